@@ -1,0 +1,31 @@
+#include "plugins/audio/frame/mul_div.h"
+
+#include <gtest/gtest.h>
+
+namespace kvl::audio {
+namespace {
+
+struct MulDivCase {
+  uint32_t a, b;
+  uint64_t c;
+  uint32_t expected;
+};
+
+const MulDivCase kCases[] = {
+    {1000, 44100, 44100, 1000},
+    {1000, 1, 3, 333},            // 333.3 rounds down
+    {1000, 2, 3, 667},            // 666.7 rounds up
+    {1, 1, 2, 1},                 // a half rounds up
+    {7, 1, 0, kUnknown},          // zero divisor
+    {0xFFFFFFFF, 0xFFFFFFFF, 1, kUnknown},  // does not fit
+    {8000, 0x80000000, 22050 * 2 * 16, 24347887},  // sizes of 2 GB stay positive
+};
+
+TEST(MulDivRound, RoundsToNearestAndReportsUnknown) {
+  for (const MulDivCase& c : kCases) {
+    EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+  }
+}
+
+}  // namespace
+}  // namespace kvl::audio

@@ -1,0 +1,121 @@
+#include "plugins/audio/wavdec/wav_timing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plugins/audio/frame/little_endian.h"
+#include "plugins/audio/frame/memory_byte_source.h"
+#include "plugins/audio/frame/mul_div.h"
+#include "plugins/audio/wavdec/wav_format_record.h"
+#include "tools/testgen/pcm_wave.h"
+#include "tools/testgen/riff_builder.h"
+
+namespace kvl::wavdec {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint32_t kNone = audio::kUnknown;
+
+Bytes Compressed(bool with_fact) {
+  testgen::RiffBuilder riff;
+  riff.Chunk("fmt ", testgen::WaveFormatBody(2, 1, 22050, 11155, 512, 4, Bytes(32)));
+  if (with_fact) riff.Chunk("fact", Bytes{0x22, 0x56, 0, 0});  // 22050 frames
+  return riff.Chunk("data", Bytes(1024)).Finish();
+}
+
+struct TimeCase {
+  const char* name;
+  Bytes file;
+  uint32_t ms;
+};
+
+TEST(WavTime, FollowsTheFormat) {
+  const TimeCase cases[] = {
+      {"PCM: size less 36 over the byte rate", testgen::MakePcmWave({2, 16, 44100, {}, {}, {}}, Bytes(176400)), 1000},
+      // 1000 bytes of data in 1070 bytes: (1070 - 36) / 1000 bytes per second.
+      {"PCM with a list chunk counts it as data",
+       testgen::MakePcmWave({1, 8, 1000, {}, {}, {testgen::FillerChunk("LIST", 18)}}, Bytes(1000)), 1034},
+      {"compressed with fact", Compressed(true), 1000},
+      {"compressed without fact", Compressed(false), kNone},
+      {"not accepted", Bytes(64, 0), kNone},
+  };
+  for (const TimeCase& c : cases) {
+    audio::MemoryByteSource source(c.file);
+    EXPECT_EQ(WavTimeMs(source), c.ms) << c.name;
+  }
+}
+
+TEST(WavTime, PcmRuleOnSizes) {
+  const struct {
+    uint32_t size;
+    WavFormat format;
+    uint32_t ms;
+  } cases[] = {
+      {36 + 44100, {1, 1, 22050, 0, 2, 16}, 1000},
+      {36 + 2205, {1, 1, 22050, 0, 2, 16}, 50},
+      {30, {1, 1, 22050, 0, 2, 16}, 0},          // shorter than 36: nothing to play
+      {1000, {1, 1, 22050, 0, 0, 16}, kNone},    // no byte rate
+      {1000, {1, 1, 0, 0, 2, 16}, kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WavPcmTimeMs(c.size, c.format), c.ms) << c.size;
+}
+
+TEST(WavRiffItemLength, IsRiffSizePlus8AsStated) {
+  const struct {
+    Bytes first;
+    std::optional<uint32_t> length;
+  } cases[] = {
+      {{'R', 'I', 'F', 'F', 100, 0, 0, 0, 'W', 'A', 'V', 'E'}, 108},
+      {{'R', 'I', 'F', 'F', 0, 0, 0, 0x10, 'W', 'A', 'V', 'E'}, 0x10000008},  // past any real resource
+      {{'R', 'I', 'F', 'F', 0xF8, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'}, std::nullopt},
+      {{'R', 'I', 'F', 'F', 100, 0, 0, 0, 'W', 'A', 'V'}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WavRiffItemLength(c.first.data(), uint32_t(c.first.size())), c.length);
+}
+
+TEST(WavPcmReadAmount, WholeBlocksOfWhatRemains) {
+  EXPECT_EQ(WavPcmReadAmount(65536, 1000000, 4), 65536u);
+  EXPECT_EQ(WavPcmReadAmount(65535, 1000000, 4), 65532u);
+  EXPECT_EQ(WavPcmReadAmount(65536, 1002, 4), 1000u);
+  EXPECT_EQ(WavPcmReadAmount(65536, 1002, 0), 0u);
+}
+
+TEST(WavSeek, StartsAtTheBlockBeforeTheTime) {
+  // 1000 Hz, 4-byte blocks: 1 ms = 4 bytes; 22050 Hz x 3-byte blocks: 10 ms = 661.5 -> 662 -> 660.
+  const struct {
+    WavSeekTarget got;
+    uint32_t offset, remaining;
+  } cases[] = {
+      {WavSeekPcm(10, 1000, 4, 100), 40, 60},
+      {WavSeekPcm(10, 22050, 3, 1000), 660, 340},
+      {WavSeekPcm(1000, 1000, 4, 100), 4000, 0},   // past the end
+      {WavSeekCompressed(500, 22050, 22050, 512, 10240), 5120, 5120},
+      {WavSeekCompressed(510, 22050, 22050, 512, 10240), 5120, 5120},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.got.data_offset, c.offset);
+    EXPECT_EQ(c.got.remaining, c.remaining);
+    EXPECT_EQ(c.got.data_offset + c.got.remaining, c.remaining != 0 ? 0 + c.got.data_offset + c.remaining : c.got.data_offset);
+  }
+}
+
+TEST(CodecFormatRecord, NeverStatesMoreExtraBytesThanPresent) {
+  const struct {
+    Bytes body;
+    size_t size;
+    uint16_t extra;
+  } cases[] = {
+      {Bytes(16, 0), 18, 0},
+      {testgen::WaveFormatBody(2, 1, 8000, 4000, 256, 4, Bytes(32)), 50, 32},
+      {[] { Bytes b = testgen::WaveFormatBody(2, 1, 8000, 4000, 256, 4, Bytes(4)); audio::StoreLe16(&b[16], 500); return b; }(), 22, 4},
+  };
+  for (const auto& c : cases) {
+    Bytes record = MakeCodecFormatRecord(c.body);
+    EXPECT_EQ(record.size(), c.size);
+    EXPECT_EQ(audio::LoadLe16(&record[16]), c.extra);
+  }
+}
+
+}  // namespace
+}  // namespace kvl::wavdec

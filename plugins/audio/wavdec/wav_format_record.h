@@ -1,0 +1,15 @@
+// The wave format record handed to a codec for compressed data.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kvl::wavdec {
+
+// A copy of the "fmt " body that a codec can read safely: at least 18 bytes
+// (missing fields zero), and an extra-size field no larger than the extra
+// bytes actually present, so that the codec never reads past the record.
+std::vector<uint8_t> MakeCodecFormatRecord(std::span<const uint8_t> fmt_body);
+
+}  // namespace kvl::wavdec

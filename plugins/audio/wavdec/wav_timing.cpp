@@ -1,0 +1,63 @@
+#include "plugins/audio/wavdec/wav_timing.h"
+
+#include <cstring>
+
+#include "plugins/audio/frame/little_endian.h"
+#include "plugins/audio/frame/mul_div.h"
+
+namespace kvl::wavdec {
+namespace {
+
+inline constexpr uint32_t kPcmHeaderBytes = 36;
+
+WavSeekTarget AlignedTarget(uint32_t offset, uint16_t block_align, uint32_t data_size) {
+  if (block_align != 0) offset -= offset % block_align;
+  return {offset, offset > data_size ? 0 : data_size - offset};
+}
+
+}  // namespace
+
+uint32_t WavPcmTimeMs(uint32_t stream_size, const WavFormat& format) {
+  // A stream shorter than the 36 bytes holds no data: 0, not a wrapped size.
+  uint32_t data = stream_size > kPcmHeaderBytes ? stream_size - kPcmHeaderBytes : 0;
+  return audio::MulDivRound(1000, data, uint64_t(format.sample_rate) * format.block_align);
+}
+
+uint32_t WavFactTimeMs(uint32_t fact_frames, uint32_t sample_rate) {
+  if (fact_frames == audio::kUnknown) return audio::kUnknown;
+  return audio::MulDivRound(1000, fact_frames, sample_rate);
+}
+
+uint32_t WavTimeMs(audio::ByteSource& source) {
+  std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kFirst18Bytes);
+  if (!header) return audio::kUnknown;
+  if (header->format.format_tag == kWavePcmTag) return WavPcmTimeMs(source.Size(), header->format);
+  return WavFactTimeMs(ReadWavFactFrames(source), header->format.sample_rate);
+}
+
+std::optional<uint32_t> WavRiffItemLength(const uint8_t* first_bytes, uint32_t count) {
+  if (count < kRiffHeaderSize) return std::nullopt;
+  uint64_t length = uint64_t(audio::LoadLe32(first_bytes + 4)) + 8;
+  if (length > UINT32_MAX) return std::nullopt;
+  return uint32_t(length);
+}
+
+uint32_t WavPcmReadAmount(uint32_t size, uint32_t remaining, uint16_t block_align) {
+  uint32_t n = size < remaining ? size : remaining;
+  return block_align == 0 ? 0 : n - n % block_align;
+}
+
+WavSeekTarget WavSeekPcm(uint32_t ms, uint32_t sample_rate, uint16_t block_align, uint32_t data_size) {
+  uint64_t byte_rate = uint64_t(sample_rate) * block_align;
+  uint32_t offset = byte_rate > UINT32_MAX ? audio::kUnknown : audio::MulDivRound(ms, uint32_t(byte_rate), 1000);
+  return AlignedTarget(offset, block_align, data_size);
+}
+
+WavSeekTarget WavSeekCompressed(uint32_t ms, uint32_t output_sample_rate, uint32_t fact_frames,
+                                uint16_t block_align, uint32_t data_size) {
+  uint32_t frames = audio::MulDivRound(ms, output_sample_rate, 1000);
+  uint32_t offset = audio::MulDivRound(data_size, frames, fact_frames);
+  return AlignedTarget(offset, block_align, data_size);
+}
+
+}  // namespace kvl::wavdec

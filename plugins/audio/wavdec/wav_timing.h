@@ -1,0 +1,44 @@
+// Times, item lengths and stream positions of RIFF WAVE items.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "plugins/audio/frame/byte_source.h"
+#include "plugins/audio/wavdec/wav_header.h"
+
+namespace kvl::wavdec {
+
+// PCM: the stream size less 36 header bytes (whatever chunks the file
+// holds) over the byte rate. -1 when the byte rate is 0.
+uint32_t WavPcmTimeMs(uint32_t stream_size, const WavFormat& format);
+
+// Compressed data: the "fact" frames over the sample rate; -1 without them.
+uint32_t WavFactTimeMs(uint32_t fact_frames, uint32_t sample_rate);
+
+// The whole playing-time computation on an item: -1 when the header is not
+// accepted or the time cannot be told.
+uint32_t WavTimeMs(audio::ByteSource& source);
+
+// Length of an item that begins with these 12 bytes: RIFF size + 8, as
+// stated (not compared with the resource). nullopt when fewer than 12 bytes
+// or the length does not fit 32 bits.
+std::optional<uint32_t> WavRiffItemLength(const uint8_t* first_bytes, uint32_t count);
+
+// Bytes of PCM data to read for a buffer of `size` bytes: whole blocks, at
+// most what remains.
+uint32_t WavPcmReadAmount(uint32_t size, uint32_t remaining, uint16_t block_align);
+
+struct WavSeekTarget {
+  uint32_t data_offset;  // from the start of the data body, whole blocks
+  uint32_t remaining;    // bytes of data left from there
+};
+
+// Where playback resumes for a time in milliseconds. PCM: byte rate of the
+// output; compressed (fact_frames given): the time's share of the frames,
+// as a share of the data. Rounded down to a block start.
+WavSeekTarget WavSeekPcm(uint32_t ms, uint32_t sample_rate, uint16_t block_align, uint32_t data_size);
+WavSeekTarget WavSeekCompressed(uint32_t ms, uint32_t output_sample_rate, uint32_t fact_frames,
+                                uint16_t block_align, uint32_t data_size);
+
+}  // namespace kvl::wavdec

@@ -1,0 +1,122 @@
+// XA decoding speed in PCM bytes delivered per second, on one core:
+//  - XaDecoder: the plug-in's decoder reading from memory into a 64 KB
+//    buffer, as the player calls it;
+//  - EaXaBlocks: the block decoder alone;
+//  - FfmpegPeer: Debian's ffmpeg decoding the same file to its null output
+//    (a separate process, timed whole; FfmpegStartup is the same run on a
+//    file of one block, i.e. its fixed cost).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "plugins/audio/frame/memory_byte_source.h"
+#include "plugins/audio/xadec/xa_decoder.h"
+#include "tools/testgen/ea_xa_encoder.h"
+#include "tools/testgen/test_signal.h"
+#include "tools/testgen/xa_file.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t kChannels = 2;
+constexpr uint32_t kRate = 44100;
+constexpr size_t kRepeats = 60;  // 10 s of encoded signal, repeated: 10 minutes
+
+// Ten seconds of the test signal, encoded once and repeated; the decoder's
+// work does not depend on the values.
+const Bytes& BlockData() {
+  static const Bytes data = [] {
+    Bytes piece = kvl::testgen::EncodeEaXa(kvl::testgen::MakeTestSignal(kRate * 10, kChannels, kRate), kChannels);
+    Bytes all;
+    for (size_t i = 0; i < kRepeats; ++i) all.insert(all.end(), piece.begin(), piece.end());
+    return all;
+  }();
+  return data;
+}
+
+const Bytes& File() {
+  static const Bytes file = kvl::testgen::MakeXaFile({true, kChannels, kRate, std::nullopt}, BlockData());
+  return file;
+}
+
+size_t PcmBytes() { return BlockData().size() / (15 * kChannels) * 56 * kChannels; }
+
+void XaDecoder(benchmark::State& state) {
+  const Bytes& file = File();
+  Bytes buffer(kvl::xadec::XaDataBufferSize(kChannels));
+  Bytes out(65536);
+  for (auto _ : state) {
+    kvl::audio::MemoryByteSource source(file);
+    auto header = kvl::xadec::ReadXaHeader(source, kvl::xadec::XaChecks{});
+    kvl::xadec::XaDecodeState s{};
+    kvl::xadec::StartXaDecode(s, *header, buffer.data());
+    while (uint32_t n = kvl::xadec::DecodeXa(s, source, out.data(), uint32_t(out.size()), true)) {
+      benchmark::DoNotOptimize(n);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * PcmBytes()));
+}
+BENCHMARK(XaDecoder)->Unit(benchmark::kMillisecond);
+
+void EaXaBlocks(benchmark::State& state) {
+  const Bytes& data = BlockData();
+  size_t blocks = data.size() / (15 * kChannels);
+  Bytes out(PcmBytes());
+  for (auto _ : state) {
+    kvl::audio::EaChannel ch[2] = {};
+    benchmark::DoNotOptimize(kvl::audio::DecodeEaXaBlocks(ch, kChannels, data.data(), blocks, out.data(), true));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * PcmBytes()));
+}
+BENCHMARK(EaXaBlocks)->Unit(benchmark::kMillisecond);
+
+bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+
+std::string WriteTemp(const char* name, const Bytes& bytes) {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path.string();
+}
+
+void RunFfmpeg(benchmark::State& state, const Bytes& file, size_t pcm_bytes) {
+  if (!HaveFfmpeg()) {
+    state.SkipWithError("ffmpeg not installed");
+    return;
+  }
+  std::string path = WriteTemp("kvl_xa_benchmark.xa", file);
+  std::string command = "ffmpeg -nostdin -v error -f xa -i '" + path + "' -f null - ";
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    int rc = std::system(command.c_str());
+    auto stop = std::chrono::steady_clock::now();
+    if (rc != 0) {
+      state.SkipWithError("ffmpeg failed");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * pcm_bytes));
+  std::filesystem::remove(path);
+}
+
+void FfmpegPeer(benchmark::State& state) { RunFfmpeg(state, File(), PcmBytes()); }
+BENCHMARK(FfmpegPeer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void FfmpegStartup(benchmark::State& state) {
+  Bytes one_block(BlockData().begin(), BlockData().begin() + 15 * kChannels);
+  RunFfmpeg(state, kvl::testgen::MakeXaFile({true, kChannels, kRate, std::nullopt}, one_block), 56 * kChannels);
+}
+BENCHMARK(FfmpegStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

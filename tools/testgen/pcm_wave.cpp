@@ -1,0 +1,45 @@
+#include "tools/testgen/pcm_wave.h"
+
+#include "tools/testgen/riff_builder.h"
+
+namespace kvl::testgen {
+namespace {
+
+void AddChunks(RiffBuilder& riff, const std::vector<ExtraChunk>& chunks) {
+  for (const ExtraChunk& c : chunks) riff.Chunk(c.id, c.body);
+}
+
+}  // namespace
+
+std::vector<uint8_t> PcmBytes(std::span<const int16_t> samples, uint16_t bits) {
+  std::vector<uint8_t> out;
+  out.reserve(samples.size() * (bits / 8));
+  for (int16_t s : samples) {
+    if (bits == 8) {
+      out.push_back(uint8_t((s >> 8) + 128));
+    } else {
+      out.push_back(uint8_t(s));
+      out.push_back(uint8_t(uint16_t(s) >> 8));
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> MakePcmWave(const PcmWaveSpec& spec, std::span<const uint8_t> pcm) {
+  uint16_t align = uint16_t(spec.channels * spec.bits / 8);
+  RiffBuilder riff;
+  AddChunks(riff, spec.before_fmt);
+  riff.Chunk("fmt ", WaveFormatBody(1, spec.channels, spec.sample_rate, spec.sample_rate * align, align, spec.bits));
+  AddChunks(riff, spec.before_data);
+  riff.Chunk("data", pcm);
+  AddChunks(riff, spec.after_data);
+  return riff.Finish();
+}
+
+ExtraChunk FillerChunk(std::string id, uint32_t size, uint8_t first) {
+  ExtraChunk c{std::move(id), std::vector<uint8_t>(size)};
+  for (uint32_t i = 0; i < size; ++i) c.body[i] = uint8_t(first + i);
+  return c;
+}
+
+}  // namespace kvl::testgen

@@ -1,0 +1,14 @@
+// A deterministic test signal: two tones per channel and a little noise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kvl::testgen {
+
+// Interleaved 16-bit samples, `frames` frames of `channels` channels, at a
+// level of about half of full scale.
+std::vector<int16_t> MakeTestSignal(size_t frames, unsigned channels, uint32_t sample_rate, uint32_t seed = 1);
+
+}  // namespace kvl::testgen
