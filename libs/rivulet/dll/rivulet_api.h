@@ -28,3 +28,9 @@ inline constexpr const char* kRivuletGetInfoName = "_RivuletGetInfo@24";
 inline constexpr const char* kRivuletInitName = "_RivuletInit@8";
 inline constexpr const char* kRivuletReadAndDecompressName = "_RivuletReadAndDecompress@12";
 inline constexpr const char* kRivuletShutdownName = "_RivuletShutdown@4";
+
+// GetProcAddress for one of the exports above, typed.
+template <typename Fn>
+Fn RivuletProc(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
