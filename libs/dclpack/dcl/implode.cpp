@@ -11,8 +11,10 @@ namespace {
 
 using namespace tables;
 
-constexpr unsigned kMaxChain = 96;
+constexpr unsigned kMaxChain = 64;
+constexpr unsigned kGoodLength = 8;  // after a match this long, look less hard for a longer one
 constexpr unsigned kLazyLimit = 32;  // a match this long is taken at once
+constexpr unsigned kNiceLength = 64;  // a match this long ends the search
 
 struct ImplodeState {
   ReadFn read;
@@ -104,7 +106,8 @@ void Compress(ImplodeState& s) {
     w.Refill(read_more);
     if (w.Available() == 0) break;
     unsigned p = w.pos();
-    MatchWindow::Match here = w.Find(p);
+    unsigned chain = has_pending && pending.length >= kGoodLength ? kMaxChain / 4 : kMaxChain;
+    MatchWindow::Match here = w.Find(p, chain, kNiceLength);
     w.Insert(p);
     if (!Worthwhile(s, p, here)) here = {};
     if (has_pending && pending.length >= here.length && pending.length != 0) {
@@ -138,7 +141,7 @@ unsigned int implode(ReadFn read_buf, WriteFn write_buf, char* work_buf, void* p
   s.ascii = *type == kAscii;
   s.dict_bits = DictBits(*dsize);
   s.out.Reset(write_buf, param);
-  s.window.Reset(*dsize, kMaxChain);
+  s.window.Reset(*dsize);
   s.out.Put(*type, 8);
   s.out.Put(s.dict_bits, 8);
   Compress(s);
