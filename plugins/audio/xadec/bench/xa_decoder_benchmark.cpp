@@ -109,13 +109,13 @@ void RunFfmpeg(benchmark::State& state, const Bytes& file, size_t pcm_bytes) {
 }
 
 void FfmpegPeer(benchmark::State& state) { RunFfmpeg(state, File(), PcmBytes()); }
-BENCHMARK(FfmpegPeer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(FfmpegPeer)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void FfmpegStartup(benchmark::State& state) {
   Bytes one_block(BlockData().begin(), BlockData().begin() + 15 * kChannels);
   RunFfmpeg(state, kvl::testgen::MakeXaFile({true, kChannels, kRate, std::nullopt}, one_block), 56 * kChannels);
 }
-BENCHMARK(FfmpegStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(FfmpegStartup)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
