@@ -47,12 +47,12 @@ class BitReader {
       if (available_ >= 8) {
         uint64_t word = 0;
         for (int i = 0; i < 8; ++i) word |= uint64_t(next_[i]) << (8 * i);
-        int take = (64 - count_) >> 3;
+        int64_t take = (64 - count_) >> 3;
         if (take < 8) word &= (uint64_t(1) << (8 * take)) - 1;
         bits_ |= word << count_;
         count_ += 8 * take;
         next_ += take;
-        available_ -= uint32_t(take);
+        available_ -= uint64_t(take);
         return;
       }
       bits_ |= uint64_t(*next_++) << count_;
@@ -71,12 +71,14 @@ class BitReader {
     available_ = got < kInputBufferBytes ? got : kInputBufferBytes;
   }
 
+  // 64-bit counters: stores of the decoder's 32-bit values cannot alias
+  // them, so the hot loops keep the reader in registers.
   ByteSource source_;
   uint8_t* buffer_;
   const uint8_t* next_;
-  uint32_t available_ = 0;
+  uint64_t available_ = 0;
   uint64_t bits_ = 0;
-  int count_ = 0;
+  int64_t count_ = 0;
 };
 
 }  // namespace kvl::rivulet

@@ -70,20 +70,25 @@ constexpr auto kFiller27 = MakeTable<4>([](unsigned b) {
   return Step(4, kFourLevel[(b >> 1) & 7]);
 });
 
+// Each filler works on a local copy of the reader, which the compiler keeps
+// in registers, and hands its state back at the end.
 template <int Peek, const std::array<Decision, (1 << Peek)>& Table>
-bool FillCoded(BitReader& in, const ColumnTarget& column, int) {
+bool FillCoded(BitReader& stream, const ColumnTarget& column, int) {
+  BitReader in = stream;
   int32_t* out = column.first;
   const int stride = column.stride;
   const int rows = column.rows;
+  const int16_t* table = column.steps;
   int row = 0;
   while (row < rows) {
     in.Need(Peek);
     Decision d = Table[in.Peek(Peek)];
     in.Skip(d.bits);
-    out[row * stride] = column.steps[d.step];
+    out[row * stride] = table[d.step];
     if (d.run == 2 && row + 1 < rows) out[(row + 1) * stride] = 0;
     row += d.run;
   }
+  stream = in;
   return true;
 }
 
@@ -107,50 +112,68 @@ constexpr auto kBase11 = [] {
 }();
 
 void WriteGroup(const ColumnTarget& column, int row, const int* steps, int count) {
+  int32_t* out = column.first;
+  const int stride = column.stride;
+  const int16_t* table = column.steps;
   if (count > column.rows - row) count = column.rows - row;
-  for (int i = 0; i < count; ++i) column.first[(row + i) * column.stride] = column.steps[steps[i]];
+  for (int i = 0; i < count; ++i) out[(row + i) * stride] = table[steps[i]];
 }
 
-bool Fill19(BitReader& in, const ColumnTarget& column, int) {
+bool Fill19(BitReader& stream, const ColumnTarget& column, int) {
+  BitReader in = stream;
   for (int row = 0; row < column.rows; row += 3) {
     unsigned d = kBase3[in.Read(5)];
     int steps[3] = {int(d & 3) - 1, int((d >> 2) & 3) - 1, int(d >> 4) - 1};
     WriteGroup(column, row, steps, 3);
   }
+  stream = in;
   return true;
 }
 
-bool Fill22(BitReader& in, const ColumnTarget& column, int) {
+bool Fill22(BitReader& stream, const ColumnTarget& column, int) {
+  BitReader in = stream;
   for (int row = 0; row < column.rows; row += 3) {
     unsigned w = kBase5[in.Read(7)];
     int steps[3] = {int(w & 7) - 2, int((w >> 3) & 7) - 2, int(w >> 6) - 2};
     WriteGroup(column, row, steps, 3);
   }
+  stream = in;
   return true;
 }
 
-bool Fill29(BitReader& in, const ColumnTarget& column, int) {
+bool Fill29(BitReader& stream, const ColumnTarget& column, int) {
+  BitReader in = stream;
   for (int row = 0; row < column.rows; row += 2) {
     unsigned e = kBase11[in.Read(7)];
     int steps[2] = {int(e & 15) - 5, int(e >> 4) - 5};
     WriteGroup(column, row, steps, 2);
   }
+  stream = in;
   return true;
 }
 
 // k bits per row, the step being the value less 2^(k-1).
-bool FillLinear(BitReader& in, const ColumnTarget& column, int k) {
+bool FillLinear(BitReader& stream, const ColumnTarget& column, int k) {
+  BitReader in = stream;
   const int32_t bias = int32_t(1) << (k - 1);
-  for (int row = 0; row < column.rows; ++row) {
+  int32_t* out = column.first;
+  const int stride = column.stride;
+  const int rows = column.rows;
+  const int16_t* table = column.steps - bias;
+  for (int row = 0; row < rows; ++row) {
     in.Need(k);
-    column.first[row * column.stride] = column.steps[int32_t(in.Peek(k)) - bias];
+    out[row * stride] = table[in.Peek(k)];
     in.Skip(k);
   }
+  stream = in;
   return true;
 }
 
 bool FillZero(BitReader&, const ColumnTarget& column, int) {
-  for (int row = 0; row < column.rows; ++row) column.first[row * column.stride] = 0;
+  int32_t* out = column.first;
+  const int stride = column.stride;
+  const int rows = column.rows;
+  for (int row = 0; row < rows; ++row) out[row * stride] = 0;
   return true;
 }
 

@@ -1,11 +1,15 @@
 #include "libs/rivulet/decoder.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "libs/rivulet/column_fillers.h"
 
 namespace kvl::rivulet {
+
+static_assert(std::endian::native == std::endian::little, "PCM is written in host order");
 
 std::unique_ptr<Decoder> Decoder::Create(const ByteSource& source) {
   if (source.read == nullptr) return nullptr;
@@ -88,9 +92,8 @@ uint32_t Decoder::Read(uint8_t* out, uint32_t byte_count) {
     uint32_t n = wanted - done < block_left_ ? wanted - done : block_left_;
     uint8_t* dest = out + 2 * size_t(done);
     for (uint32_t i = 0; i < n; ++i) {
-      uint32_t sample = uint32_t(cursor_[i] >> shift);
-      dest[2 * i] = uint8_t(sample);
-      dest[2 * i + 1] = uint8_t(sample >> 8);
+      int16_t sample = int16_t(cursor_[i] >> shift);  // low 16 bits, no clipping
+      std::memcpy(dest + 2 * size_t(i), &sample, 2);  // little-endian hosts only
     }
     cursor_ += n;
     block_left_ -= n;

@@ -58,13 +58,41 @@ void PairStepWidth2(int32_t* values, int m, int32_t* r0, int32_t* r1) {
   r1[0] = int32_t(q0), r1[1] = int32_t(q1);
 }
 
+// A narrow width known at compile time: the carried pairs stay in
+// registers for the whole pass.
+template <int S>
+void PairStepNarrow(int32_t* values, int m, int32_t* r0, int32_t* r1) {
+  uint32_t p[S], q[S];
+  for (int j = 0; j < S; ++j) {
+    p[j] = uint32_t(r0[j]);
+    q[j] = uint32_t(r1[j]);
+  }
+  for (int t = 0; t < m; t += 2) {
+    int32_t* a = values + t * S;
+    int32_t* b = a + S;
+    for (int j = 0; j < S; ++j) {
+      uint32_t x = uint32_t(a[j]);
+      uint32_t y = uint32_t(b[j]);
+      a[j] = int32_t(p[j] + 2 * q[j] + x);
+      b[j] = int32_t(2 * x - q[j] - y);
+      p[j] = x;
+      q[j] = y;
+    }
+  }
+  for (int j = 0; j < S; ++j) {
+    r0[j] = int32_t(p[j]);
+    r1[j] = int32_t(q[j]);
+  }
+}
+
 void RunPass(int32_t* values, int s, int m, int32_t* r0, int32_t* r1) {
-  if (s == 1) {
-    PairStepWidth1(values, m, r0, r1);
-  } else if (s == 2) {
-    PairStepWidth2(values, m, r0, r1);
-  } else {
-    PairStep(values, s, m, r0, r1);
+  switch (s) {
+    case 1: PairStepWidth1(values, m, r0, r1); break;
+    case 2: PairStepWidth2(values, m, r0, r1); break;
+    case 4: PairStepNarrow<4>(values, m, r0, r1); break;
+    case 8: PairStepNarrow<8>(values, m, r0, r1); break;
+    case 16: PairStepNarrow<16>(values, m, r0, r1); break;
+    default: PairStep(values, s, m, r0, r1); break;
   }
 }
 
