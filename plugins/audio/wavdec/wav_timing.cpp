@@ -1,7 +1,5 @@
 #include "plugins/audio/wavdec/wav_timing.h"
 
-#include <cstring>
-
 #include "plugins/audio/frame/little_endian.h"
 #include "plugins/audio/frame/mul_div.h"
 

@@ -96,7 +96,6 @@ TEST(WavSeek, StartsAtTheBlockBeforeTheTime) {
   for (const auto& c : cases) {
     EXPECT_EQ(c.got.data_offset, c.offset);
     EXPECT_EQ(c.got.remaining, c.remaining);
-    EXPECT_EQ(c.got.data_offset + c.got.remaining, c.remaining != 0 ? 0 + c.got.data_offset + c.remaining : c.got.data_offset);
   }
 }
 
