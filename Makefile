@@ -1,0 +1,19 @@
+# Kavrel: the two commands a user and CI need.
+#   make test  - installs what is missing, builds every flavour, runs every test
+#   make run   - builds the win64 flavour and starts the player under Wine
+.PHONY: test run build deps clean
+
+test:
+	@bash tools/make/test.sh
+
+run:
+	@bash tools/make/run.sh
+
+build:
+	@bash tools/make/build.sh
+
+deps:
+	@bash tools/make/deps.sh
+
+clean:
+	rm -rf build dist

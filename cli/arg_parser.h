@@ -1,0 +1,33 @@
+// Splits a command's words into positional arguments and options that take
+// a value ("-o OUT", "--item 2").
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace kvlcli {
+
+struct ParsedArgs {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+  std::string error;  // empty when the words were understood
+
+  std::optional<std::string> Option(const std::string& name) const;
+};
+
+// `valued` names the options that take a value; `flags` those that do not
+// (stored with the value "1").
+ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& valued,
+                     const std::vector<std::string>& flags = {});
+
+// A positive whole number, or nothing.
+std::optional<unsigned long> ParseCount(const std::string& text);
+
+// Prints the error and the command's usage; returns the exit code 2.
+int UsageError(const Command& command, const std::string& error);
+
+}  // namespace kvlcli

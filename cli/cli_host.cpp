@@ -1,0 +1,81 @@
+#include "cli/cli_host.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "host/plugins/node_opening.h"
+
+namespace kvlcli {
+
+using namespace kvl::host;
+
+void StderrSink::Show(Severity, const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+GlobalOptions& Globals() {
+  static GlobalOptions options;
+  return options;
+}
+
+ItemList::~ItemList() {
+  for (PlaylistNode* node : nodes_) GlobalFree(node);
+}
+
+CliHost::CliHost() {
+  SetReportSink(&sink_);
+  program_ = LocateProgram("KVL.ini");
+  if (!Globals().iniPath.empty()) program_.iniPath = FullPath(Globals().iniPath);
+  probeSettings_ = ReadProbeSettings(program_.iniPath);
+  PluginDirectories dirs = ReadPluginDirectories(program_);
+  plugins_.SetDirectories(dirs.audio, dirs.resource);
+  plugins_.LoadAll({nullptr, program_.iniPath.c_str()});
+}
+
+CliHost::~CliHost() {
+  plugins_.UnloadAll();
+  SetReportSink(nullptr);
+}
+
+bool CliHost::ProbeFile(const std::string& path, ItemList& items) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    ReportError(Format("Cannot open file: %s", path.c_str()), nullptr);
+    return false;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    sink_.Show(Severity::Error, Format("Cannot open file: %s\nIt is a directory.", path.c_str()));
+    return false;
+  }
+  ProbeProgress noProgress;
+  OfferFile(plugins_, probeSettings_, path.c_str(), noProgress, [&](PlaylistNode* node) {
+    BindNodePlugins(plugins_, node);
+    node->Time = -1;
+    EstimateTime(node);
+    items.Add(node);
+  });
+  return true;
+}
+
+void EstimateTime(PlaylistNode* node) {
+  if (node->AudioPlugin != nullptr && node->AudioPlugin->GetTime != nullptr) {
+    node->Time = node->AudioPlugin->GetTime(node);
+  }
+}
+
+std::string ItemLine(const PlaylistNode* node) {
+  std::string time = node->Time < 0 ? "N/A" : std::to_string(node->Time);
+  return Format("%s\t%s\t%s\t%lu\t%lu\t%s\t%s", node->AudioType, node->ResourceType,
+                node->ResourceDataString, static_cast<unsigned long>(node->Start),
+                static_cast<unsigned long>(node->Length), time.c_str(), node->AudioTitle);
+}
+
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH] = {};
+  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  return n > 0 && n < MAX_PATH ? std::string(full) : path;
+}
+
+}  // namespace kvlcli

@@ -1,0 +1,71 @@
+// kvlcli's host: the program's settings and plug-ins, loaded as KVL loads
+// them, with messages going to standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/plugins/host_settings.h"
+#include "host/plugins/plugin_manager.h"
+#include "host/plugins/reporting.h"
+
+namespace kvlcli {
+
+// Prints the host's messages to standard error.
+class StderrSink : public kvl::host::ReportSink {
+ public:
+  void Show(kvl::host::Severity severity, const std::string& text) override;
+};
+
+// Options given before the command name.
+struct GlobalOptions {
+  std::string iniPath;  // --ini FILE; default KVL.ini beside the program
+};
+GlobalOptions& Globals();
+
+// Items found in a file, owned (freed with the global heap).
+class ItemList {
+ public:
+  ItemList() = default;
+  ItemList(const ItemList&) = delete;
+  ItemList& operator=(const ItemList&) = delete;
+  ~ItemList();
+  void Add(PlaylistNode* node) { nodes_.push_back(node); }
+  const std::vector<PlaylistNode*>& Nodes() const { return nodes_; }
+
+ private:
+  std::vector<PlaylistNode*> nodes_;
+};
+
+class CliHost {
+ public:
+  CliHost();
+  ~CliHost();
+  CliHost(const CliHost&) = delete;
+  CliHost& operator=(const CliHost&) = delete;
+
+  kvl::host::PluginManager& Plugins() { return plugins_; }
+  const kvl::host::ProgramLocation& Program() const { return program_; }
+
+  // Offers the file as adding a file does; every node is bound to its
+  // plug-ins and timed. False (with a message) when the path is no file.
+  bool ProbeFile(const std::string& path, ItemList& items);
+
+ private:
+  StderrSink sink_;
+  kvl::host::ProgramLocation program_;
+  kvl::host::ProbeSettings probeSettings_;
+  kvl::host::PluginManager plugins_;
+};
+
+// Fills Time through the audio plug-in's GetTime when it has one.
+void EstimateTime(PlaylistNode* node);
+
+// One line per item: audio type, resource type, resource data string,
+// start, length, time in milliseconds or N/A, title; tab-separated.
+std::string ItemLine(const PlaylistNode* node);
+
+// The full path of a file argument.
+std::string FullPath(const std::string& path);
+
+}  // namespace kvlcli

@@ -1,0 +1,160 @@
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_host.h"
+#include "host/plugins/host_settings.h"
+#include "libs/rivulet/dll/rivulet_api.h"
+
+namespace kvlcli {
+
+namespace {
+
+int Run(const Args& args);
+
+}  // namespace
+
+extern const Command kAcm2WavCommand = {
+    "acm2wav", "acm2wav IN.acm OUT.wav",
+    "Decodes the ACM stream IN.acm to a 16-bit PCM RIFF WAVE file OUT.wav through\n"
+    "Rivulet.dll beside the program, called through its four exports as any\n"
+    "program would. A stream that ends early is completed with what the decoder\n"
+    "makes of the missing data, as the library does. On failure OUT.wav is not\n"
+    "left behind.",
+    &Run};
+
+namespace {
+
+struct Rivulet {
+  RivuletGetInfoFn get_info = nullptr;
+  RivuletInitFn init = nullptr;
+  RivuletReadAndDecompressFn read = nullptr;
+  RivuletShutdownFn shutdown = nullptr;
+};
+
+bool LoadRivulet(Rivulet& rivulet) {
+  std::string path = kvl::host::LocateProgram().directory + "Rivulet.dll";
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (module == nullptr) {
+    std::fprintf(stderr, "Cannot load %s\n", path.c_str());
+    return false;
+  }
+  rivulet.get_info = RivuletProc<RivuletGetInfoFn>(module, kRivuletGetInfoName);
+  rivulet.init = RivuletProc<RivuletInitFn>(module, kRivuletInitName);
+  rivulet.read = RivuletProc<RivuletReadAndDecompressFn>(module, kRivuletReadAndDecompressName);
+  rivulet.shutdown = RivuletProc<RivuletShutdownFn>(module, kRivuletShutdownName);
+  if (!rivulet.get_info || !rivulet.init || !rivulet.read || !rivulet.shutdown) {
+    std::fprintf(stderr, "%s lacks the Rivulet exports\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+void WINAPI ReadFromFile(UINT_PTR user, void* dest, DWORD wanted, DWORD* got) {
+  *got = DWORD(std::fread(dest, 1, wanted, reinterpret_cast<FILE*>(user)));
+}
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+// The 44-byte header of a PCM RIFF WAVE file.
+// TODO(lead): replace with the shared WAV writer of the host once it exists.
+std::vector<uint8_t> PcmWaveHeader(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t data_bytes) {
+  std::vector<uint8_t> h;
+  const uint16_t block_align = uint16_t(channels * (bits / 8));
+  h.insert(h.end(), {'R', 'I', 'F', 'F'});
+  PutLe(h, 36 + data_bytes, 4);
+  h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  PutLe(h, 16, 4);
+  PutLe(h, 1, 2);  // PCM
+  PutLe(h, channels, 2);
+  PutLe(h, rate, 4);
+  PutLe(h, rate * block_align, 4);
+  PutLe(h, block_align, 2);
+  PutLe(h, bits, 2);
+  h.insert(h.end(), {'d', 'a', 't', 'a'});
+  PutLe(h, data_bytes, 4);
+  return h;
+}
+
+struct Files {
+  FILE* in = nullptr;
+  FILE* out = nullptr;
+  ~Files() {
+    if (in) std::fclose(in);
+    if (out) std::fclose(out);
+  }
+};
+
+// Writes the header, then every decoded byte; false on a write failure.
+bool WriteWave(const Rivulet& rivulet, AcmDecoder* decoder, FILE* out, DWORD rate, WORD channels, WORD bits,
+               DWORD pcm_bytes) {
+  std::vector<uint8_t> header = PcmWaveHeader(rate, channels, bits, pcm_bytes);
+  if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
+  std::vector<SHORT> buffer(32768);
+  uint32_t written = 0;
+  while (DWORD got = rivulet.read(decoder, buffer.data(), DWORD(buffer.size() * 2))) {
+    if (std::fwrite(buffer.data(), 1, got, out) != got) return false;
+    written += got;
+  }
+  if (written != pcm_bytes) {  // cannot happen with a sound library; keep the file honest
+    header = PcmWaveHeader(rate, channels, bits, written);
+    if (std::fseek(out, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
+  }
+  return std::fflush(out) == 0;
+}
+
+int Run(const Args& args) {
+  ParsedArgs parsed = ParseArgs(args, {});
+  if (!parsed.error.empty()) return UsageError(kAcm2WavCommand, parsed.error);
+  if (parsed.positional.size() != 2) return UsageError(kAcm2WavCommand, "Give IN.acm and OUT.wav.");
+  const std::string& in_path = parsed.positional[0];
+  const std::string& out_path = parsed.positional[1];
+
+  Rivulet rivulet;
+  if (!LoadRivulet(rivulet)) return 1;
+  Files files;
+  files.in = std::fopen(in_path.c_str(), "rb");
+  if (files.in == nullptr) {
+    std::fprintf(stderr, "Cannot open %s\n", in_path.c_str());
+    return 1;
+  }
+  const UINT_PTR user = reinterpret_cast<UINT_PTR>(files.in);
+  DWORD rate = 0, pcm_bytes = 0;
+  WORD channels = 0, bits = 0;
+  if (!rivulet.get_info(&ReadFromFile, user, &rate, &channels, &bits, &pcm_bytes)) {
+    std::fprintf(stderr, "%s is not an ACM stream\n", in_path.c_str());
+    return 1;
+  }
+  if (channels == 0 || pcm_bytes > 0xFFFFFFFFu - 36) {
+    std::fprintf(stderr, "%s: the ACM header states %s\n", in_path.c_str(),
+                 channels == 0 ? "no channels" : "more data than a WAVE file holds");
+    return 1;
+  }
+  std::fseek(files.in, 0, SEEK_SET);
+  AcmDecoder* decoder = rivulet.init(&ReadFromFile, user);
+  if (decoder == nullptr) {
+    std::fprintf(stderr, "Rivulet cannot decode %s (damaged header or not enough memory)\n", in_path.c_str());
+    return 1;
+  }
+  files.out = std::fopen(out_path.c_str(), "wb");
+  bool ok = files.out != nullptr && WriteWave(rivulet, decoder, files.out, rate, channels, bits, pcm_bytes);
+  rivulet.shutdown(decoder);
+  if (files.out && std::fclose(files.out) != 0) ok = false;
+  files.out = nullptr;
+  if (!ok) {
+    DeleteFileA(out_path.c_str());
+    std::fprintf(stderr, "Cannot write %s\n", out_path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace kvlcli

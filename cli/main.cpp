@@ -1,0 +1,70 @@
+// kvlcli: the plug-ins of Kavrel from a shell. It parses no format itself;
+// every command runs on the same host core as KVL.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/cli_host.h"
+#include "cli/command.h"
+
+namespace {
+
+using kvlcli::AllCommands;
+using kvlcli::Command;
+
+void PrintUsage() {
+  std::printf(
+      "Usage: kvlcli [--ini FILE] COMMAND [ARGUMENTS]\n"
+      "\n"
+      "Plays, probes and converts game audio through the Kavrel plug-ins.\n"
+      "Settings and plug-in directories come from KVL.ini beside the program\n"
+      "(or FILE), as for KVL.\n\nCommands:\n");
+  for (const Command& c : AllCommands()) std::printf("  kvlcli %s\n", c.synopsis);
+  std::printf("\n\"kvlcli help COMMAND\" explains a command.\n");
+}
+
+const Command* FindCommand(const char* name) {
+  for (const Command& c : AllCommands()) {
+    if (std::strcmp(c.name, name) == 0) return &c;
+  }
+  return nullptr;
+}
+
+int PrintCommandHelp(const char* name) {
+  const Command* command = FindCommand(name);
+  if (command == nullptr) {
+    std::fprintf(stderr, "Unknown command: %s\n", name);
+    return 2;
+  }
+  std::printf("Usage: kvlcli %s\n\n%s\n", command->synopsis, command->help);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int i = 1;
+  while (i < argc && argv[i][0] == '-' && argv[i][1] == '-') {
+    if (std::strcmp(argv[i], "--help") == 0) return PrintUsage(), 0;
+    if (std::strcmp(argv[i], "--ini") == 0 && i + 1 < argc) {
+      kvlcli::Globals().iniPath = argv[i + 1];
+      i += 2;
+      continue;
+    }
+    std::fprintf(stderr, "Unknown option: %s\n", argv[i]);
+    return 2;
+  }
+  if (i >= argc) return PrintUsage(), 2;
+  const char* name = argv[i];
+  if (std::strcmp(name, "help") == 0) return i + 1 < argc ? PrintCommandHelp(argv[i + 1]) : (PrintUsage(), 0);
+  const Command* command = FindCommand(name);
+  if (command == nullptr) {
+    std::fprintf(stderr, "Unknown command: %s (see kvlcli --help)\n", name);
+    return 2;
+  }
+  kvlcli::Args args(argv + i + 1, argv + argc);
+  for (const std::string& a : args) {
+    if (a == "--help") return PrintCommandHelp(name);
+  }
+  return command->run(args);
+}

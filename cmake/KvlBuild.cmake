@@ -1,0 +1,271 @@
+# Build conventions shared by every directory.
+#
+# Flavours (one build tree each):
+#   native - Linux, platform-free code only, AddressSanitizer + UBSan
+#   fuzz   - Linux clang + libFuzzer, fuzz targets only
+#   win32  - i686 MinGW-w64, the release build (32-bit plug-in contract)
+#   win64  - x86_64 MinGW-w64, run under Wine by the tests
+#
+# Helpers:
+#   kvl_portable_library(name SOURCES ... [LIBS ...])  platform-free static library, all flavours
+#   kvl_windows_library(name SOURCES ... [LIBS ...])   static library for the Windows flavours
+#   kvl_native_test(name SOURCES ... [LIBS ...])       GoogleTest program, native flavour
+#   kvl_windows_test(name SOURCES ... [LIBS ...] [GUI]) GoogleTest program, run under Wine (win64)
+#   kvl_fuzz_target(name SOURCES ... [LIBS ...])       LLVMFuzzerTestOneInput target
+#   kvl_benchmark(name SOURCES ... [LIBS ...])         Google Benchmark program, native flavour
+#   kvl_plugin(name KIND audio|resource SOURCES ... [LIBS ...])  plug-in DLL into dist/<flavour>/Plugins
+#   kvl_dll(name EXPORTS sym=internal ... SOURCES ... [LIBS ...]) DLL into dist/<flavour>
+#   kvl_program(name SOURCES ... [LIBS ...] [GUI])     EXE into dist/<flavour>
+
+set(KVL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+get_filename_component(KVL_ROOT ${KVL_ROOT} ABSOLUTE)
+
+if(KVL_FUZZ)
+  set(KVL_FLAVOUR fuzz)
+elseif(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(KVL_FLAVOUR win32)
+elseif(WIN32)
+  set(KVL_FLAVOUR win64)
+else()
+  set(KVL_FLAVOUR native)
+endif()
+set(KVL_WINDOWS OFF)
+if(KVL_FLAVOUR STREQUAL "win32" OR KVL_FLAVOUR STREQUAL "win64")
+  set(KVL_WINDOWS ON)
+endif()
+message(STATUS "Kavrel flavour: ${KVL_FLAVOUR}")
+
+set(KVL_DIST_DIR ${KVL_ROOT}/dist/${KVL_FLAVOUR})
+set(KVL_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
+file(MAKE_DIRECTORY ${KVL_TEST_RESULTS})
+
+include_directories(${KVL_ROOT}/include ${KVL_ROOT})
+
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo)
+endif()
+
+add_compile_options(-Wall -Wextra)
+if(KVL_FLAVOUR STREQUAL "native")
+  set(KVL_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${KVL_SANITIZE})
+  add_link_options(${KVL_SANITIZE})
+  find_package(GTest REQUIRED)
+  find_package(benchmark QUIET)
+elseif(KVL_FLAVOUR STREQUAL "fuzz")
+  set(KVL_SANITIZE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  add_compile_options(${KVL_SANITIZE})
+else()
+  # Deliverables import only Windows system DLLs.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  enable_language(RC)
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${KVL_ROOT}/include -I${KVL_ROOT}")
+  # GoogleTest built from Debian's sources with this toolchain.
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(NOT TARGET GTest::gtest_main)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+endif()
+
+function(_kvl_parse prefix)
+  cmake_parse_arguments(PARSE_ARGV 1 ${prefix} "GUI" "KIND" "SOURCES;LIBS;EXPORTS;DEPENDS")
+  foreach(v GUI KIND SOURCES LIBS EXPORTS DEPENDS)
+    set(${prefix}_${v} "${${prefix}_${v}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+function(kvl_portable_library name)
+  _kvl_parse(A ${ARGN})
+  if(KVL_FLAVOUR STREQUAL "fuzz")
+    add_library(${name} STATIC ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+function(kvl_windows_library name)
+  if(NOT KVL_WINDOWS)
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+function(_kvl_register_gtest name)
+  add_test(NAME ${name}
+    COMMAND ${name} --gtest_output=xml:${KVL_TEST_RESULTS}/${name}.xml)
+endfunction()
+
+function(kvl_native_test name)
+  if(NOT KVL_FLAVOUR STREQUAL "native")
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gtest)
+  _kvl_register_gtest(${name})
+endfunction()
+
+# Windows test programs build in both Windows flavours (so the win32 build
+# proves they compile) and run only in win64, under Wine.
+function(kvl_windows_test name)
+  if(NOT KVL_WINDOWS)
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} kvl_test_support GTest::gtest_main GTest::gtest)
+  if(A_DEPENDS)
+    add_dependencies(${name} ${A_DEPENDS})
+  endif()
+  if(KVL_FLAVOUR STREQUAL "win64")
+    _kvl_register_gtest(${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KVL_DIST=${KVL_DIST_DIR};KVL_BUILD=${CMAKE_BINARY_DIR}")
+    if(A_GUI)
+      set_tests_properties(${name} PROPERTIES LABELS gui)
+    endif()
+  endif()
+endfunction()
+
+# In the native flavour a fuzz target is linked with a replay driver and run
+# as a test over its seed corpus plus random inputs; in the fuzz flavour it
+# is a libFuzzer program.
+function(kvl_fuzz_target name)
+  _kvl_parse(A ${ARGN})
+  if(KVL_FLAVOUR STREQUAL "native")
+    add_executable(${name} ${A_SOURCES} ${KVL_ROOT}/tests/support/fuzz_replay_driver.cpp)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    add_test(NAME ${name} COMMAND ${name} --random 2000)
+  elseif(KVL_FLAVOUR STREQUAL "fuzz")
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    # tools/test/run_fuzzers.sh runs every program in this directory.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  endif()
+endfunction()
+
+function(kvl_benchmark name)
+  if(NOT KVL_FLAVOUR STREQUAL "native" OR NOT TARGET benchmark::benchmark)
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  # Benchmarks measure optimised code without sanitizers.
+  target_compile_options(${name} PRIVATE -O2 -fno-sanitize=all)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+endfunction()
+
+# A library that benchmarks link: the same sources as a portable library,
+# compiled optimised and without sanitizers.
+function(kvl_benchmark_library name)
+  if(NOT KVL_FLAVOUR STREQUAL "native")
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_compile_options(${name} PRIVATE -O2 -fno-sanitize=all)
+endfunction()
+
+function(_kvl_output target dir)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${dir}
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
+    PREFIX "")
+endfunction()
+
+# A DLL whose exports are exactly the given names. EXPORTS items are
+# "exported=internal"; internal names are the C symbol names without the
+# i686 leading underscore (for stdcall they carry the @N suffix in win32).
+function(_kvl_def_file target)
+  set(def "LIBRARY ${target}.dll\nEXPORTS\n")
+  foreach(e IN LISTS ARGN)
+    string(APPEND def "  ${e}\n")
+  endforeach()
+  set(path ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
+  file(WRITE ${path} "${def}")
+  target_sources(${target} PRIVATE ${path})
+endfunction()
+
+# Turns "Name@N" into the internal symbol of the flavour: unchanged for
+# win32 (stdcall decoration), without the suffix for win64.
+function(_kvl_stdcall_internal out sym)
+  if(KVL_FLAVOUR STREQUAL "win64")
+    string(REGEX REPLACE "@[0-9]+$" "" sym "${sym}")
+  endif()
+  set(${out} "${sym}" PARENT_SCOPE)
+endfunction()
+
+function(kvl_dll name)
+  if(NOT KVL_WINDOWS)
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set(entries "")
+  foreach(e IN LISTS A_EXPORTS)
+    string(REPLACE "=" ";" pair "${e}")
+    list(GET pair 0 exported)
+    list(GET pair 1 internal)
+    _kvl_stdcall_internal(internal "${internal}")
+    list(APPEND entries "${exported}=${internal}")
+  endforeach()
+  _kvl_def_file(${name} ${entries})
+  _kvl_output(${name} ${KVL_DIST_DIR})
+endfunction()
+
+function(kvl_plugin name)
+  if(NOT KVL_WINDOWS)
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  if(A_KIND STREQUAL "audio")
+    set(export "_GetAudioFilePlugin@0=GetAudioFilePlugin@0")
+  elseif(A_KIND STREQUAL "resource")
+    set(export "_GetResourceFilePlugin@0=GetResourceFilePlugin@0")
+  else()
+    message(FATAL_ERROR "kvl_plugin(${name}): KIND audio or resource")
+  endif()
+  string(REPLACE "=" ";" pair "${export}")
+  list(GET pair 1 internal)
+  _kvl_stdcall_internal(internal "${internal}")
+  list(GET pair 0 exported)
+  add_library(${name} SHARED ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  _kvl_def_file(${name} "${exported}=${internal}")
+  _kvl_output(${name} ${KVL_DIST_DIR}/Plugins)
+  set_property(GLOBAL APPEND PROPERTY KVL_PLUGINS ${name})
+endfunction()
+
+# Test-only plug-ins: same rules, written to the build tree.
+function(kvl_test_plugin name)
+  if(NOT KVL_WINDOWS)
+    return()
+  endif()
+  kvl_plugin(${name} ${ARGN})
+  _kvl_output(${name} ${CMAKE_BINARY_DIR}/test-plugins)
+  set_property(GLOBAL APPEND PROPERTY KVL_TEST_PLUGINS ${name})
+endfunction()
+
+function(kvl_program name)
+  if(NOT KVL_WINDOWS)
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  if(A_GUI)
+    add_executable(${name} WIN32 ${A_SOURCES})
+  else()
+    add_executable(${name} ${A_SOURCES})
+  endif()
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  _kvl_output(${name} ${KVL_DIST_DIR})
+  set_target_properties(${name} PROPERTIES SUFFIX ".exe")
+endfunction()

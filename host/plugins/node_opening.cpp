@@ -1,0 +1,64 @@
+#include "host/plugins/node_opening.h"
+
+#include "host/plugins/node_stream.h"
+#include "host/plugins/reporting.h"
+
+namespace kvl::host {
+
+namespace {
+
+void RepaintNow(HWND owner, HWND playWindow) {
+  if (owner != nullptr) UpdateWindow(owner);
+  if (playWindow != nullptr && playWindow != owner) UpdateWindow(playWindow);
+}
+
+std::string CannotOpenText(const PlaylistNode* node) {
+  bool entry = node->ResourceDataString[0] != '\0';
+  return Format("Cannot open file: %s %s%s%s", node->ResourceName, entry ? "(" : "",
+                entry ? node->ResourceDataString : "", entry ? ")" : "");
+}
+
+}  // namespace
+
+void BindNodePlugins(const PluginManager& plugins, PlaylistNode* node) {
+  node->AudioPlugin = plugins.FindAudioPlugin(node->AudioType);
+  node->ResourcePlugin = plugins.FindResourcePlugin(node->ResourceType);
+}
+
+NodeStream* OpenForPlayback(HWND owner, HWND playWindow, PlaylistNode* node,
+                            DWORD* samplesPerSec, WORD* channels, WORD* bitsPerSample) {
+  if (node == nullptr) return nullptr;
+  if (node->AudioPlugin == nullptr) {
+    ShowWarning(Format("No audio file plug-in for this %s", node->AudioType));
+    return nullptr;
+  }
+  if (node->ResourcePlugin == nullptr) {
+    ShowWarning(Format("No resource file plug-in for this %s", node->ResourceType));
+    return nullptr;
+  }
+  NodeStream* stream = StreamOpenNode(node);
+  if (stream == nullptr) {
+    ReportError(CannotOpenText(node), node->ResourcePlugin->Instance);
+    RepaintNow(owner, playWindow);
+    return nullptr;
+  }
+  if (!node->AudioPlugin->Open(stream, samplesPerSec, channels, bitsPerSample)) {
+    ReportError(Format("Cannot initialize playback for this %s", node->AudioType),
+                node->AudioPlugin->Instance);
+    StreamClose(stream);
+    RepaintNow(owner, playWindow);
+    return nullptr;
+  }
+  RepaintNow(owner, playWindow);
+  return stream;
+}
+
+void CloseAfterPlayback(NodeStream* stream) {
+  if (stream == nullptr) return;
+  if (stream->Node != nullptr && stream->Node->AudioPlugin != nullptr) {
+    stream->Node->AudioPlugin->Close(stream);
+  }
+  StreamClose(stream);
+}
+
+}  // namespace kvl::host

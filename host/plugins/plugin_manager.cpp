@@ -1,0 +1,194 @@
+#include "host/plugins/plugin_manager.h"
+
+#include <cstring>
+
+#include "host/plugins/id_search.h"
+#include "host/plugins/node_stream.h"
+#include "host/plugins/reporting.h"
+#include "host/plugins/text_fields.h"
+
+namespace kvl::host {
+
+namespace {
+
+bool AudioDescriptorValid(const AudioFilePlugin* d) {
+  return d != nullptr && d->Version == KVL_INTERFACE_VERSION && d->TypeName != nullptr &&
+         d->Open != nullptr && d->Close != nullptr && d->Decode != nullptr;
+}
+
+bool ResourceDescriptorValid(const ResourceFilePlugin* d) {
+  return d != nullptr && d->Version == KVL_INTERFACE_VERSION && d->TypeName != nullptr &&
+         d->ListEntries != nullptr && d->FreeEntries != nullptr && d->Open != nullptr &&
+         d->Close != nullptr && d->GetSize != nullptr && d->Tell != nullptr &&
+         d->IsEof != nullptr && d->Seek != nullptr && d->Read != nullptr;
+}
+
+template <typename T>
+T* GlobalNew(SIZE_T count = 1) {
+  return static_cast<T*>(GlobalAlloc(GPTR, sizeof(T) * count));
+}
+
+void BuildIdSearch(const IdStringEntry* entry, IdSearch& search) {
+  if (entry->Length == 0 || entry->Bytes == nullptr) {
+    search.Id = nullptr;
+    return;
+  }
+  search.Id = entry;
+  search.Matched = 0;
+  search.Failure = GlobalNew<DWORD>(entry->Length);
+  if (search.Failure == nullptr) return;
+  static_assert(sizeof(DWORD) == sizeof(uint32_t));
+  FillFailureTable(entry->Bytes, entry->Length, reinterpret_cast<uint32_t*>(search.Failure));
+}
+
+// Builds the search records, or takes the plug-in out of scanning when its
+// ID-string support is incomplete.
+void PrepareIdSearch(AudioFilePlugin* d, PluginEntry* entry) {
+  if (d->IdCount != 0 && d->IdTable != nullptr && d->ProbeAt != nullptr) {
+    entry->IdSearch = GlobalNew<IdSearch>(d->IdCount);
+    if (entry->IdSearch != nullptr) {
+      for (DWORD i = 0; i < d->IdCount; ++i) BuildIdSearch(&d->IdTable[i], entry->IdSearch[i]);
+      return;
+    }
+  }
+  entry->IdSearch = nullptr;
+  d->IdCount = 0;
+  d->IdTable = nullptr;
+  d->ProbeAt = nullptr;
+}
+
+void FreeIdSearch(PluginEntry* entry) {
+  if (entry->IdSearch == nullptr) return;
+  DWORD count = entry->Audio()->IdCount;
+  for (DWORD i = 0; i < count; ++i) {
+    if (entry->IdSearch[i].Failure != nullptr) GlobalFree(entry->IdSearch[i].Failure);
+  }
+  GlobalFree(entry->IdSearch);
+  entry->IdSearch = nullptr;
+}
+
+void Append(PluginList& list, PluginEntry* entry) {
+  entry->Prev = list.Tail;
+  entry->Next = nullptr;
+  if (list.Tail != nullptr) list.Tail->Next = entry;
+  else list.Head = entry;
+  list.Tail = entry;
+}
+
+}  // namespace
+
+void PluginManager::SetDirectories(const std::string& audioDir, const std::string& resourceDir) {
+  audioDir_ = WithTrailingBackslash(audioDir);
+  resourceDir_ = WithTrailingBackslash(resourceDir);
+}
+
+void PluginManager::LoadAll(const HostFields& host) {
+  LoadKind(Kind::Audio, host);
+  LoadKind(Kind::Resource, host);
+}
+
+void PluginManager::LoadKind(Kind kind, const HostFields& host) {
+  PluginList& list = kind == Kind::Audio ? audio_ : resource_;
+  UnloadList(list, kind);
+  const std::string& dir = kind == Kind::Audio ? audioDir_ : resourceDir_;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((dir + "*.dll").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      LoadLibraryEntry(kind, dir + found.cFileName, found.cFileName, host);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  if (list.Empty()) {
+    ShowWarning(kind == Kind::Audio ? "No audio file plug-ins found."
+                                    : "No resource file plug-ins found.");
+  }
+}
+
+bool PluginManager::LoadLibraryEntry(Kind kind, const std::string& path, const char* fileName,
+                                     const HostFields& host) {
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (module == nullptr) return false;
+  DisableThreadLibraryCalls(module);
+  void* descriptor = nullptr;
+  if (kind == Kind::Audio) {
+    auto get = reinterpret_cast<GetAudioFilePluginFn>(
+        reinterpret_cast<void*>(GetProcAddress(module, KVL_AUDIO_EXPORT_NAME)));
+    AudioFilePlugin* d = get != nullptr ? get() : nullptr;
+    if (AudioDescriptorValid(d)) descriptor = d;
+  } else {
+    auto get = reinterpret_cast<GetResourceFilePluginFn>(
+        reinterpret_cast<void*>(GetProcAddress(module, KVL_RESOURCE_EXPORT_NAME)));
+    ResourceFilePlugin* d = get != nullptr ? get() : nullptr;
+    if (ResourceDescriptorValid(d)) descriptor = d;
+  }
+  PluginEntry* entry = descriptor != nullptr ? GlobalNew<PluginEntry>() : nullptr;
+  if (entry == nullptr) {
+    FreeLibrary(module);
+    return false;
+  }
+  entry->Descriptor = descriptor;
+  CopyToField(entry->FileName, UpperAscii(FileNamePart(fileName)));
+  if (kind == Kind::Audio) {
+    AudioFilePlugin* d = entry->Audio();
+    d->Instance = module;
+    d->MainWindow = host.MainWindow;
+    d->IniPath = host.IniPath;
+    d->HostStreams = &HostStreams();
+    PrepareIdSearch(d, entry);
+    if (d->Init != nullptr) d->Init();
+    Append(audio_, entry);
+  } else {
+    ResourceFilePlugin* d = entry->Resource();
+    d->Instance = module;
+    d->MainWindow = host.MainWindow;
+    d->IniPath = host.IniPath;
+    if (d->Init != nullptr) d->Init();
+    Append(resource_, entry);
+  }
+  return true;
+}
+
+void PluginManager::UnloadAll() {
+  UnloadList(audio_, Kind::Audio);
+  UnloadList(resource_, Kind::Resource);
+}
+
+void PluginManager::UnloadList(PluginList& list, Kind kind) {
+  PluginEntry* entry = list.Head;
+  while (entry != nullptr) {
+    PluginEntry* next = entry->Next;
+    HINSTANCE module;
+    if (kind == Kind::Audio) {
+      FreeIdSearch(entry);
+      if (entry->Audio()->Shutdown != nullptr) entry->Audio()->Shutdown();
+      module = entry->Audio()->Instance;
+    } else {
+      if (entry->Resource()->Shutdown != nullptr) entry->Resource()->Shutdown();
+      module = entry->Resource()->Instance;
+    }
+    FreeLibrary(module);
+    GlobalFree(entry);
+    entry = next;
+  }
+  list.Head = list.Tail = nullptr;
+}
+
+AudioFilePlugin* PluginManager::FindAudioPlugin(const char* typeName) const {
+  if (typeName == nullptr) return nullptr;
+  for (PluginEntry* e = audio_.Head; e != nullptr; e = e->Next) {
+    if (std::strcmp(e->Audio()->TypeName, typeName) == 0) return e->Audio();
+  }
+  return nullptr;
+}
+
+ResourceFilePlugin* PluginManager::FindResourcePlugin(const char* typeName) const {
+  if (typeName == nullptr) return nullptr;
+  for (PluginEntry* e = resource_.Head; e != nullptr; e = e->Next) {
+    if (std::strcmp(e->Resource()->TypeName, typeName) == 0) return e->Resource();
+  }
+  return nullptr;
+}
+
+}  // namespace kvl::host

@@ -1,0 +1,44 @@
+#include "host/saving/wav_layout.h"
+
+#include <cstring>
+
+namespace kvl::saving {
+
+namespace {
+
+class Writer {
+ public:
+  explicit Writer(uint8_t* out) : out_(out) {}
+  void Tag(const char* fourcc) { std::memcpy(out_ + at_, fourcc, 4), at_ += 4; }
+  void U16(uint16_t v) { out_[at_++] = uint8_t(v), out_[at_++] = uint8_t(v >> 8); }
+  void U32(uint32_t v) { U16(uint16_t(v)), U16(uint16_t(v >> 16)); }
+
+ private:
+  uint8_t* out_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::array<uint8_t, kPcmHeaderSize> PcmWaveHeader(const PcmFormat& format, uint32_t dataSize) {
+  std::array<uint8_t, kPcmHeaderSize> header{};
+  uint32_t padded = dataSize + (NeedsPadByte(dataSize) ? 1 : 0);
+  Writer w(header.data());
+  w.Tag("RIFF");
+  w.U32(kPcmHeaderSize - 8 + padded);
+  w.Tag("WAVE");
+  w.Tag("fmt ");
+  w.U32(18);
+  w.U16(1);
+  w.U16(format.channels);
+  w.U32(format.samplesPerSec);
+  w.U32(format.AvgBytesPerSec());
+  w.U16(format.BlockAlign());
+  w.U16(format.bitsPerSample);
+  w.U16(0);
+  w.Tag("data");
+  w.U32(dataSize);
+  return header;
+}
+
+}  // namespace kvl::saving

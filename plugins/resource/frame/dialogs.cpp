@@ -1,0 +1,56 @@
+#include "plugins/resource/frame/dialogs.h"
+
+#include <string>
+
+#include "plugins/resource/frame/centering.h"
+#include "plugins/resource/frame/frame_resources.h"
+
+namespace kvl::frame {
+
+namespace {
+
+constexpr const char* kNoticeLine = "Copyright (c) 1998-2001 OWZ. Freeware.";
+constexpr const char* kContactLine = "Comments and reports: owz@kavrel.invalid";
+
+Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      CenterDialog(dialog);
+      const auto* texts = reinterpret_cast<const AboutTexts*>(lParam);
+      std::string credits = std::string(texts->description) + " " + texts->version + "\r\n" +
+                            kNoticeLine + "\r\n" + kContactLine;
+      SetDlgItemTextA(dialog, IDC_ABOUT_CREDITS, credits.c_str());
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
+      return TRUE;
+    case WM_CLOSE:
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void CenterDialog(HWND dialog) {
+  RECT window, work, reference;
+  GetWindowRect(dialog, &window);
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  if (owner == nullptr || !GetWindowRect(owner, &reference)) reference = work;
+  Rect w = ToRect(window);
+  Point p = CenteredPosition(w.Width(), w.Height(), ToRect(reference), ToRect(work));
+  SetWindowPos(dialog, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int ShowAboutDialog(HINSTANCE instance, HWND owner, const AboutTexts& texts) {
+  return static_cast<int>(DialogBoxParamA(instance, "About", owner, AboutProc,
+                                          reinterpret_cast<LPARAM>(&texts)));
+}
+
+}  // namespace kvl::frame

@@ -1,0 +1,6 @@
+#ifndef KVL_RAWFILE_RESOURCES_H
+#define KVL_RAWFILE_RESOURCES_H
+
+#define IDS_NO_HANDLE_MEMORY 1
+
+#endif

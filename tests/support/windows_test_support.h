@@ -1,0 +1,52 @@
+// Helpers for the Windows tests that run under Wine.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvl::test {
+
+// dist/<flavour>\ and the build tree's test-plug-in directory, with a
+// trailing backslash.
+std::string DistDir();
+std::string TestPluginDir();
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }  // ends in a backslash
+  std::string File(const std::string& name) const { return path_ + name; }
+  // A subdirectory (created); returns its path with a trailing backslash.
+  std::string Subdir(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteFileText(const std::string& path, const std::string& text);
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Copies the named DLLs (file names) from `from` into `to`.
+void CopyFiles(const std::string& from, const std::string& to,
+               const std::vector<std::string>& names);
+
+struct ProcessResult {
+  DWORD exitCode = 0;
+  std::string out;
+  std::string err;
+};
+
+// Runs a command line and collects its standard output and error.
+ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir = "");
+
+}  // namespace kvl::test

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds the flavours named as arguments (default: all).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+jobs=$(nproc)
+flavours=("$@")
+[ ${#flavours[@]} -gt 0 ] || flavours=(native win32 win64 fuzz)
+
+for f in "${flavours[@]}"; do
+  dir=build/$f
+  args=(-S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  case $f in
+    native) ;;
+    win32|win64|fuzz) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$f.cmake") ;;
+    *) echo "unknown flavour: $f" >&2; exit 2 ;;
+  esac
+  echo "== build $f"
+  [ -f "$dir/build.ninja" ] || cmake "${args[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+done

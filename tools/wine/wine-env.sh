@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Wine environment of the Windows tests: a private WINEPREFIX and HOME
+# inside the build tree, one persistent wineserver, a private Xvfb display,
+# and an ALSA configuration that sends the default PCM device into a file.
+#   wine-env.sh start BUILD_DIR   create what is missing, start the servers
+#   wine-env.sh stop BUILD_DIR    stop them
+set -euo pipefail
+action=${1:?start or stop}
+build=$(cd "${2:?build directory}" && pwd)
+root=$build/wine
+envfile=$root/env.sh
+
+start() {
+  mkdir -p "$root/home" "$root/capture"
+  cat > "$root/home/.asoundrc" <<'ALSA'
+# Playback lands in the file named by KVL_ALSA_CAPTURE (raw samples).
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file {
+    @func getenv
+    vars [ KVL_ALSA_CAPTURE ]
+    default "/dev/null"
+  }
+  format "raw"
+}
+ALSA
+  local display=""
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+  done
+  [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  echo $! > "$root/xvfb.pid"
+  cat > "$envfile" <<ENV
+export WINEPREFIX="$root/prefix"
+export HOME="$root/home"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY=":$display"
+export KVL_WINE_ROOT="$root"
+ENV
+  # shellcheck disable=SC1090
+  . "$envfile"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+  # The persistent server and Wine's own service processes must not hold
+  # the caller's output open (CTest waits for its pipes to close).
+  wineserver -p </dev/null >/dev/null 2>&1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1 || true
+  else
+    wineboot </dev/null >/dev/null 2>&1 || true
+  fi
+  echo "wine environment: prefix $WINEPREFIX, display :$display"
+}
+
+stop() {
+  if [ -f "$envfile" ]; then
+    # shellcheck disable=SC1090
+    . "$envfile"
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -f "$root/xvfb.pid" ]; then
+    kill "$(cat "$root/xvfb.pid")" 2>/dev/null || true
+    rm -f "$root/xvfb.pid"
+  fi
+  rm -f "$envfile"
+}
+
+case $action in
+  start) stop; start ;;
+  stop) stop ;;
+  *) echo "usage: $0 start|stop BUILD_DIR" >&2; exit 2 ;;
+esac
