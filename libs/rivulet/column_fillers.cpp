@@ -160,10 +160,16 @@ bool FillLinear(BitReader& stream, const ColumnTarget& column, int k) {
   const int stride = column.stride;
   const int rows = column.rows;
   const int16_t* table = column.steps - bias;
-  for (int row = 0; row < rows; ++row) {
-    in.Need(k);
-    out[row * stride] = table[in.Peek(k)];
-    in.Skip(k);
+  // As many rows per refill as the reader's 57 bits hold: every bit asked
+  // for is consumed, so the source sees no extra call.
+  const int batch = 56 / k;
+  for (int row = 0; row < rows;) {
+    int n = rows - row < batch ? rows - row : batch;
+    in.Need(n * k);
+    for (int end = row + n; row < end; ++row) {
+      out[row * stride] = table[in.Peek(k)];
+      in.Skip(k);
+    }
   }
   stream = in;
   return true;

@@ -115,10 +115,17 @@ InverseTransform::InverseTransform(int levels, uint32_t* storage) : levels_(leve
   scratch_ = later_passes_ + (columns_ - 2);
 }
 
+// Each pass continues its columns from chunk to chunk through the carried
+// state, so the result does not depend on where chunks end: the first
+// pass's values are 16-bit step values, which its 16-bit state holds
+// exactly. Blocks that fit in cache are therefore run as one chunk, which
+// spares the short last chunk; larger ones go in chunks of chunk_rows rows.
 void InverseTransform::Run(int32_t* block, int rows) {
   if (levels_ == 0) return;
-  for (int row = 0; row < rows; row += chunk_rows_) {
-    int n = rows - row < chunk_rows_ ? rows - row : chunk_rows_;
+  constexpr size_t kWholeBlockValues = 1 << 16;
+  int chunk = size_t(rows) * size_t(columns_) <= kWholeBlockValues ? rows : chunk_rows_;
+  for (int row = 0; row < rows; row += chunk) {
+    int n = rows - row < chunk ? rows - row : chunk;
     RunChunk(block + size_t(row) * columns_, n);
   }
 }
