@@ -1,0 +1,258 @@
+#include "host/playlist/playlist.h"
+
+#include <cstring>
+
+#include "host/playlist/playlist_texts.h"
+#include "host/plugins/node_opening.h"
+#include "host/plugins/text_fields.h"
+#include "host/saving/progress.h"
+
+namespace kvl::playlist {
+
+namespace {
+
+int AskWithMessageBox(HWND owner, const std::string& text) {
+  return MessageBoxA(owner, text.c_str(), "Kavrel", MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+SortFields FieldsOf(const PlaylistNode* n) {
+  return {n->AudioTitle,   static_cast<int32_t>(n->Time), n->AudioType,
+          n->ResourceName, n->ResourceType,               n->ResourceDataString,
+          n->AudioDataString, n->Start,                   n->Length,
+          static_cast<int32_t>(n->SortKey)};
+}
+
+// Shows the "Wait" window for the duration of one step of a sort.
+class WaitStep {
+ public:
+  WaitStep(HWND owner, const char* text) : wait_(kvl::saving::ShowWait(owner, "Sorting list", text)) {}
+  ~WaitStep() { kvl::saving::CloseWait(wait_); }
+  WaitStep(const WaitStep&) = delete;
+  WaitStep& operator=(const WaitStep&) = delete;
+
+ private:
+  HWND wait_;
+};
+
+}  // namespace
+
+Playlist::~Playlist() { FreeAll(); }
+
+HWND Playlist::OwnerWindow() const {
+  HWND window = rows_ != nullptr ? rows_->Window() : nullptr;
+  return window != nullptr ? window : mainWindow_;
+}
+
+void Playlist::Refresh() const {
+  if (hooks_.refreshDisplay) hooks_.refreshDisplay();
+}
+
+PlaylistNode* Playlist::NodeAt(size_t position) const { return ChainAt(chain_, position); }
+
+long Playlist::IndexOf(const PlaylistNode* node) const {
+  return node == nullptr ? -1 : ChainIndexOf(chain_, node);
+}
+
+void Playlist::SetFileName(const std::string& name) {
+  fileName_ = name.substr(0, MAX_PATH - 1);
+}
+
+void Playlist::EstimateTime(PlaylistNode* node) const {
+  node->Time = -1;
+  if (noTime_ || node->AudioPlugin == nullptr || node->AudioPlugin->GetTime == nullptr) return;
+  node->Time = node->AudioPlugin->GetTime(node);
+}
+
+void Playlist::AppendNode(PlaylistNode* node) {
+  if (node == nullptr) return;
+  ChainAppend(chain_, node);
+  if (plugins_ != nullptr) {
+    kvl::host::BindNodePlugins(*plugins_, node);
+  } else {
+    node->AudioPlugin = nullptr;
+    node->ResourcePlugin = nullptr;
+  }
+  EstimateTime(node);
+  if (rows_ != nullptr) {
+    rows_->InsertRow(chain_.count - 1, node);
+    if (!rows_->AnySelected()) rows_->SelectOnly(0);
+  }
+  Refresh();
+  changed_ = true;
+}
+
+void Playlist::Unlink(PlaylistNode* node) { ChainUnlink(chain_, node); }
+
+void Playlist::RemoveAt(size_t position) {
+  PlaylistNode* node = NodeAt(position);
+  if (node == nullptr) return;
+  // The playback thread reads the node it plays: never free it under it.
+  PlaylistNode* playing = hooks_.playingNode ? hooks_.playingNode() : nullptr;
+  if (playing != nullptr && playing == node && hooks_.stop) hooks_.stop();
+  Unlink(node);
+  GlobalFree(node);
+  if (rows_ != nullptr) {
+    rows_->DeleteRow(position);
+    if (chain_.count > 0) rows_->SelectOnly(position < chain_.count ? position : chain_.count - 1);
+  }
+  Refresh();
+  if (chain_.count > 0) {
+    changed_ = true;
+  } else {
+    changed_ = false;
+    fileName_.clear();
+  }
+  if (rows_ != nullptr) rows_->ApplyEnablingRules();
+}
+
+void Playlist::RemoveSelected() {
+  if (rows_ == nullptr) return;
+  std::vector<PlaylistNode*> marked;
+  for (size_t row : rows_->SelectedRows()) {
+    if (PlaylistNode* node = NodeAt(row)) marked.push_back(node);
+  }
+  bool stopped = false;
+  for (PlaylistNode* node : marked) {
+    if (!stopped) {
+      PlaylistNode* playing = hooks_.playingNode ? hooks_.playingNode() : nullptr;
+      if (playing != nullptr && (node == chain_.current || node == playing)) {
+        if (hooks_.stop) hooks_.stop();
+        stopped = true;
+      }
+    }
+    RemoveAt(static_cast<size_t>(IndexOf(node)));
+  }
+  if (stopped && chain_.current != nullptr && hooks_.play) hooks_.play(chain_.current);
+}
+
+void Playlist::MoveUp(size_t position) {
+  if (position == 0) return;
+  PlaylistNode* node = NodeAt(position);
+  if (node == nullptr) return;
+  ChainSwapWithNext(chain_, node->Prev);
+  changed_ = true;
+  if (rows_ != nullptr) {
+    rows_->DeleteRow(position);
+    rows_->InsertRow(position - 1, node);
+    rows_->SelectOnly(position - 1);
+  }
+  Refresh();
+}
+
+void Playlist::MoveDown(size_t position) {
+  PlaylistNode* node = NodeAt(position);
+  if (node == nullptr || node->Next == nullptr) return;
+  ChainSwapWithNext(chain_, node);
+  changed_ = true;
+  if (rows_ != nullptr) {
+    rows_->DeleteRow(position);
+    rows_->InsertRow(position + 1, node);
+    rows_->SelectOnly(position + 1);
+  }
+  Refresh();
+}
+
+void Playlist::DuplicateAt(size_t position) {
+  PlaylistNode* source = NodeAt(position);
+  if (source == nullptr) return;
+  auto* copy = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
+  if (copy == nullptr) return;
+  std::memcpy(copy, source, sizeof(PlaylistNode));
+  ChainInsertBefore(chain_, copy, source);
+  if (chain_.current == source) chain_.current = copy;
+  changed_ = true;
+  if (rows_ != nullptr) {
+    rows_->InsertRow(position, copy);
+    rows_->SelectOnly(position);
+  }
+  Refresh();
+}
+
+void Playlist::ClearPlaylist() {
+  if (hooks_.stop) hooks_.stop();
+  if (chain_.count == 0) return;
+  // An operation that already shows a progress window keeps it: clearing
+  // then reports into it and leaves it open.
+  bool ownWindow = kvl::saving::ProgressWindow() == nullptr;
+  if (ownWindow) {
+    kvl::saving::OpenProgress(OwnerWindow(), kvl::saving::kProgressDialog, "Playlist clearing");
+    kvl::saving::EnableProgressCancel(false);
+  }
+  kvl::saving::SetStatus1(ClearingLine(fileName_).c_str());
+  uint32_t total = chain_.count;
+  uint32_t freed = 0;
+  PlaylistNode* node = chain_.head;
+  while (node != nullptr) {
+    PlaylistNode* next = node->Next;
+    if (rows_ != nullptr) rows_->DeleteRow(0);
+    GlobalFree(node);
+    ++freed;
+    kvl::saving::SetStatus2(NodesRemainedLine(total - freed).c_str());
+    kvl::saving::SetLowerBar(freed, total);
+    node = next;
+  }
+  if (ownWindow) kvl::saving::CloseProgress();
+  chain_ = {};
+  changed_ = false;
+  fileName_.clear();
+  if (rows_ != nullptr) {
+    rows_->RowsCleared();
+    rows_->ApplyEnablingRules();
+  }
+  Refresh();
+}
+
+void Playlist::SortPlaylist(int command) {
+  if (!IsSortCommand(command) || chain_.count == 0) return;
+  HWND owner = OwnerWindow();
+  std::vector<PlaylistNode*> nodes = ChainNodes(chain_);
+  if (WritesSortKeys(command)) {
+    WaitStep wait(owner, "Walking the playlist items. Please wait...");
+    RandomKeys random(GetTickCount());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      nodes[i]->SortKey = command == kReverseList ? static_cast<LONG>(i) : random.Next();
+    }
+  }
+  WaitStep wait(owner, "Sorting the playlist. Please wait...");
+  SortByCommand(nodes, command, [](const PlaylistNode* n) { return FieldsOf(n); });
+  ChainRelink(chain_, nodes);
+  changed_ = true;
+  if (rows_ != nullptr) rows_->RowsReordered();
+}
+
+void Playlist::RenameNode(size_t position, const char* title) {
+  PlaylistNode* node = NodeAt(position);
+  if (node == nullptr || title == nullptr) return;
+  kvl::host::CopyToField(node->AudioTitle, title);
+  changed_ = true;
+  if (rows_ != nullptr) rows_->UpdateRow(position, node);
+  Refresh();
+}
+
+void Playlist::NodeTimeChanged(PlaylistNode* node) {
+  long position = IndexOf(node);
+  if (position >= 0 && rows_ != nullptr) rows_->UpdateRow(static_cast<size_t>(position), node);
+}
+
+int Playlist::AskSaveChanges(HWND owner) {
+  if (!changed_ || chain_.count == 0) return kSaveIgnore;
+  std::string text = SaveChangesQuestion(fileName_);
+  return ask_ ? ask_(owner, text) : AskWithMessageBox(owner, text);
+}
+
+void Playlist::FreeAll() {
+  PlaylistNode* node = chain_.head;
+  while (node != nullptr) {
+    PlaylistNode* next = node->Next;
+    GlobalFree(node);
+    node = next;
+  }
+  chain_ = {};
+}
+
+Playlist& ProgramPlaylist() {
+  static Playlist playlist;
+  return playlist;
+}
+
+}  // namespace kvl::playlist
