@@ -99,8 +99,11 @@ function(kvl_windows_library name)
 endfunction()
 
 function(_kvl_register_gtest name)
-  add_test(NAME ${name}
-    COMMAND ${name} --gtest_output=xml:${KVL_TEST_RESULTS}/${name}.xml)
+  set(report ${KVL_TEST_RESULTS}/${name}.xml)
+  if(KVL_WINDOWS)
+    set(report "Z:${report}")  # Wine's drive Z: is the Linux root
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${report})
 endfunction()
 
 function(kvl_native_test name)

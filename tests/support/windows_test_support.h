@@ -46,7 +46,8 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs a command line and collects its standard output and error.
+// Runs a command line and collects its standard output and error, with
+// CR LF line ends read as LF.
 ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir = "");
 
 }  // namespace kvl::test
