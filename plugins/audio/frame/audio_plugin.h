@@ -1,0 +1,260 @@
+// The audio plug-in frame: the descriptor and every slot of an audio
+// plug-in, written once. A plug-in supplies its format as a class with
+//
+//   using State = ...;                      plain per-stream record (zero-filled)
+//   static const PluginTable& Table();      texts, ID strings, probe texts
+//   static unsigned Open(OpenCall<State>&); 0, or the id of its error message
+//   static bool Release(State&);            frees what the state holds; false when a free fails
+//   static uint32_t Decode(State&, ByteSource&, uint8_t* buffer, uint32_t size);
+//   static uint32_t TimeMs(ByteSource&);    GetTime's computation; -1 when unknown
+//   static bool Accepts(ByteSource&);       ProbeFile: the whole stream is an item
+//   static std::optional<uint32_t> ProbeLength(ProbeCall&, DWORD idIndex, DWORD offset);
+//                                           ProbeAt: the length of the item at offset
+//   static std::optional<InfoBoxTexts> Describe(ByteSource&);
+//
+// and, where it has them:
+//
+//   static OptionsView Options();           options: Init loads, Config, Shutdown saves
+//   static void Seek(State&, ByteSource&, uint32_t ms);   the SeekTime slot
+//   static bool AcceptsIdIndex(DWORD);      ProbeAt's index check, before any message
+//   static constexpr InfoBoxControls kInfoBoxControls;    other InfoBox control ids
+//
+// and exports AudioPlugin<Format>::Descriptor() as _GetAudioFilePlugin@0.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <span>
+#include <type_traits>
+
+#include "plugin/kvl_plugin.h"
+#include "plugins/audio/frame/config_dialog.h"
+#include "plugins/audio/frame/host_byte_source.h"
+#include "plugins/audio/frame/info_box.h"
+#include "plugins/audio/frame/mul_div.h"
+#include "plugins/audio/frame/plugin_options.h"
+#include "plugins/audio/frame/probe_call.h"
+#include "plugins/resource/frame/dialogs.h"
+
+namespace kvl::audio {
+
+// The descriptor texts and the probing texts of one library.
+struct PluginTable {
+  const char* description;           // also the INI section of the options
+  const char* version;
+  const char* filter;                // pairs of texts ended by an empty text
+  const char* type_name;
+  std::span<const IdStringEntry> ids;
+  const char* probe_text;            // sent when ProbeAt starts
+  const char* probe_accepted_text;   // sent when ProbeAt accepts
+  int config_defaults_button = 0;    // id of "&Defaults" in "Config"; 0 for none
+};
+
+// The PCM format Decode delivers.
+struct PcmFormat {
+  uint32_t sample_rate = 0;
+  uint16_t channels = 0;
+  uint16_t bits = 0;
+};
+
+// One call of Open: the stream, its bytes, and what the format reports.
+template <class State>
+class OpenCall {
+ public:
+  OpenCall(AudioFilePlugin& plugin, NodeStream* stream, AudioSeekTimeSlot seekSlot)
+      : source_(*plugin.HostStreams, stream), plugin_(plugin), stream_(stream), seekSlot_(seekSlot) {}
+
+  HostByteSource& Source() { return source_; }
+
+  // Allocates the zero-filled state from the global heap and stores it in
+  // the stream; null when it cannot be allocated. On a failed Open the frame
+  // releases and frees it again.
+  State* NewState() {
+    void* memory = GlobalAlloc(GPTR, sizeof(State));
+    if (memory == nullptr) return nullptr;
+    stream_->DecoderState = memory;
+    return new (memory) State();
+  }
+
+  // Switches the library's SeekTime slot on or off (it is shared by every
+  // stream of the library).
+  void SetSeekable(bool seekable) { plugin_.SeekTime = seekable ? seekSlot_ : nullptr; }
+
+  PcmFormat format;
+
+ private:
+  HostByteSource source_;
+  AudioFilePlugin& plugin_;
+  NodeStream* stream_;
+  AudioSeekTimeSlot seekSlot_;
+};
+
+template <class Format>
+class AudioPlugin {
+ public:
+  using State = typename Format::State;
+  static_assert(std::is_trivially_copyable_v<State> && std::is_trivially_destructible_v<State>,
+                "the decoder state lives in zero-filled global memory");
+
+  static AudioFilePlugin& Descriptor() {
+    static AudioFilePlugin descriptor = MakeDescriptor();
+    return descriptor;
+  }
+
+ private:
+  static constexpr bool kHasOptions = requires { Format::Options(); };
+  static constexpr bool kSeeks = requires(State& s, ByteSource& b) { Format::Seek(s, b, 0u); };
+
+  static AudioFilePlugin MakeDescriptor() {
+    const PluginTable& t = Format::Table();
+    AudioFilePlugin d{};
+    d.Version = KVL_INTERFACE_VERSION;
+    d.Flags = KVL_FLAG_SPECIFIC;
+    d.Description = t.description;
+    d.VersionText = t.version;
+    d.Filter = t.filter;
+    d.TypeName = t.type_name;
+    d.IdCount = static_cast<DWORD>(t.ids.size());
+    d.IdTable = t.ids.data();
+    d.About = About;
+    d.Init = Init;
+    d.InfoBox = InfoBox;
+    d.Open = Open;
+    d.Close = Close;
+    d.Decode = Decode;
+    d.ProbeAt = ProbeAt;
+    d.ProbeFile = ProbeFile;
+    d.GetTime = GetTime;
+    if constexpr (kHasOptions) {
+      d.Config = Config;
+      d.Shutdown = Shutdown;
+    }
+    if constexpr (kSeeks) d.SeekTime = SeekTime;
+    return d;
+  }
+
+  static const HostStreamTable* Streams() { return Descriptor().HostStreams; }
+  static State* StateOf(NodeStream* stream) { return static_cast<State*>(stream->DecoderState); }
+
+  static int WINAPI Init() {
+    AudioFilePlugin& d = Descriptor();
+    DisableThreadLibraryCalls(d.Instance);
+    if constexpr (kHasOptions) LoadOptions(Format::Options(), d.IniPath, d.Description);
+    return 1;
+  }
+
+  static int WINAPI Shutdown() {
+    if constexpr (kHasOptions) SaveOptions(Format::Options(), Descriptor().IniPath, Descriptor().Description);
+    return 1;
+  }
+
+  static int WINAPI Config(HWND owner) {
+    if constexpr (kHasOptions) {
+      return ShowConfigDialog(Descriptor().Instance, owner, Format::Options(), Format::Table().config_defaults_button);
+    }
+    return 0;
+  }
+
+  static int WINAPI About(HWND owner) {
+    AudioFilePlugin& d = Descriptor();
+    return frame::ShowAboutDialog(d.Instance, owner, {d.Description, d.VersionText});
+  }
+
+  static void WINAPI InfoBox(PlaylistNode* node, HWND owner) {
+    if constexpr (requires { Format::kInfoBoxControls; }) {
+      ShowInfoBox(Descriptor(), node, owner, Format::Describe, Format::TimeMs, Format::kInfoBoxControls);
+    } else {
+      ShowInfoBox(Descriptor(), node, owner, Format::Describe, Format::TimeMs);
+    }
+  }
+
+  // Releases and frees the state of a stream whose Open failed.
+  static void DiscardState(NodeStream* stream) {
+    State* state = StateOf(stream);
+    if (state == nullptr) return;
+    Format::Release(*state);
+    GlobalFree(state);
+    stream->DecoderState = nullptr;
+  }
+
+  static BOOL WINAPI Open(NodeStream* stream, DWORD* rate, WORD* channels, WORD* bits) {
+    if (stream == nullptr || Streams() == nullptr) return FALSE;
+    OpenCall<State> call(Descriptor(), stream, kSeeks ? SeekTime : nullptr);
+    unsigned error = Format::Open(call);
+    if (error != 0) {
+      DiscardState(stream);
+      SetLastError(KVL_PLUGIN_ERROR(error));
+      return FALSE;
+    }
+    if (rate != nullptr) *rate = call.format.sample_rate;
+    if (channels != nullptr) *channels = call.format.channels;
+    if (bits != nullptr) *bits = call.format.bits;
+    return TRUE;
+  }
+
+  static BOOL WINAPI Close(NodeStream* stream) {
+    if (stream == nullptr || stream->DecoderState == nullptr) return TRUE;
+    if (!Format::Release(*StateOf(stream))) return FALSE;
+    if (GlobalFree(stream->DecoderState) != nullptr) return FALSE;
+    stream->DecoderState = nullptr;
+    return TRUE;
+  }
+
+  static DWORD WINAPI Decode(NodeStream* stream, BYTE* buffer, DWORD size, LONG* position) {
+    if (position != nullptr) *position = -1;
+    if (stream == nullptr || stream->DecoderState == nullptr || buffer == nullptr || Streams() == nullptr) return 0;
+    HostByteSource source(*Streams(), stream);
+    return Format::Decode(*StateOf(stream), source, buffer, size);
+  }
+
+  static void WINAPI SeekTime(NodeStream* stream, DWORD milliseconds) {
+    if constexpr (kSeeks) {
+      if (stream == nullptr || stream->DecoderState == nullptr || Streams() == nullptr) return;
+      HostByteSource source(*Streams(), stream);
+      Format::Seek(*StateOf(stream), source, milliseconds);
+    }
+  }
+
+  static LONG WINAPI GetTime(PlaylistNode* node) {
+    const HostStreamTable* streams = Streams();
+    if (node == nullptr || streams == nullptr) return -1;
+    NodeStream* stream = streams->OpenNode(node);
+    if (stream == nullptr) return -1;
+    HostByteSource source(*streams, stream);
+    uint32_t ms = Format::TimeMs(source);
+    streams->CloseStream(stream);
+    return static_cast<LONG>(ms);
+  }
+
+  static PlaylistNode* WINAPI ProbeFile(NodeStream* stream, const char* /*resourceName*/,
+                                        const char* /*dataString*/) {
+    if (stream == nullptr || Streams() == nullptr) return nullptr;
+    HostByteSource source(*Streams(), stream);
+    if (!Format::Accepts(source)) return nullptr;
+    return NewItemNode(0, source.Size());
+  }
+
+  static PlaylistNode* WINAPI ProbeAt(HWND progress, ResourceHandle* resource, DWORD idIndex, DWORD offset,
+                                      DWORD* nextOffset) {
+    if (resource == nullptr || resource->Plugin == nullptr || Streams() == nullptr) return nullptr;
+    if constexpr (requires { Format::AcceptsIdIndex(idIndex); }) {
+      if (!Format::AcceptsIdIndex(idIndex)) return nullptr;
+    }
+    const PluginTable& t = Format::Table();
+    ProbeCall call(progress, resource, *Streams());
+    call.Status(t.probe_text);
+    std::optional<uint32_t> length = Format::ProbeLength(call, idIndex, offset);
+    // An item that would end beyond 4 GB cannot be addressed, and the
+    // scanner must never be sent back to an earlier offset.
+    if (!length || uint64_t(offset) + *length > kUnknown) return nullptr;
+    call.Status(t.probe_accepted_text);
+    PlaylistNode* node = NewItemNode(offset, *length);
+    if (node != nullptr && nextOffset != nullptr) *nextOffset = offset + *length;
+    return node;
+  }
+};
+
+}  // namespace kvl::audio

@@ -1,0 +1,16 @@
+// The "Config" dialog of a plug-in with options: one auto check box per
+// option. OK stores the boxes into the options (result 1), Cancel and a
+// close request change nothing (result 0), the "&Defaults" button (its id
+// differs between plug-ins; 0 for none) only sets the boxes. The options
+// reach the INI file at Shutdown.
+#pragma once
+
+#include <windows.h>
+
+#include "plugins/audio/frame/plugin_options.h"
+
+namespace kvl::audio {
+
+int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaultsButton);
+
+}  // namespace kvl::audio

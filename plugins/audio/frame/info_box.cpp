@@ -1,0 +1,81 @@
+#include "plugins/audio/frame/info_box.h"
+
+#include <cstdio>
+
+#include "plugins/audio/frame/host_byte_source.h"
+#include "plugins/audio/frame/info_texts.h"
+#include "plugins/audio/frame/mul_div.h"
+#include "plugins/resource/frame/dialogs.h"
+
+namespace kvl::audio {
+
+namespace {
+
+struct InfoBoxValues {
+  const PlaylistNode* node;
+  const InfoBoxControls* controls;
+  InfoBoxTexts texts;
+  uint32_t size;
+  uint32_t time;
+};
+
+void Fill(HWND dialog, const InfoBoxValues& v) {
+  char size[16];
+  std::snprintf(size, sizeof size, "%lu", static_cast<unsigned long>(v.size));
+  SetDlgItemTextA(dialog, v.controls->resource_name, v.node->ResourceName);
+  SetDlgItemTextA(dialog, v.controls->data_string, v.node->ResourceDataString);
+  SetDlgItemTextA(dialog, v.controls->file_size, size);
+  SetDlgItemTextA(dialog, v.controls->length, LengthText(v.time).c_str());
+  SetDlgItemTextA(dialog, v.controls->format, v.texts.format.c_str());
+  if (v.texts.output) SetDlgItemTextA(dialog, v.controls->output, v.texts.output->c_str());
+}
+
+INT_PTR CALLBACK InfoBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      frame::CenterDialog(dialog);
+      Fill(dialog, *reinterpret_cast<const InfoBoxValues*>(lParam));
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    case WM_CLOSE:
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void Warn(const AudioFilePlugin& plugin, HWND owner, const char* text) {
+  MessageBoxA(owner, text, plugin.Description, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, DescribeFormat describe,
+                 ItemTimeMs time, const InfoBoxControls& controls) {
+  if (node == nullptr) return;
+  const HostStreamTable* table = plugin.HostStreams;
+  NodeStream* stream = table != nullptr ? table->OpenNode(node) : nullptr;
+  if (stream == nullptr) {
+    Warn(plugin, owner, "Cannot open file.");
+    return;
+  }
+  HostByteSource source(*table, stream);
+  std::optional<InfoBoxTexts> texts = describe(source);
+  if (!texts) {
+    char text[64];
+    std::snprintf(text, sizeof text, "This is not %s file.", plugin.TypeName);
+    table->CloseStream(stream);
+    Warn(plugin, owner, text);
+    return;
+  }
+  InfoBoxValues values{node, &controls, std::move(*texts), source.Size(), static_cast<uint32_t>(node->Time)};
+  if (values.time == kUnknown) values.time = time(source);
+  table->CloseStream(stream);
+  DialogBoxParamA(plugin.Instance, "InfoBox", owner, InfoBoxProc, reinterpret_cast<LPARAM>(&values));
+}
+
+}  // namespace kvl::audio

@@ -1,0 +1,44 @@
+// What ProbeAt works with: the scanner's progress window and resource
+// handle, read either through the resource plug-in's own slots or through
+// a NodeStream window built here around the handle.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "plugin/kvl_plugin.h"
+#include "plugins/audio/frame/host_byte_source.h"
+
+namespace kvl::audio {
+
+class ProbeCall {
+ public:
+  // `resource` and its Plugin are not null; `streams` is the host's table.
+  ProbeCall(HWND progress, ResourceHandle* resource, const HostStreamTable& streams)
+      : progress_(progress), resource_(resource), streams_(streams) {}
+
+  // A status line in the progress window (the current step).
+  void Status(const char* text) const;
+  // Moves the resource to `offset` and reads up to `count` bytes there with
+  // the resource plug-in's own slots; returns the bytes read.
+  uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count) const;
+  // The window [offset, offset + length) of the resource as a source; the
+  // resource is moved to `offset`. One window at a time.
+  HostByteSource Window(uint32_t offset, uint32_t length);
+
+  HWND Progress() const { return progress_; }
+  ResourceHandle* Resource() const { return resource_; }
+
+ private:
+  HWND progress_;
+  ResourceHandle* resource_;
+  const HostStreamTable& streams_;
+  NodeStream window_{};
+};
+
+// A new zero-filled node from the global heap with the item's range; null
+// when it cannot be allocated.
+PlaylistNode* NewItemNode(uint32_t start, uint32_t length);
+
+}  // namespace kvl::audio

@@ -1,0 +1,216 @@
+// The WAV plug-in: RIFF WAVE items, whole or embedded. PCM is read straight
+// into the host's buffer; every other format tag is converted to PCM by the
+// Audio Compression Manager with whatever codec the system has for it.
+#include <algorithm>
+#include <utility>
+
+#include "plugins/audio/frame/audio_plugin.h"
+#include "plugins/audio/frame/info_texts.h"
+#include "plugins/audio/wavdec/wav_acm.h"
+#include "plugins/audio/wavdec/wav_format_record.h"
+#include "plugins/audio/wavdec/wav_header.h"
+#include "plugins/audio/wavdec/wav_timing.h"
+#include "plugins/audio/wavdec/wavdec_resources.h"
+
+namespace kvl::wavdec {
+
+namespace {
+
+using audio::ByteSource;
+using audio::kUnknown;
+
+constexpr uint32_t kConversionBufferSize = 64000;
+
+const IdStringEntry kIds[] = {{4, reinterpret_cast<const BYTE*>("RIFF")}};
+
+const audio::PluginTable kTable = {
+    "OWZ WAV Audio File Plug-In", "v1.01", "Microsoft Waveform Audio Files (*.WAV)\0*.wav\0", "WAV", kIds,
+    "Verifying WAV file...", "WAV file correct.",
+};
+
+struct WavStream {
+  uint16_t format_tag;
+  uint16_t block_align;
+  uint32_t output_rate;
+  uint32_t data_start;
+  uint32_t data_size;
+  uint32_t remaining;
+  uint32_t fact_frames;  // 0 for PCM; -1 for compressed data without "fact"
+  HACMSTREAM conversion;  // null for PCM
+  uint8_t* buffer;
+  uint32_t buffer_size;
+};
+
+// Closes an ACM stream unless it was handed on.
+class AcmStreamGuard {
+ public:
+  AcmStreamGuard() = default;
+  AcmStreamGuard(const AcmStreamGuard&) = delete;
+  AcmStreamGuard& operator=(const AcmStreamGuard&) = delete;
+  ~AcmStreamGuard() {
+    if (stream_ != nullptr) acmStreamClose(stream_, 0);
+  }
+  HACMSTREAM* Out() { return &stream_; }
+  HACMSTREAM Release() { return std::exchange(stream_, nullptr); }
+
+ private:
+  HACMSTREAM stream_ = nullptr;
+};
+
+const WAVEFORMATEX* AsFormat(const std::vector<uint8_t>& record) {
+  return reinterpret_cast<const WAVEFORMATEX*>(record.data());
+}
+
+uint32_t DecodePcm(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
+  uint32_t n = WavPcmReadAmount(size, s.remaining, s.block_align);
+  if (n == 0) return 0;
+  uint32_t got = source.Read(buffer, n);
+  s.remaining -= got;
+  // A data body cut short inside a block ends with whole frames only.
+  return got - got % s.block_align;
+}
+
+uint32_t DecodeCompressed(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
+  uint32_t produced = 0;
+  uint32_t wanted = size;
+  while (wanted != 0) {
+    DWORD needed = 0;
+    if (acmStreamSize(s.conversion, wanted, &needed, ACM_STREAMSIZEF_DESTINATION) != 0) break;
+    uint32_t n = std::min({s.buffer_size, s.remaining, static_cast<uint32_t>(needed)});
+    if (n == 0) break;
+    uint32_t got = source.Read(s.buffer, n);
+    if (got == 0) break;
+    s.remaining -= got;
+    std::optional<uint32_t> written = ConvertBlocks(s.conversion, s.buffer, got, buffer + produced, wanted);
+    if (!written) break;
+    produced += *written;
+    wanted -= *written;
+  }
+  return produced;
+}
+
+std::string OutputText(const std::optional<WAVEFORMATEX>& pcm) {
+  if (!pcm || pcm->nChannels == 0 || pcm->nSamplesPerSec == 0 || pcm->wBitsPerSample == 0) {
+    return "None suggested.\r\nPlayback impossible.";
+  }
+  return audio::FormatText("Format: PCM (%u)\r\nChannels: %u %s\r\nSample Rate: %lu Hz\r\nResolution: %u-bit", 1u,
+                           unsigned(pcm->nChannels), audio::ChannelWord(pcm->nChannels),
+                           static_cast<unsigned long>(pcm->nSamplesPerSec), unsigned(pcm->wBitsPerSample));
+}
+
+}  // namespace
+
+struct WavFormatPlugin {
+  using State = WavStream;
+
+  static const audio::PluginTable& Table() { return kTable; }
+
+  static unsigned Open(audio::OpenCall<State>& call) {
+    ByteSource& source = call.Source();
+    std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kWhole);
+    if (!header || header->format.block_align == 0) return IDS_NOT_WAV;
+    const WavFormat& f = header->format;
+    bool pcm = f.format_tag == kWavePcmTag;
+    AcmStreamGuard conversion;
+    uint32_t fact_frames = 0;
+    if (pcm) {
+      call.format = {f.sample_rate, f.channels, f.bits_per_sample};
+    } else {
+      std::vector<uint8_t> record = MakeCodecFormatRecord(header->fmt_body);
+      std::optional<WAVEFORMATEX> out = SuggestPcmFormat(AsFormat(record));
+      if (!out) return IDS_NO_CODEC;
+      call.format = {out->nSamplesPerSec, out->nChannels, out->wBitsPerSample};
+      if (acmStreamOpen(conversion.Out(), nullptr, const_cast<WAVEFORMATEX*>(AsFormat(record)), &*out, nullptr, 0, 0,
+                        0) != 0) {
+        return IDS_NO_ACM_STREAM;
+      }
+      fact_frames = ReadWavFactFrames(source);
+    }
+    call.SetSeekable(pcm || fact_frames != kUnknown);
+    std::optional<WavChunk> data = FindWavChunk(source, "data");
+    if (!data) return IDS_NO_DATA_CHUNK;
+    State* s = call.NewState();
+    if (s == nullptr) return IDS_NO_STATE_MEMORY;
+    s->format_tag = f.format_tag;
+    s->block_align = f.block_align;
+    s->output_rate = call.format.sample_rate;
+    s->data_start = data->body_start;
+    s->data_size = s->remaining = data->size;
+    s->fact_frames = fact_frames;
+    s->conversion = conversion.Release();
+    if (!pcm) {
+      uint32_t size = kConversionBufferSize - kConversionBufferSize % f.block_align;
+      s->buffer_size = size != 0 ? size : f.block_align;
+      s->buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, s->buffer_size));
+      if (s->buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
+    }
+    return 0;
+  }
+
+  static bool Release(State& s) {
+    if (s.conversion != nullptr) {
+      if (acmStreamClose(s.conversion, 0) != 0) return false;
+      s.conversion = nullptr;
+    }
+    if (s.buffer != nullptr) {
+      if (GlobalFree(s.buffer) != nullptr) return false;
+      s.buffer = nullptr;
+    }
+    return true;
+  }
+
+  static uint32_t Decode(State& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
+    if (source.AtEnd()) return 0;
+    return s.conversion == nullptr ? DecodePcm(s, source, buffer, size) : DecodeCompressed(s, source, buffer, size);
+  }
+
+  static void Seek(State& s, ByteSource& source, uint32_t ms) {
+    WavSeekTarget target;
+    if (s.conversion == nullptr) {
+      target = WavSeekPcm(ms, s.output_rate, s.block_align, s.data_size);
+    } else {
+      // The slot is shared: another stream may have switched it on for a
+      // stream that cannot be positioned.
+      if (s.fact_frames == kUnknown) return;
+      target = WavSeekCompressed(ms, s.output_rate, s.fact_frames, s.block_align, s.data_size);
+      acmStreamReset(s.conversion, 0);
+    }
+    source.SeekTo(s.data_start + target.data_offset);
+    s.remaining = target.remaining;
+  }
+
+  static uint32_t TimeMs(ByteSource& source) { return WavTimeMs(source); }
+
+  static bool Accepts(ByteSource& source) { return ReadWavHeader(source, FmtBody::kFirst18Bytes).has_value(); }
+
+  static std::optional<uint32_t> ProbeLength(audio::ProbeCall& call, DWORD /*index*/, DWORD offset) {
+    uint8_t first[kRiffHeaderSize];
+    uint32_t got = call.ReadAt(offset, first, kRiffHeaderSize);
+    std::optional<uint32_t> length = WavRiffItemLength(first, got);
+    if (!length) return std::nullopt;
+    audio::HostByteSource window = call.Window(offset, *length);
+    if (!ReadWavHeader(window, FmtBody::kFirst18Bytes)) return std::nullopt;
+    return length;
+  }
+
+  static std::optional<audio::InfoBoxTexts> Describe(ByteSource& source) {
+    std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kWhole);
+    if (!header) return std::nullopt;
+    const WavFormat& f = header->format;
+    std::vector<uint8_t> record = MakeCodecFormatRecord(header->fmt_body);
+    audio::InfoBoxTexts texts;
+    texts.format = audio::FormatText(
+        "Format: %s (%u)\r\nChannels: %u %s\r\nSample Rate: %lu Hz\r\nResolution: %u-bit\r\nBlock Align: %u",
+        FormatTagName(f.format_tag).c_str(), unsigned(f.format_tag), unsigned(f.channels),
+        audio::ChannelWord(f.channels), static_cast<unsigned long>(f.sample_rate), unsigned(f.bits_per_sample),
+        unsigned(f.block_align));
+    texts.output = OutputText(SuggestPcmFormat(AsFormat(record)));
+    return texts;
+  }
+};
+
+}  // namespace kvl::wavdec
+
+extern "C" AudioFilePlugin* WINAPI GetAudioFilePlugin() {
+  return &kvl::audio::AudioPlugin<kvl::wavdec::WavFormatPlugin>::Descriptor();
+}

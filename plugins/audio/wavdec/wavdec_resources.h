@@ -1,0 +1,11 @@
+#ifndef KVL_WAVDEC_RESOURCES_H
+#define KVL_WAVDEC_RESOURCES_H
+
+#define IDS_NOT_WAV 1
+#define IDS_NO_STATE_MEMORY 2
+#define IDS_NO_CODEC 3
+#define IDS_NO_DATA_CHUNK 4
+#define IDS_NO_ACM_STREAM 5
+#define IDS_NO_BUFFER_MEMORY 6
+
+#endif
