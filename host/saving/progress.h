@@ -19,6 +19,7 @@ enum ProgressKind : int {
 
 // Where the dialog templates live (the program's module unless set).
 void SetProgressResources(HINSTANCE instance);
+HINSTANCE ProgressResources();
 // The EasyMove setting: drag the window by pressing anywhere on it.
 void SetProgressEasyMove(bool on);
 

@@ -1,0 +1,30 @@
+#include "host/saving/progress.h"
+#include "host/saving/progress_resources.h"
+#include "plugins/resource/frame/dialogs.h"
+
+namespace kvl::saving {
+
+namespace {
+
+INT_PTR CALLBACK WaitProc(HWND, UINT message, WPARAM, LPARAM) {
+  return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+}  // namespace
+
+HWND ShowWait(HWND owner, const char* caption, const char* text) {
+  HWND wait = CreateDialogParamA(ProgressResources(), "Wait", owner, WaitProc, 0);
+  if (wait == nullptr) return nullptr;
+  SetWindowTextA(wait, caption != nullptr ? caption : "");
+  SetDlgItemTextA(wait, IDC_WAIT_TEXT, text != nullptr ? text : "");
+  kvl::frame::CenterDialog(wait);
+  ShowWindow(wait, SW_SHOW);
+  UpdateWindow(wait);
+  return wait;
+}
+
+void CloseWait(HWND wait) {
+  if (wait != nullptr) DestroyWindow(wait);
+}
+
+}  // namespace kvl::saving
