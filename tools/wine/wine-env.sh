@@ -43,14 +43,17 @@ ENV
   # shellcheck disable=SC1090
   . "$envfile"
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-  # The persistent server and Wine's own service processes must not hold
-  # the caller's output open (CTest waits for its pipes to close).
-  wineserver -p </dev/null >/dev/null 2>&1
+  # A new prefix is made first and its server left to finish; then one
+  # persistent server runs with Wine's own service processes started under
+  # it. Neither may hold the caller's output open (CTest waits for its
+  # pipes to close).
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i </dev/null >/dev/null 2>&1 || true
-  else
-    wineboot </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
   fi
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  wineboot </dev/null >/dev/null 2>&1 || true
+  [ -f "$WINEPREFIX/system.reg" ] || { echo "could not create the Wine prefix" >&2; exit 1; }
   echo "wine environment: prefix $WINEPREFIX, display :$display"
 }
 
