@@ -1,0 +1,72 @@
+#include "plugins/audio/frame/tests/dialog_driver.h"
+
+#include <atomic>
+#include <thread>
+
+namespace kvl::test {
+
+namespace {
+
+HWND FindDialog(const std::string& caption) {
+  struct Search {
+    const std::string* caption;
+    HWND found;
+  } search{&caption, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        char text[256] = {};
+        GetWindowTextA(window, text, sizeof text);
+        if (process == GetCurrentProcessId() && *s->caption == text && IsWindowVisible(window)) {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+bool DriveDialog(const std::string& caption, const std::function<void(HWND)>& drive,
+                 const std::function<void()>& show) {
+  std::atomic<bool> found{false};
+  std::atomic<bool> shown{false};
+  std::thread driver([&] {
+    for (int i = 0; i < 1000 && !shown; ++i) {
+      if (HWND dialog = FindDialog(caption)) {
+        found = true;
+        drive(dialog);
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  show();
+  shown = true;
+  driver.join();
+  return found;
+}
+
+void PressButton(HWND dialog, int id) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void SetChecked(HWND dialog, int id, bool checked) {
+  SendMessageA(GetDlgItem(dialog, id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool IsChecked(HWND dialog, int id) {
+  return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string ControlText(HWND dialog, int id) {
+  char text[1024] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+}  // namespace kvl::test

@@ -1,0 +1,28 @@
+// Drives a plug-in's modal dialog or message box from a second thread while
+// the slot that shows it runs on the test's thread.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace kvl::test {
+
+// Runs `show` on this thread; meanwhile waits (up to 10 s) for a dialog of
+// this process with `caption` and runs `drive` on it from a second thread.
+// `drive` must end the dialog (PressButton). False when no such dialog
+// appeared.
+bool DriveDialog(const std::string& caption, const std::function<void(HWND)>& drive,
+                 const std::function<void()>& show);
+
+// Posts the command of a button as a click would.
+void PressButton(HWND dialog, int id);
+void SetChecked(HWND dialog, int id, bool checked);
+bool IsChecked(HWND dialog, int id);
+std::string ControlText(HWND dialog, int id);
+
+// The text of a message box (its static control).
+inline constexpr int kMessageBoxText = 0xFFFF;
+
+}  // namespace kvl::test
