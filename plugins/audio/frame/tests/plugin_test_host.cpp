@@ -6,6 +6,7 @@
 
 #include "host/plugins/node_stream.h"
 #include "plugins/audio/frame/little_endian.h"
+#include "plugins/audio/frame/tests/probe_window.h"
 
 namespace kvl::test {
 
@@ -48,6 +49,27 @@ NodePtr PluginTestHost::Node(const char* typeName, const std::string& path, DWOR
   node->Length = length;
   node->Time = -1;
   return node;
+}
+
+NodePtr PluginTestHost::ProbeFile(AudioFilePlugin& plugin, const std::string& path) const {
+  NodeStream* stream = host::OpenWindow(&Plain(), path.c_str(), "", 0, 0xFFFFFFFF);
+  if (stream == nullptr) return nullptr;
+  NodePtr node(plugin.ProbeFile(stream, path.c_str(), ""));
+  host::StreamClose(stream);
+  return node;
+}
+
+PluginTestHost::ProbeAtResult PluginTestHost::ProbeAt(AudioFilePlugin& plugin, const std::string& path, DWORD index,
+                                                      DWORD offset) const {
+  ProbeAtResult result;
+  ResourceHandle* handle = Plain().Open(path.c_str(), "");
+  if (handle == nullptr) return result;
+  ProbeWindow progress;
+  result.next = 0xDEADBEEF;
+  result.node.reset(plugin.ProbeAt(progress.Handle(), handle, index, offset, &result.next));
+  result.texts = progress.texts;
+  Plain().Close(handle);
+  return result;
 }
 
 OpenedItem::OpenedItem(AudioFilePlugin& plugin, PlaylistNode* node) : plugin_(plugin) {

@@ -47,6 +47,18 @@ class PluginTestHost {
   // host makes them (Time -1).
   NodePtr Node(const char* typeName, const std::string& path, DWORD start = 0, DWORD length = 0xFFFFFFFF) const;
 
+  // ProbeFile on the whole file.
+  NodePtr ProbeFile(AudioFilePlugin& plugin, const std::string& path) const;
+
+  struct ProbeAtResult {
+    NodePtr node;
+    DWORD next = 0;
+    std::vector<std::string> texts;  // status texts sent
+  };
+  // ProbeAt on the file opened by the plain-file plug-in, as the scanner
+  // calls it.
+  ProbeAtResult ProbeAt(AudioFilePlugin& plugin, const std::string& path, DWORD index, DWORD offset) const;
+
   // Shuts the plug-ins down and unloads them (they save their options).
   void Unload();
 

@@ -1,0 +1,220 @@
+// The slots of wavdec.dll as the host calls them: Open's errors and their
+// messages, Close after a failed Open, GetTime, SeekTime with its per-Open
+// switch, ProbeFile and ProbeAt inside a larger file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "plugins/audio/frame/little_endian.h"
+#include "plugins/audio/frame/mul_div.h"
+#include "plugins/audio/frame/tests/acm_fixtures.h"
+#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "tools/testgen/pcm_wave.h"
+#include "tools/testgen/riff_builder.h"
+#include "tools/testgen/test_signal.h"
+
+namespace kvl::test {
+namespace {
+
+using audio::MulDivRound;
+
+std::vector<uint8_t> PcmWave(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t frames,
+                             std::vector<uint8_t>* pcmOut = nullptr, testgen::PcmWaveSpec spec = {}) {
+  spec.channels = channels;
+  spec.bits = bits;
+  spec.sample_rate = rate;
+  auto pcm = testgen::PcmBytes(testgen::MakeTestSignal(frames, channels, rate), bits);
+  if (pcmOut != nullptr) *pcmOut = pcm;
+  return testgen::MakePcmWave(spec, pcm);
+}
+
+AcmWave ImaWave(uint16_t channels = 1, uint32_t frames = 40000) {
+  auto wave = AcmEncode(0x11, testgen::MakeTestSignal(frames, channels, 22050), channels, 22050);
+  if (!wave) throw std::runtime_error("no IMA ADPCM codec");
+  return *wave;
+}
+
+std::vector<uint8_t> Junk(size_t size, uint8_t seed) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(seed + i * 7);
+  return bytes;
+}
+
+class WavdecTest : public testing::Test {
+ protected:
+  PluginTestHost host_{{"wavdec.dll"}};
+  AudioFilePlugin& wav_ = host_.Audio("WAV");
+};
+
+TEST_F(WavdecTest, OpenRefusesWithTheLibrarysMessagesAndCloseFreesNothing) {
+  std::vector<uint8_t> pcm16 = testgen::WaveFormatBody(1, 1, 8000, 16000, 2, 16);
+  std::vector<uint8_t> zeroAlign = testgen::WaveFormatBody(1, 1, 8000, 16000, 0, 16);
+  std::vector<uint8_t> unknownTag = testgen::WaveFormatBody(0x7777, 1, 8000, 4000, 1, 4, std::vector<uint8_t>{});
+  std::vector<uint8_t> samples(100, 0x80);
+  auto notRiff = PcmWave(1, 8, 8000, 100);
+  notRiff[3] = 'X';
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    DWORD id;
+    const char* message;
+  } cases[] = {
+      {"not RIFF", notRiff, 1, "This file is not a valid WAV audio file."},
+      {"no fmt", testgen::RiffBuilder().Chunk("data", samples).Finish(), 1, "This file is not a valid WAV audio file."},
+      {"block align 0", testgen::RiffBuilder().Chunk("fmt ", zeroAlign).Chunk("data", samples).Finish(), 1,
+       "This file is not a valid WAV audio file."},
+      {"no codec", testgen::RiffBuilder().Chunk("fmt ", unknownTag).Chunk("data", samples).Finish(), 3,
+       "Compression of this WAV is not supported."},
+      {"PCM without data", testgen::RiffBuilder().Chunk("fmt ", pcm16).Finish(), 4, "No data chunk found."},
+      {"IMA without data", testgen::RiffBuilder().Chunk("fmt ", ImaWave().format).Finish(), 4,
+       "No data chunk found."},
+  };
+  for (const auto& c : cases) {
+    auto node = host_.Node("WAV", host_.File("bad.wav", c.bytes));
+    OpenedItem item(wav_, node.get());
+    ASSERT_NE(item.Stream(), nullptr) << c.name;
+    EXPECT_FALSE(item.Ok()) << c.name;
+    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.id)) << c.name;
+    EXPECT_EQ(host::ErrorText(item.Error(), wav_.Instance), c.message) << c.name;
+    EXPECT_EQ(item.Stream()->DecoderState, nullptr) << c.name;
+    EXPECT_EQ(item.Close(), TRUE) << c.name;
+  }
+  EXPECT_EQ(wav_.Open(nullptr, nullptr, nullptr, nullptr), FALSE);
+  EXPECT_EQ(wav_.Close(nullptr), TRUE);
+}
+
+TEST_F(WavdecTest, GetTimeSubtractsOnly36BytesForPcmAndUsesFactFramesOtherwise) {
+  testgen::PcmWaveSpec extras;
+  extras.before_data = {testgen::FillerChunk("LIST", 301)};
+  auto pcm = PcmWave(2, 16, 22050, 44100);
+  auto pcmExtras = PcmWave(2, 16, 22050, 44100, nullptr, extras);
+  AcmWave ima = ImaWave();
+  auto notWav = Junk(500, 3);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    LONG ms;
+  } cases[] = {
+      {"PCM", pcm, LONG(MulDivRound(1000, uint32_t(pcm.size() - 36), 22050 * 4))},
+      {"PCM with a list chunk", pcmExtras, LONG(MulDivRound(1000, uint32_t(pcmExtras.size() - 36), 22050 * 4))},
+      {"IMA with fact", AcmWaveFile(ima, true), LONG(MulDivRound(1000, ima.frames, 22050))},
+      {"IMA without fact", AcmWaveFile(ima, false), -1},
+      {"not a WAV", notWav, -1},
+  };
+  for (const auto& c : cases) {
+    auto node = host_.Node("WAV", host_.File("t.wav", c.bytes));
+    EXPECT_EQ(wav_.GetTime(node.get()), c.ms) << c.name;
+  }
+  EXPECT_GT(wav_.GetTime(host_.Node("WAV", host_.File("x.wav", pcmExtras)).get()), 2000);
+  EXPECT_EQ(wav_.GetTime(host_.Node("WAV", host_.Dir().File("missing.wav")).get()), -1);
+  EXPECT_EQ(wav_.GetTime(nullptr), -1);
+}
+
+TEST_F(WavdecTest, PcmSeekStartsAtTheBlockBeforeAndRunsToTheEnd) {
+  std::vector<uint8_t> pcm;
+  auto node = host_.Node("WAV", host_.File("s.wav", PcmWave(2, 16, 11025, 20000, &pcm)));
+  OpenedItem item(wav_, node.get());
+  ASSERT_TRUE(item.Ok());
+  ASSERT_NE(wav_.SeekTime, nullptr);
+  for (DWORD ms : {5u, 333u, 0u}) {
+    uint32_t offset = MulDivRound(ms, 11025 * 4, 1000);
+    offset -= offset % 4;
+    wav_.SeekTime(item.Stream(), ms);
+    auto rest = item.DecodeAll(1000);
+    EXPECT_TRUE(rest == std::vector<uint8_t>(pcm.begin() + offset, pcm.end())) << ms << " ms: " << rest.size();
+  }
+}
+
+TEST_F(WavdecTest, CompressedSeekNeedsFactAndEachOpenSwitchesTheSlot) {
+  AcmWave ima = ImaWave();
+  auto withFact = host_.Node("WAV", host_.File("fact.wav", AcmWaveFile(ima, true)));
+  auto withoutFact = host_.Node("WAV", host_.File("nofact.wav", AcmWaveFile(ima, false)));
+  auto pcm = host_.Node("WAV", host_.File("pcm.wav", PcmWave(1, 8, 8000, 100)));
+  {
+    OpenedItem item(wav_, withoutFact.get());
+    ASSERT_TRUE(item.Ok());
+    EXPECT_EQ(wav_.SeekTime, nullptr);
+  }
+  {
+    OpenedItem item(wav_, pcm.get());
+    ASSERT_TRUE(item.Ok());
+    EXPECT_NE(wav_.SeekTime, nullptr);
+  }
+  OpenedItem item(wav_, withFact.get());
+  ASSERT_TRUE(item.Ok());
+  ASSERT_NE(wav_.SeekTime, nullptr);
+  EXPECT_EQ(item.bits, 16);
+  const uint32_t ms = 500;
+  uint32_t frames = MulDivRound(ms, 22050, 1000);
+  uint32_t offset = MulDivRound(uint32_t(ima.data.size()), frames, ima.frames);
+  offset -= offset % ima.block_align;
+  item.DecodeAll();
+  wav_.SeekTime(item.Stream(), ms);
+  auto expected = AcmDecode(ima.format, std::span(ima.data).subspan(offset));
+  EXPECT_TRUE(item.DecodeAll() == expected);
+}
+
+TEST_F(WavdecTest, ProbeFileTakesWholeWavesOnly) {
+  auto wave = PcmWave(1, 16, 8000, 1000);
+  auto truncated = std::vector<uint8_t>(wave.begin(), wave.begin() + 30);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool accepted;
+  } cases[] = {
+      {"PCM", wave, true},
+      {"IMA without fact", AcmWaveFile(ImaWave(), false), true},
+      {"cut inside fmt", truncated, false},
+      {"junk", Junk(100, 1), false},
+  };
+  for (const auto& c : cases) {
+    auto node = host_.ProbeFile(wav_, host_.File("p.wav", c.bytes));
+    ASSERT_EQ(node != nullptr, c.accepted) << c.name;
+    if (!node) continue;
+    EXPECT_EQ(node->Start, 0u) << c.name;
+    EXPECT_EQ(node->Length, c.bytes.size()) << c.name;
+    EXPECT_STREQ(node->AudioTitle, "") << c.name;
+  }
+  EXPECT_EQ(wav_.ProbeFile(nullptr, "", ""), nullptr);
+}
+
+TEST_F(WavdecTest, ProbeAtFindsRiffItemsInsideLargerFiles) {
+  auto wave = PcmWave(2, 8, 11025, 777);
+  std::vector<uint8_t> file = Junk(1000, 5);
+  file.insert(file.end(), wave.begin(), wave.end());
+  auto tail = Junk(300, 9);
+  file.insert(file.end(), tail.begin(), tail.end());
+  // A RIFF size beyond the file's end is taken as it stands; one that would
+  // end beyond 4 GB is refused.
+  auto beyond = file;
+  audio::StoreLe32(&beyond[1004], 1000000);
+  auto huge = file;
+  audio::StoreLe32(&huge[1004], 0xFFFFFFF0u);
+  const std::vector<std::string> accepted = {"Verifying WAV file...", "WAV file correct."};
+  const std::vector<std::string> rejected = {"Verifying WAV file..."};
+  const struct {
+    const char* name;
+    const std::vector<uint8_t>& bytes;
+    DWORD offset;
+    DWORD length;  // 0: not accepted
+  } cases[] = {
+      {"embedded", file, 1000, DWORD(wave.size())},
+      {"junk", file, 0, 0},
+      {"RIFF size past the end", beyond, 1000, 1000008},
+      {"RIFF size past 4 GB", huge, 1000, 0},
+      {"12 bytes before the end", file, DWORD(file.size() - 11), 0},
+  };
+  for (const auto& c : cases) {
+    auto r = host_.ProbeAt(wav_, host_.File("scan.bin", c.bytes), 0, c.offset);
+    ASSERT_EQ(r.node != nullptr, c.length != 0) << c.name;
+    EXPECT_EQ(r.texts, c.length != 0 ? accepted : rejected) << c.name;
+    if (!r.node) continue;
+    EXPECT_EQ(r.node->Start, c.offset) << c.name;
+    EXPECT_EQ(r.node->Length, c.length) << c.name;
+    EXPECT_EQ(r.next, c.offset + c.length) << c.name;
+  }
+  EXPECT_EQ(wav_.ProbeAt(nullptr, nullptr, 0, 0, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace kvl::test
