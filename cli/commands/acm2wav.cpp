@@ -8,6 +8,7 @@
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
 #include "host/plugins/host_settings.h"
+#include "host/saving/wav_layout.h"
 #include "libs/rivulet/dll/rivulet_api.h"
 
 namespace kvlcli {
@@ -58,30 +59,6 @@ void WINAPI ReadFromFile(UINT_PTR user, void* dest, DWORD wanted, DWORD* got) {
   *got = DWORD(std::fread(dest, 1, wanted, reinterpret_cast<FILE*>(user)));
 }
 
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-
-// The 44-byte header of a PCM RIFF WAVE file.
-// TODO(lead): replace with the shared WAV writer of the host once it exists.
-std::vector<uint8_t> PcmWaveHeader(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t data_bytes) {
-  std::vector<uint8_t> h;
-  const uint16_t block_align = uint16_t(channels * (bits / 8));
-  h.insert(h.end(), {'R', 'I', 'F', 'F'});
-  PutLe(h, 36 + data_bytes, 4);
-  h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutLe(h, 16, 4);
-  PutLe(h, 1, 2);  // PCM
-  PutLe(h, channels, 2);
-  PutLe(h, rate, 4);
-  PutLe(h, rate * block_align, 4);
-  PutLe(h, block_align, 2);
-  PutLe(h, bits, 2);
-  h.insert(h.end(), {'d', 'a', 't', 'a'});
-  PutLe(h, data_bytes, 4);
-  return h;
-}
-
 struct Files {
   FILE* in = nullptr;
   FILE* out = nullptr;
@@ -94,7 +71,8 @@ struct Files {
 // Writes the header, then every decoded byte; false on a write failure.
 bool WriteWave(const Rivulet& rivulet, AcmDecoder* decoder, FILE* out, DWORD rate, WORD channels, WORD bits,
                DWORD pcm_bytes) {
-  std::vector<uint8_t> header = PcmWaveHeader(rate, channels, bits, pcm_bytes);
+  const kvl::saving::PcmFormat format{rate, channels, bits};
+  auto header = kvl::saving::PcmWaveHeader(format, pcm_bytes);
   if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
   std::vector<SHORT> buffer(32768);
   uint32_t written = 0;
@@ -103,7 +81,7 @@ bool WriteWave(const Rivulet& rivulet, AcmDecoder* decoder, FILE* out, DWORD rat
     written += got;
   }
   if (written != pcm_bytes) {  // cannot happen with a sound library; keep the file honest
-    header = PcmWaveHeader(rate, channels, bits, written);
+    header = kvl::saving::PcmWaveHeader(format, written);
     if (std::fseek(out, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
   }
   return std::fflush(out) == 0;

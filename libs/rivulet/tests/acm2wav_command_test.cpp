@@ -46,16 +46,17 @@ TEST_F(Acm2WavCommand, WritesTheDecodedSamples) {
   ASSERT_EQ(result.exitCode, 0u) << result.err;
   std::vector<uint8_t> wav = kvl::test::ReadFileBytes(dir.File("out.wav"));
   std::vector<uint8_t> pcm = DecodeAll(stream);
-  ASSERT_EQ(wav.size(), 44 + pcm.size());
-  EXPECT_EQ(Le(wav, 4, 4), 36 + pcm.size());
+  ASSERT_EQ(wav.size(), 46 + pcm.size());
+  EXPECT_EQ(Le(wav, 4, 4), 38 + pcm.size());
+  EXPECT_EQ(Le(wav, 16, 4), 18u);
   EXPECT_EQ(Le(wav, 20, 2), 1u);      // PCM
   EXPECT_EQ(Le(wav, 22, 2), 2u);      // channels
   EXPECT_EQ(Le(wav, 24, 4), 11025u);  // rate
   EXPECT_EQ(Le(wav, 28, 4), 11025u * 4);
   EXPECT_EQ(Le(wav, 32, 2), 4u);
   EXPECT_EQ(Le(wav, 34, 2), 16u);
-  EXPECT_EQ(Le(wav, 40, 4), pcm.size());
-  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), wav.begin() + 44));
+  EXPECT_EQ(Le(wav, 42, 4), pcm.size());
+  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), wav.begin() + 46));
 }
 
 TEST_F(Acm2WavCommand, ForeignInputFailsWithoutOutput) {
