@@ -14,18 +14,22 @@ constexpr const char* kContactLine = "Comments and reports: owz@kavrel.invalid";
 
 Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+struct InformationDialog {
+  FillDialog fill;
+  const void* context;
+};
+
+INT_PTR CALLBACK InformationProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       CenterDialog(dialog);
-      const auto* texts = reinterpret_cast<const AboutTexts*>(lParam);
-      std::string credits = std::string(texts->description) + " " + texts->version + "\r\n" +
-                            kNoticeLine + "\r\n" + kContactLine;
-      SetDlgItemTextA(dialog, IDC_ABOUT_CREDITS, credits.c_str());
+      const auto* info = reinterpret_cast<const InformationDialog*>(lParam);
+      info->fill(dialog, info->context);
       return TRUE;
     }
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
+      if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+      EndDialog(dialog, IDOK);
       return TRUE;
     case WM_CLOSE:
       EndDialog(dialog, IDOK);
@@ -33,6 +37,13 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     default:
       return FALSE;
   }
+}
+
+void FillCredits(HWND dialog, const void* context) {
+  const auto* texts = static_cast<const AboutTexts*>(context);
+  std::string credits = std::string(texts->description) + " " + texts->version + "\r\n" +
+                        kNoticeLine + "\r\n" + kContactLine;
+  SetDlgItemTextA(dialog, IDC_ABOUT_CREDITS, credits.c_str());
 }
 
 }  // namespace
@@ -48,9 +59,15 @@ void CenterDialog(HWND dialog) {
   SetWindowPos(dialog, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+int ShowInformationDialog(HINSTANCE instance, const char* templateName, HWND owner, FillDialog fill,
+                          const void* context) {
+  InformationDialog info{fill, context};
+  return static_cast<int>(DialogBoxParamA(instance, templateName, owner, InformationProc,
+                                          reinterpret_cast<LPARAM>(&info)));
+}
+
 int ShowAboutDialog(HINSTANCE instance, HWND owner, const AboutTexts& texts) {
-  return static_cast<int>(DialogBoxParamA(instance, "About", owner, AboutProc,
-                                          reinterpret_cast<LPARAM>(&texts)));
+  return ShowInformationDialog(instance, "About", owner, FillCredits, &texts);
 }
 
 }  // namespace kvl::frame

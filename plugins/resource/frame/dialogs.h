@@ -9,6 +9,13 @@ namespace kvl::frame {
 // Centres a dialog on its owner window (or the work area when it has none).
 void CenterDialog(HWND dialog);
 
+// Shows a modal dialog that only informs: on its initialising message it
+// centres itself and calls fill(dialog, context); OK, Cancel or a close
+// request end it with IDOK, which is returned.
+using FillDialog = void (*)(HWND dialog, const void* context);
+int ShowInformationDialog(HINSTANCE instance, const char* templateName, HWND owner, FillDialog fill,
+                          const void* context);
+
 // The credits of one plug-in's About box.
 struct AboutTexts {
   const char* description;  // "OWZ Plain Resource File Plug-In"
