@@ -1,0 +1,132 @@
+#include <windows.h>
+
+#include <cstdio>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_host.h"
+#include "host/player/player_engine.h"
+#include "host/player/player_messages.h"
+#include "host/player/program_settings_io.h"
+
+namespace kvlcli {
+
+namespace {
+
+int Run(const Args& args);
+
+}  // namespace
+
+extern const Command kPlayCommand = {
+    "play", "play FILE [--item N]",
+    "Finds the items of FILE as \"probe\" does and plays item N (from 1; default 1)\n"
+    "through the wave output device with KVL's player engine, using the device and\n"
+    "buffer size of the [Playback] settings. Ends when the item has been played.",
+    &Run};
+
+namespace {
+
+using kvl::player::PlayerEngine;
+using kvl::player::PlayState;
+
+// The playlist of one item.
+class OneItemPlaylist : public kvl::player::PlayerPlaylist {
+ public:
+  explicit OneItemPlaylist(PlaylistNode* node) : node_(node) {}
+  PlaylistNode* Current() const override { return current_; }
+  void SetCurrent(PlaylistNode* node) override { current_ = node; }
+  PlaylistNode* NodeAt(uint32_t index) const override { return index == 0 ? node_ : nullptr; }
+  uint32_t Count() const override { return 1; }
+  int IndexOf(const PlaylistNode* node) const override { return node == node_ ? 0 : -1; }
+
+ private:
+  PlaylistNode* node_;
+  PlaylistNode* current_ = nullptr;
+};
+
+// No window to show anything in: the slider position is all that is kept.
+class SilentView : public kvl::player::PlayerView {
+ public:
+  int SliderPosition() const override { return slider_; }
+  void SetSliderPosition(int pos) override { slider_ = pos; }
+  void ShowPlayState(PlayState) override {}
+  void RefreshTime() override {}
+  void Refresh() override {}
+
+ private:
+  int slider_ = 0;
+};
+
+LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* engine = reinterpret_cast<PlayerEngine*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (message == kvl::player::PM_ITEM_END && engine != nullptr) {
+    engine->OnItemEnd();
+    if (!engine->Playing()) PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A message-only window that receives the playback thread's messages.
+HWND CreatePlayerWindow(PlayerEngine* engine) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PlayerWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KvlcliPlayer";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              wc.hInstance, nullptr);
+  if (window != nullptr) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(engine));
+  return window;
+}
+
+int Run(const Args& args) {
+  ParsedArgs parsed = ParseArgs(args, {"--item"});
+  if (!parsed.error.empty()) return UsageError(kPlayCommand, parsed.error);
+  if (parsed.positional.size() != 1) return UsageError(kPlayCommand, "Name one file.");
+  unsigned long item = 1;
+  if (auto text = parsed.Option("--item")) {
+    auto n = ParseCount(*text);
+    if (!n) return UsageError(kPlayCommand, "--item takes a number from 1.");
+    item = *n;
+  }
+  std::string path = FullPath(parsed.positional[0]);
+  CliHost host;
+  ItemList items;
+  if (!host.ProbeFile(path, items)) return 1;
+  if (items.Nodes().empty()) {
+    std::fprintf(stderr, "No playable item found in %s\n", path.c_str());
+    return 1;
+  }
+  if (item > items.Nodes().size()) {
+    std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(),
+                 items.Nodes().size(), item);
+    return 1;
+  }
+  kvl::player::PlaybackSettings settings =
+      kvl::player::ReadPlaybackSettings(host.Program().iniPath);
+  settings.playNext = false;
+  settings.introScan = false;
+  PlayerEngine engine;
+  HWND window = CreatePlayerWindow(&engine);
+  if (window == nullptr) {
+    std::fprintf(stderr, "Cannot create the player's message window.\n");
+    return 1;
+  }
+  OneItemPlaylist playlist(items.Nodes()[item - 1]);
+  SilentView view;
+  engine.Init(window, &playlist, &view, &settings);
+  engine.Play(items.Nodes()[item - 1]);
+  int exitCode = 1;
+  if (engine.Playing()) {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    exitCode = 0;
+  }
+  engine.Shutdown();
+  DestroyWindow(window);
+  return exitCode;
+}
+
+}  // namespace
+
+}  // namespace kvlcli

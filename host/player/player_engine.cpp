@@ -1,0 +1,366 @@
+#include "host/player/player_engine.h"
+
+#include <cstdlib>
+
+#include "host/player/player_messages.h"
+#include "host/player/slider_scale.h"
+#include "host/plugins/node_opening.h"
+#include "host/plugins/node_stream.h"
+#include "host/plugins/reporting.h"
+
+namespace kvl::player {
+
+namespace {
+
+int32_t Now() { return static_cast<int32_t>(timeGetTime()); }
+
+// The report sink shows a message box owned by the focus window (KVL) or
+// writes to standard error (kvlcli).
+void ShowMessage(const char* text, host::Severity severity) {
+  host::CurrentReportSink().Show(severity, text);
+}
+
+}  // namespace
+
+void PlayerEngine::Init(HWND window, PlayerPlaylist* playlist, PlayerView* view,
+                        PlaybackSettings* settings) {
+  window_ = window;
+  playlist_ = playlist;
+  view_ = view;
+  settings_ = settings;
+  std::srand(GetTickCount() % 0x7FFF);
+  curPos_ = 0;
+  startTick_ = -1;
+  seekRequest_ = -1;
+  playing_ = false;
+  paused_ = false;
+  thread_ = nullptr;
+  stream_ = nullptr;
+  InitializeCriticalSection(&lock_);
+  initialised_ = true;
+}
+
+void PlayerEngine::Shutdown() {
+  if (!initialised_) return;
+  Stop();
+  DeleteCriticalSection(&lock_);
+  initialised_ = false;
+}
+
+PlayState PlayerEngine::State() const {
+  if (!playing_) return PlayState::Stopped;
+  return paused_ ? PlayState::Paused : PlayState::Playing;
+}
+
+void PlayerEngine::ShowState() {
+  if (view_ != nullptr) view_->ShowPlayState(State());
+}
+
+void PlayerEngine::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageA(window_, message, wParam, lParam);
+}
+
+void PlayerEngine::Play(PlaylistNode* node) {
+  if (node == nullptr) return;
+  if (playing_) Stop();
+  playlist_->SetCurrent(node);
+  view_->ShowCurrentRow(node);
+  AudioFilePlugin* audio = node->AudioPlugin;
+  if (node->Time == kUnknownTime && audio != nullptr && audio->GetTime != nullptr) {
+    node->Time = audio->GetTime(node);
+  }
+  view_->Refresh();
+
+  DWORD rate = 0;
+  WORD channels = 0;
+  WORD bits = 0;
+  stream_ = host::OpenForPlayback(window_, window_, node, &rate, &channels, &bits);
+  if (stream_ == nullptr) return;
+
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = channels;
+  format.nSamplesPerSec = rate;
+  format.wBitsPerSample = bits;
+  format.nBlockAlign = static_cast<WORD>((bits / 8) * channels);
+  format.nAvgBytesPerSec = rate * format.nBlockAlign;
+  format.cbSize = 0;
+  UINT deviceId = settings_->deviceId < 0 ? WAVE_MAPPER : static_cast<UINT>(settings_->deviceId);
+  MMRESULT result = waveOutOpen(&device_, deviceId, &format, 0, 0, CALLBACK_NULL);
+  if (result != MMSYSERR_NOERROR) {
+    device_ = nullptr;
+    Stop();
+    host::ReportWaveError(result, "Cannot open WaveOut device.");
+    return;
+  }
+
+  bufferSize_ = settings_->bufferSize;
+  for (Block& block : blocks_) {
+    block.data.assign(bufferSize_, 0);
+    block.header = WAVEHDR{};
+    block.header.lpData = reinterpret_cast<LPSTR>(block.data.data());
+    block.header.dwFlags = WHDR_DONE;
+  }
+
+  int32_t start = TimeFromSliderPos(view_->SliderPosition(), node->Time);
+  curPos_ = start;
+  if (audio->SeekTime != nullptr) audio->SeekTime(stream_, static_cast<DWORD>(start));
+
+  startTick_ = -1;
+  view_->SetSliderPosition(SliderPosFromTime(start, node->Time));
+  paused_ = false;
+  playing_ = true;
+  ShowState();
+
+  stopRequest_ = 0;
+  itemEnded_ = false;
+  thread_ = CreateThread(nullptr, 0, &PlayerEngine::ThreadMain, this, 0, nullptr);
+  if (thread_ == nullptr) {
+    Stop();
+    ShowMessage("Cannot start playback thread.", host::Severity::Error);
+    return;
+  }
+  SetThreadPriority(thread_, settings_->playbackPriority);
+  view_->Refresh();
+}
+
+void PlayerEngine::Stop() {
+  if (thread_ != nullptr) {
+    stopRequest_ = 1;
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+    stopRequest_ = 0;
+  }
+  playing_ = false;
+  paused_ = false;
+  ShowState();
+  if (view_ != nullptr) {
+    view_->SetSliderPosition(0);
+    view_->RefreshTime();
+  }
+  curPos_ = 0;
+  startTick_ = -1;
+  if (device_ != nullptr) {
+    waveOutReset(device_);
+    UnprepareBlocks();
+    waveOutClose(device_);
+    device_ = nullptr;
+  }
+  if (stream_ != nullptr) {
+    PlaylistNode* node = PlayingNode();
+    if (node != nullptr && node->AudioPlugin != nullptr) node->AudioPlugin->Close(stream_);
+    host::StreamClose(stream_);
+    stream_ = nullptr;
+  }
+  for (Block& block : blocks_) {
+    std::vector<BYTE>().swap(block.data);
+    block.header = WAVEHDR{};
+  }
+  if (view_ != nullptr) view_->Refresh();
+}
+
+void PlayerEngine::TogglePause() {
+  if (!playing_) return;
+  if (paused_) {
+    waveOutRestart(device_);
+    paused_ = false;
+    startTick_.exchange(Now());
+  } else {
+    waveOutPause(device_);
+    paused_ = true;
+    int32_t start = startTick_.load();
+    if (start != -1) curPos_.exchange(curPos_.load() + (Now() - start));
+    PlaylistNode* node = PlayingNode();
+    if (node != nullptr) view_->SetSliderPosition(SliderPosFromTime(curPos_.load(), node->Time));
+  }
+  ShowState();
+  view_->Refresh();
+}
+
+void PlayerEngine::Next() {
+  if (playlist_->Count() == 0) return;
+  PlaylistNode* current = playlist_->Current();
+  PlaylistNode* next = current != nullptr && current->Next != nullptr ? current->Next
+                                                                     : playlist_->NodeAt(0);
+  if (playing_) {
+    Play(next);
+  } else {
+    playlist_->SetCurrent(next);
+    view_->Refresh();
+  }
+}
+
+void PlayerEngine::Previous() {
+  uint32_t count = playlist_->Count();
+  if (count == 0) return;
+  PlaylistNode* current = playlist_->Current();
+  PlaylistNode* previous = current != nullptr && current->Prev != nullptr
+                               ? current->Prev
+                               : playlist_->NodeAt(count - 1);
+  if (playing_) {
+    Play(previous);
+  } else {
+    playlist_->SetCurrent(previous);
+    view_->Refresh();
+  }
+}
+
+void PlayerEngine::RequestSeek() {
+  PlaylistNode* node = PlayingNode();
+  if (node == nullptr || stream_ == nullptr || node->AudioPlugin == nullptr ||
+      node->AudioPlugin->SeekTime == nullptr) {
+    return;
+  }
+  seekRequest_.exchange(TimeFromSliderPos(view_->SliderPosition(), node->Time));
+}
+
+void PlayerEngine::SetDevice(int id) {
+  if (id != settings_->deviceId && playing_) {
+    ShowMessage("WaveOut device will be changed only after the current playback finishes.",
+                host::Severity::Warning);
+  }
+  settings_->deviceId = id;
+}
+
+void PlayerEngine::SetBufferSize(uint32_t bytes) {
+  if (bytes != settings_->bufferSize && playing_) {
+    ShowMessage("Playback buffer size will be changed only after the current playback finishes.",
+                host::Severity::Warning);
+  }
+  settings_->bufferSize = bytes;
+}
+
+void PlayerEngine::SetPlaybackPriority(int priority) {
+  if (thread_ != nullptr) SetThreadPriority(thread_, priority);
+  settings_->playbackPriority = priority;
+}
+
+void PlayerEngine::OnItemEnd() {
+  // A message from a playback that was already stopped (or replaced by a
+  // new one before the message arrived) must not stop or advance anything.
+  if (thread_ == nullptr || !itemEnded_) return;
+  Stop();
+  Advance();
+}
+
+void PlayerEngine::Advance() {
+  PlaylistNode* current = playlist_->Current();
+  if (current == nullptr) return;
+  uint32_t count = playlist_->Count();
+  int index = playlist_->IndexOf(current);
+  if (index < 0) return;
+  uint32_t random = settings_->shuffle ? static_cast<uint32_t>(std::rand()) : 0;
+  std::optional<uint32_t> next = NextAfterEnd(*settings_, static_cast<uint32_t>(index), count, random);
+  if (next) Play(playlist_->NodeAt(*next));
+}
+
+// --- playback thread ------------------------------------------------------
+
+DWORD WINAPI PlayerEngine::ThreadMain(void* param) {
+  static_cast<PlayerEngine*>(param)->ThreadLoop();
+  return 0;
+}
+
+void PlayerEngine::UnprepareBlocks() {
+  for (Block& block : blocks_) {
+    if (block.header.dwFlags & WHDR_PREPARED) {
+      waveOutUnprepareHeader(device_, &block.header, sizeof(WAVEHDR));
+    }
+  }
+}
+
+void PlayerEngine::MarkBlocksDone() {
+  for (Block& block : blocks_) block.header.dwFlags |= WHDR_DONE;
+}
+
+void PlayerEngine::HandleSeekRequest(int32_t& newPos, bool& ended) {
+  int32_t request = seekRequest_.exchange(-1);
+  if (request == -1) return;
+  EnterCriticalSection(&lock_);
+  waveOutReset(device_);
+  UnprepareBlocks();
+  MarkBlocksDone();
+  newPos = -1;
+  ended = false;
+  curPos_.exchange(request);
+  startTick_.exchange(-1);
+  LeaveCriticalSection(&lock_);
+  PlaylistNode* node = PlayingNode();
+  node->AudioPlugin->SeekTime(stream_, static_cast<DWORD>(request));
+}
+
+void PlayerEngine::UpdateTime() {
+  if (dragging_) return;
+  int32_t old = startTick_.exchange(-1);
+  if (old == -1) return;
+  int32_t now = Now();
+  startTick_.exchange(now);
+  int32_t pos = curPos_.load() + (now - old);
+  curPos_.exchange(pos);
+  PlaylistNode* node = PlayingNode();
+  Post(PM_POSITION, static_cast<WPARAM>(static_cast<uint32_t>(pos)),
+       static_cast<LPARAM>(node != nullptr ? node->Time : kUnknownTime));
+}
+
+bool PlayerEngine::RefillBlock(Block& block, int32_t& newPos, bool& ended) {
+  if (newPos != -1) curPos_.exchange(newPos);
+  if (block.header.dwFlags & WHDR_PREPARED) {
+    waveOutUnprepareHeader(device_, &block.header, sizeof(WAVEHDR));
+  }
+  LONG position = -1;
+  PlaylistNode* node = PlayingNode();
+  DWORD n = node->AudioPlugin->Decode(stream_, block.data.data(), bufferSize_, &position);
+  newPos = position;
+  if (n == 0 || n > bufferSize_) {
+    ended = true;
+    return false;
+  }
+  block.header.dwBufferLength = n;
+  block.header.dwFlags = 0;
+  waveOutPrepareHeader(device_, &block.header, sizeof(WAVEHDR));
+  waveOutWrite(device_, &block.header, sizeof(WAVEHDR));
+  if (startTick_.load() == -1) startTick_.exchange(Now());
+  return true;
+}
+
+void PlayerEngine::EndItem() {
+  itemEnded_ = true;
+  Post(PM_ITEM_END);
+}
+
+void PlayerEngine::ThreadLoop() {
+  int32_t newPos = -1;
+  bool ended = false;
+  if (stopRequest_) return;
+  for (;;) {
+    HandleSeekRequest(newPos, ended);
+    if (paused_) {
+      Post(PM_PAUSED_TICK);
+      Sleep(10);
+    } else {
+      UpdateTime();
+      if (settings_->introScan &&
+          static_cast<uint32_t>(curPos_.load()) >= settings_->introScanLengthMs) {
+        EndItem();
+        return;
+      }
+      if (ended) {
+        if (BlockDone(blocks_[0]) && BlockDone(blocks_[1])) {
+          EndItem();
+          return;
+        }
+        Sleep(10);
+      } else if (BlockDone(blocks_[0])) {
+        RefillBlock(blocks_[0], newPos, ended);
+      } else if (BlockDone(blocks_[1])) {
+        RefillBlock(blocks_[1], newPos, ended);
+      } else {
+        Sleep(20);
+      }
+    }
+    if (stopRequest_) return;
+  }
+}
+
+}  // namespace kvl::player

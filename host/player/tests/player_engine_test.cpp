@@ -1,0 +1,266 @@
+// The player engine end to end under Wine: items decoded by the TESTPCM
+// plug-in are played through the wave output device, whose samples Wine's
+// ALSA driver writes to the capture file unchanged (docs/testing.md).
+#include "host/player/player_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "host/player/player_messages.h"
+#include "host/player/slider_scale.h"
+#include "host/player/tests/player_test_support.h"
+
+namespace kvl::player::test {
+namespace {
+
+constexpr PcmSpec kCdStereo{44100, 2, 16};
+
+// Wine's driver fills underruns (and the time between the last block and
+// the device's reset) with silence; the test PCM has no silent frame, so
+// the played item is the capture without its silent frames.
+bool PlayedExactly(const std::vector<uint8_t>& captured, const std::vector<uint8_t>& pcm,
+                   const PcmSpec& spec) {
+  return WithoutSilence(captured, spec) == pcm;
+}
+
+class PlayerEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.bufferSize = 64 * 1024;
+    settings.playNext = false;
+    settings.repeat = kRepeatOff;
+    window.Attach(&engine, &view);
+    engine.Init(window.Handle(), &playlist, &view, &settings);
+  }
+
+  PlaylistNode* Add(uint32_t ms, PcmSpec spec = kCdStereo) {
+    std::vector<uint8_t> data = TestPcm(spec, ms);
+    PlaylistNode* node = host.MakeNode("item" + std::to_string(playlist.Count()) + ".pcm",
+                                       TestPcmFile(spec, data));
+    EXPECT_NE(node, nullptr);
+    playlist.Append(node);
+    pcm[node] = std::move(data);
+    return node;
+  }
+
+  bool WaitUntilStopped(DWORD timeoutMs) {
+    return window.PumpUntil([&] { return !engine.Playing(); }, timeoutMs);
+  }
+  bool WaitUntilPosition(int32_t ms, DWORD timeoutMs) {
+    return window.PumpUntil([&] { return engine.CurrentPosition() >= ms; }, timeoutMs);
+  }
+
+  void RequireCapture() {
+    if (CapturePath().empty()) GTEST_SKIP() << "KVL_ALSA_CAPTURE is not set";
+  }
+
+  PlayerTestHost host;
+  TestPlaylist playlist;
+  RecordingView view;
+  EngineWindow window;
+  PlaybackSettings settings;
+  std::map<PlaylistNode*, std::vector<uint8_t>> pcm;
+  PlayerEngine engine;
+};
+
+TEST_F(PlayerEngineTest, PlaysAnItemByteExactlyAndReportsItsPosition) {
+  RequireCapture();
+  for (PcmSpec spec : {kCdStereo, PcmSpec{22050, 1, 16}, PcmSpec{11025, 1, 8}}) {
+    PlaylistNode* node = Add(600, spec);
+    engine.Play(node);
+    ASSERT_TRUE(engine.Playing());
+    EXPECT_EQ(node->Time, 600);
+    ASSERT_TRUE(WaitUntilStopped(5000));
+    EXPECT_TRUE(PlayedExactly(ReadCapture(), pcm[node], spec))
+        << spec.rate << " Hz, " << spec.bits << " bits";
+    ASSERT_FALSE(window.positions.empty());
+    EXPECT_TRUE(std::is_sorted(window.positions.begin(), window.positions.end()));
+    EXPECT_LE(window.positions.back(), 600);
+    EXPECT_EQ(engine.Stream(), nullptr);
+    EXPECT_EQ(view.slider, 0);  // Stop puts the slider back
+    window.positions.clear();
+  }
+}
+
+TEST_F(PlayerEngineTest, SeekWhilePlayingContinuesFromTheSliderTime) {
+  RequireCapture();
+  PlaylistNode* node = Add(2000);
+  engine.Play(node);
+  ASSERT_TRUE(WaitUntilPosition(200, 3000));
+  engine.SetDragging(true);
+  view.slider = 350;  // the middle: 1000 ms
+  engine.SetDragging(false);
+  engine.RequestSeek();
+  ASSERT_TRUE(WaitUntilPosition(1000, 3000));
+  ASSERT_TRUE(WaitUntilStopped(5000));
+  const std::vector<uint8_t>& all = pcm[node];
+  std::vector<uint8_t> tail(all.begin() + 176400, all.end());
+  std::vector<uint8_t> played = WithoutSilence(ReadCapture(), kCdStereo);
+  // What played before the seek is a prefix of the item; from the seek
+  // target on, the item plays to its end.
+  auto resumed = std::search(played.begin(), played.end(), tail.begin(), tail.begin() + 4096);
+  ASSERT_NE(resumed, played.end());
+  EXPECT_TRUE(IsPrefix({played.begin(), resumed}, all));
+  EXPECT_LT(resumed - played.begin(), 176400);
+  EXPECT_EQ(std::vector<uint8_t>(resumed, played.end()), tail);
+}
+
+TEST_F(PlayerEngineTest, PlayStartsAtTheSliderAndAStopPutsItBackToZero) {
+  RequireCapture();
+  PlaylistNode* node = Add(1000);
+  view.slider = 350;  // 500 ms
+  engine.Play(node);
+  EXPECT_EQ(engine.CurrentPosition(), 500);
+  ASSERT_TRUE(WaitUntilStopped(5000));
+  const std::vector<uint8_t>& all = pcm[node];
+  EXPECT_TRUE(PlayedExactly(ReadCapture(), {all.begin() + 88200, all.end()}, kCdStereo));
+  EXPECT_EQ(view.slider, 0);
+  engine.Play(node);
+  ASSERT_TRUE(WaitUntilStopped(5000));
+  EXPECT_TRUE(PlayedExactly(ReadCapture(), all, kCdStereo));
+}
+
+TEST_F(PlayerEngineTest, PauseHoldsTheTimeAndResumeLosesNothing) {
+  RequireCapture();
+  PlaylistNode* node = Add(1000);
+  engine.Play(node);
+  ASSERT_TRUE(WaitUntilPosition(300, 3000));
+  engine.TogglePause();
+  ASSERT_TRUE(engine.Paused());
+  EXPECT_EQ(view.states.back(), PlayState::Paused);
+  int32_t held = engine.CurrentPosition();
+  window.PumpFor(600);
+  EXPECT_EQ(engine.CurrentPosition(), held);
+  EXPECT_GE(window.pausedTicks, 10);
+  engine.TogglePause();
+  EXPECT_EQ(view.states.back(), PlayState::Playing);
+  ASSERT_TRUE(WaitUntilStopped(5000));
+  EXPECT_TRUE(PlayedExactly(ReadCapture(), pcm[node], kCdStereo));
+}
+
+TEST_F(PlayerEngineTest, StopEndsPlaybackAtOnceAndKeepsThePlayedPrefix) {
+  RequireCapture();
+  PlaylistNode* node = Add(3000);
+  engine.Play(node);
+  ASSERT_TRUE(WaitUntilPosition(300, 3000));
+  engine.Stop();
+  EXPECT_FALSE(engine.Playing());
+  EXPECT_EQ(engine.Stream(), nullptr);
+  EXPECT_EQ(engine.CurrentPosition(), 0);
+  EXPECT_EQ(view.states.back(), PlayState::Stopped);
+  std::vector<uint8_t> captured = ReadCapture();
+  EXPECT_TRUE(IsPrefix(captured, pcm[node]));
+  EXPECT_LT(captured.size(), pcm[node].size() / 2);
+  // The item-end message of a playback that was stopped does nothing.
+  PostMessageA(window.Handle(), PM_ITEM_END, 0, 0);
+  settings.playNext = true;
+  window.PumpFor(100);
+  EXPECT_FALSE(engine.Playing());
+}
+
+TEST_F(PlayerEngineTest, AStaleItemEndDoesNotStopTheNextPlayback) {
+  PlaylistNode* node = Add(1000);
+  engine.Play(node);
+  PostMessageA(window.Handle(), PM_ITEM_END, 0, 0);
+  window.PumpFor(100);
+  EXPECT_TRUE(engine.Playing());
+  engine.Stop();
+}
+
+TEST_F(PlayerEngineTest, IntroScanEndsEachItemAfterItsLength) {
+  RequireCapture();
+  settings.introScan = true;
+  settings.introScanLengthMs = 300;
+  PlaylistNode* node = Add(1500);
+  DWORD start = GetTickCount();
+  engine.Play(node);
+  ASSERT_TRUE(WaitUntilStopped(5000));
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  std::vector<uint8_t> captured = ReadCapture();
+  EXPECT_TRUE(IsPrefix(captured, pcm[node]));
+  EXPECT_LT(captured.size(), pcm[node].size());
+}
+
+// The order in which nodes are played after the first, by the settings.
+struct AdvanceCase {
+  const char* name;
+  bool playNext;
+  int repeat;
+  bool shuffle;
+  uint32_t first;
+  std::vector<int> expected;  // -1: any node
+};
+
+class PlayerAdvanceTest : public PlayerEngineTest,
+                          public ::testing::WithParamInterface<AdvanceCase> {};
+
+TEST_P(PlayerAdvanceTest, ChoosesTheNextNode) {
+  const AdvanceCase& c = GetParam();
+  settings.playNext = c.playNext;
+  settings.repeat = c.repeat;
+  settings.shuffle = c.shuffle;
+  for (int i = 0; i < 3; ++i) Add(150);
+  engine.Play(playlist.NodeAt(c.first));
+  window.PumpUntil([&] { return view.played.size() > c.expected.size() || !engine.Playing(); },
+                   8000);
+  engine.Stop();
+  std::vector<int> played;
+  for (PlaylistNode* node : view.played) played.push_back(playlist.IndexOf(node));
+  ASSERT_GE(played.size(), c.expected.size());
+  for (size_t i = 0; i < c.expected.size(); ++i) {
+    if (c.expected[i] >= 0) {
+      EXPECT_EQ(played[i], c.expected[i]) << "play " << i;
+    }
+  }
+  if (!c.playNext) EXPECT_EQ(played.size(), 1u);
+  if (c.shuffle && c.playNext) {
+    EXPECT_GT(std::set<int>(played.begin(), played.end()).size(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlayerAdvanceTest,
+    ::testing::Values(
+        AdvanceCase{"NoAdvance", false, kRepeatAll, false, 1, {1}},
+        AdvanceCase{"NoAdvanceWhileShuffling", false, kRepeatOne, true, 1, {1}},
+        AdvanceCase{"RepeatOffStopsAtTheLast", true, kRepeatOff, false, 0, {0, 1, 2}},
+        AdvanceCase{"RepeatAllWraps", true, kRepeatAll, false, 1, {1, 2, 0, 1}},
+        AdvanceCase{"RepeatOne", true, kRepeatOne, false, 2, {2, 2, 2}},
+        AdvanceCase{"ShuffleBeforeRepeatOne", true, kRepeatOne, true, 0,
+                    {0, -1, -1, -1, -1, -1, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerEngineTest, AtTheLastNodeWithoutRepeatTheLastNodeStaysCurrent) {
+  settings.playNext = true;
+  Add(100);
+  PlaylistNode* last = Add(100);
+  engine.Play(last);
+  ASSERT_TRUE(WaitUntilStopped(5000));
+  window.PumpFor(100);
+  EXPECT_FALSE(engine.Playing());
+  EXPECT_EQ(playlist.Current(), last);
+  EXPECT_EQ(view.played.size(), 1u);
+}
+
+TEST_F(PlayerEngineTest, NextAndPreviousWrapAndOnlyPlayWhilePlaying) {
+  PlaylistNode* a = Add(2000);
+  Add(2000);
+  PlaylistNode* c = Add(2000);
+  engine.Previous();
+  EXPECT_EQ(playlist.Current(), c);
+  EXPECT_FALSE(engine.Playing());
+  engine.Next();
+  EXPECT_EQ(playlist.Current(), a);
+  engine.Play(a);
+  engine.Next();
+  EXPECT_TRUE(engine.Playing());
+  EXPECT_EQ(playlist.Current(), a->Next);
+  EXPECT_EQ(view.played.back(), a->Next);
+  engine.Stop();
+}
+
+}  // namespace
+}  // namespace kvl::player::test
