@@ -19,7 +19,8 @@ struct InfoBoxValues {
   uint32_t time;
 };
 
-void Fill(HWND dialog, const InfoBoxValues& v) {
+void Fill(HWND dialog, const void* context) {
+  const auto& v = *static_cast<const InfoBoxValues*>(context);
   char size[16];
   std::snprintf(size, sizeof size, "%lu", static_cast<unsigned long>(v.size));
   SetDlgItemTextA(dialog, v.controls->resource_name, v.node->ResourceName);
@@ -28,24 +29,6 @@ void Fill(HWND dialog, const InfoBoxValues& v) {
   SetDlgItemTextA(dialog, v.controls->length, LengthText(v.time).c_str());
   SetDlgItemTextA(dialog, v.controls->format, v.texts.format.c_str());
   if (v.texts.output) SetDlgItemTextA(dialog, v.controls->output, v.texts.output->c_str());
-}
-
-INT_PTR CALLBACK InfoBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      frame::CenterDialog(dialog);
-      Fill(dialog, *reinterpret_cast<const InfoBoxValues*>(lParam));
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
-      EndDialog(dialog, IDOK);
-      return TRUE;
-    case WM_CLOSE:
-      EndDialog(dialog, IDOK);
-      return TRUE;
-    default:
-      return FALSE;
-  }
 }
 
 void Warn(const AudioFilePlugin& plugin, HWND owner, const char* text) {
@@ -75,7 +58,7 @@ void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, 
   InfoBoxValues values{node, &controls, std::move(*texts), source.Size(), static_cast<uint32_t>(node->Time)};
   if (values.time == kUnknown) values.time = time(source);
   table->CloseStream(stream);
-  DialogBoxParamA(plugin.Instance, "InfoBox", owner, InfoBoxProc, reinterpret_cast<LPARAM>(&values));
+  frame::ShowInformationDialog(plugin.Instance, "InfoBox", owner, Fill, &values);
 }
 
 }  // namespace kvl::audio
