@@ -1,0 +1,549 @@
+#include "host/player/play_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include "host/player/display_texts.h"
+#include "host/player/kvl_resources.h"
+#include "host/player/player_messages.h"
+#include "host/player/slider_scale.h"
+#include "host/plugins/reporting.h"
+#include "host/plugins/text_fields.h"
+
+namespace kvl::player {
+
+namespace {
+
+constexpr int kBlinkMs = 700;
+
+void Warn(HWND, const char* text) { host::ShowWarning(text); }
+
+// The playlist as the engine sees it.
+class PlaylistAccess : public PlayerPlaylist {
+ public:
+  explicit PlaylistAccess(playlist::Playlist& list) : list_(list) {}
+  PlaylistNode* Current() const override { return list_.Current(); }
+  void SetCurrent(PlaylistNode* node) override { list_.SetCurrent(node); }
+  PlaylistNode* NodeAt(uint32_t index) const override { return list_.NodeAt(index); }
+  uint32_t Count() const override { return list_.Count(); }
+  int IndexOf(const PlaylistNode* node) const override {
+    return static_cast<int>(list_.IndexOf(node));
+  }
+
+ private:
+  playlist::Playlist& list_;
+};
+
+class PlayWindow : public PlayerView {
+ public:
+  explicit PlayWindow(Program& program) : p_(program), access_(program.playlist) {}
+
+  static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // PlayerView
+  int SliderPosition() const override {
+    return static_cast<int>(SendMessageA(slider_, TBM_GETPOS, 0, 0));
+  }
+  void SetSliderPosition(int pos) override { SendMessageA(slider_, TBM_SETPOS, TRUE, pos); }
+  void ShowPlayState(PlayState state) override;
+  void RefreshTime() override;
+  void Refresh() override;
+
+ private:
+  INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void StartUp();
+  void ShutDown();
+  void SetStatus(int part, const std::string& text);
+  void SetUpToolbar();
+  void SetUpStatusBar();
+  void SetUpSystemMenu();
+  void SetMarks(int32_t total, bool seekable);
+  void Command(int id);
+  void CheckMenu(HMENU menu);
+  void ShowMainPopup(POINT screen);
+  void RequestClose();
+  void ApplyTopmost();
+  void OnDrop(HDROP drop);
+  bool EasyMoveDown(POINT screen);
+  static LRESULT CALLBACK SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam);
+
+  Program& p_;
+  PlaylistAccess access_;
+  HWND window_ = nullptr;
+  HWND slider_ = nullptr;
+  HWND status_ = nullptr;
+  HWND toolbar_ = nullptr;
+  WNDPROC sliderBase_ = nullptr;
+  bool moving_ = false;
+  POINT grab_{};
+  HWND previousCapture_ = nullptr;
+  DWORD lastBlink_ = 0;
+  bool timeShown_ = true;
+};
+
+PlayWindow* g_window = nullptr;
+
+void PlayWindow::SetStatus(int part, const std::string& text) {
+  SendMessageA(status_, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void PlayWindow::ShowPlayState(PlayState state) {
+  bool playing = state == PlayState::Playing;
+  TBBUTTONINFOA info{sizeof info, TBIF_IMAGE};
+  info.iImage = playing ? 1 : 0;
+  SendMessageA(toolbar_, TB_SETBUTTONINFOA, CMD_PLAY, reinterpret_cast<LPARAM>(&info));
+}
+
+void PlayWindow::RefreshTime() {
+  PlaylistNode* node = p_.playlist.Current();
+  int32_t total = node != nullptr ? node->Time : kUnknownTime;
+  int32_t t = DisplayedTime(SliderPosition(), node != nullptr, total, !p_.settings.program.timeElapsed);
+  if (p_.engine.Paused()) {
+    DWORD now = GetTickCount();
+    if (now - lastBlink_ < kBlinkMs) return;
+    lastBlink_ = now;
+    if (timeShown_) {
+      SetStatus(1, "");
+      timeShown_ = false;
+      return;
+    }
+  }
+  SetStatus(1, LongTime(static_cast<uint32_t>(t) / 1000));
+  timeShown_ = true;
+}
+
+void PlayWindow::SetMarks(int32_t total, bool seekable) {
+  LONG style = GetWindowLongA(slider_, GWL_STYLE);
+  std::array<std::string, 8> marks = MarkTexts(total);
+  for (int i = 0; i < 8; ++i) SetDlgItemTextA(window_, IDC_MARK_FIRST + i, marks[i].c_str());
+  SendMessageA(slider_, TBM_CLEARTICS, TRUE, 0);
+  if (total == kUnknownTime) {
+    style = (style | TBS_NOTICKS | TBS_NOTHUMB);
+    SetWindowLongA(slider_, GWL_STYLE, style);
+    EnableWindow(slider_, FALSE);
+  } else {
+    style = (style & ~(TBS_NOTICKS | TBS_NOTHUMB));
+    SetWindowLongA(slider_, GWL_STYLE, style);
+    for (int tick : TickPositions()) SendMessageA(slider_, TBM_SETTIC, 0, tick);
+    EnableWindow(slider_, seekable);
+  }
+  InvalidateRect(slider_, nullptr, TRUE);
+}
+
+void PlayWindow::Refresh() {
+  PlaylistNode* node = p_.playlist.Current();
+  if (node == nullptr) {
+    SetSliderPosition(0);
+    RefreshTime();
+    SetMarks(kUnknownTime, false);
+    SetDlgItemTextA(window_, IDC_TITLE, kIdleTitle);
+    SetStatus(0, "Idle");
+    SetStatus(2, "");
+    SetStatus(3, "");
+    return;
+  }
+  SetDlgItemTextA(window_, IDC_TITLE, TitleText(node->AudioTitle, node->Time).c_str());
+  p_.playlist.NodeTimeChanged(node);
+  const char* state = !p_.engine.Playing() ? "Idle" : p_.engine.Paused() ? "Paused" : "Playing";
+  SetStatus(0, PlayStateText(true, state, static_cast<uint32_t>(p_.playlist.IndexOf(node) + 1),
+                             p_.playlist.Count()));
+  SetStatus(2, std::string(node->AudioType) + " Audio File");
+  SetStatus(3, std::string(node->ResourceType) + " Resource File");
+  SetMarks(node->Time, node->AudioPlugin != nullptr && node->AudioPlugin->SeekTime != nullptr);
+  UpdateWindow(window_);
+}
+
+void PlayWindow::SetUpToolbar() {
+  HWND holder = GetDlgItem(window_, IDC_TOOLBAR_HOLDER);
+  toolbar_ = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                                 CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
+                             0, 0, 0, 0, holder, reinterpret_cast<HMENU>(IDC_TOOLBAR),
+                             p_.instance, nullptr);
+  SendMessageA(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessageA(toolbar_, TB_SETPARENT, reinterpret_cast<WPARAM>(window_), 0);
+  TBADDBITMAP bitmap{p_.instance, IDB_TOOLBAR};
+  SendMessageA(toolbar_, TB_ADDBITMAP, 9, reinterpret_cast<LPARAM>(&bitmap));
+  const struct { int image, command; } buttons[] = {
+      {0, CMD_PLAY}, {2, CMD_STOP},      {3, CMD_PREVIOUS}, {4, CMD_NEXT}, {-1, 0},
+      {5, CMD_PLAYLIST}, {6, CMD_EQUALIZER}, {7, CMD_OPTIONS}, {8, CMD_INFO}};
+  TBBUTTON tb[9] = {};
+  for (int i = 0; i < 9; ++i) {
+    tb[i].iBitmap = buttons[i].image < 0 ? 0 : buttons[i].image;
+    tb[i].idCommand = buttons[i].command;
+    tb[i].fsState = TBSTATE_ENABLED;
+    tb[i].fsStyle = buttons[i].image < 0 ? BTNS_SEP : BTNS_BUTTON;
+  }
+  SendMessageA(toolbar_, TB_ADDBUTTONSA, 9, reinterpret_cast<LPARAM>(tb));
+  RECT r;
+  GetClientRect(holder, &r);
+  MoveWindow(toolbar_, 0, 0, r.right, r.bottom, TRUE);
+}
+
+void PlayWindow::SetUpStatusBar() {
+  HDC dc = GetDC(status_);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(window_, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font);
+  auto width = [&](const char* text, int n) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, n, &size);
+    return static_cast<int>(size.cx);
+  };
+  RECT client;
+  GetClientRect(window_, &client);
+  int parts[4];
+  parts[0] = width("Playing: 0000/00000", 19) - 25;
+  parts[1] = parts[0] + width("00:00:00", 8);
+  parts[2] = parts[1] + width("XXXXXXX Audio File", 15);
+  parts[3] = client.right;
+  SelectObject(dc, old);
+  ReleaseDC(status_, dc);
+  SendMessageA(status_, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(parts));
+}
+
+void PlayWindow::SetUpSystemMenu() {
+  HMENU system = GetSystemMenu(window_, FALSE);
+  if (system == nullptr || p_.menu == nullptr) return;
+  InsertMenuA(system, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(GetSubMenu(p_.menu, 0)),
+              "Kavrel");
+  InsertMenuA(system, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+}
+
+void PlayWindow::CheckMenu(HMENU menu) {
+  const ProgramSettings& s = p_.settings.program;
+  auto check = [&](int id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+  check(CMD_PLAYLIST, p_.playlistWindow != nullptr);
+  check(CMD_EQUALIZER, false);
+  CheckMenuRadioItem(menu, CMD_TIME_ELAPSED, CMD_TIME_REMAINING,
+                     s.timeElapsed ? CMD_TIME_ELAPSED : CMD_TIME_REMAINING, MF_BYCOMMAND);
+  check(CMD_ALWAYS_ON_TOP, p_.window.alwaysOnTop);
+  check(CMD_EASY_MOVE, s.easyMove);
+  CheckMenuRadioItem(menu, CMD_REPEAT_OFF, CMD_REPEAT_ALL, s.playback.repeat, MF_BYCOMMAND);
+  check(CMD_NO_ADVANCE, !s.playback.playNext);
+  check(CMD_SHUFFLE, s.playback.shuffle);
+  check(CMD_INTRO_SCAN, s.playback.introScan);
+}
+
+void PlayWindow::ShowMainPopup(POINT screen) {
+  HMENU popup = GetSubMenu(p_.menu, 0);
+  CheckMenu(popup);
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
+}
+
+void PlayWindow::ApplyTopmost() {
+  HWND after = p_.window.alwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+  UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(window_, after, 0, 0, 0, 0, flags);
+  if (p_.playlistWindow != nullptr) SetWindowPos(p_.playlistWindow, after, 0, 0, 0, 0, flags);
+}
+
+void PlayWindow::Command(int id) {
+  ProgramSettings& s = p_.settings.program;
+  PlaybackSettings& playback = s.playback;
+  switch (id) {
+    case CMD_PLAY:
+      if (p_.engine.Playing()) {
+        p_.engine.TogglePause();
+      } else {
+        p_.engine.Play(p_.playlist.Current());
+      }
+      break;
+    case CMD_STOP: p_.engine.Stop(); break;
+    case CMD_PREVIOUS: p_.engine.Previous(); break;
+    case CMD_NEXT: p_.engine.Next(); break;
+    case CMD_SHUFFLE: playback.shuffle = !playback.shuffle; break;
+    case CMD_REPEAT_OFF:
+    case CMD_REPEAT_ONE:
+    case CMD_REPEAT_ALL: playback.repeat = id; break;
+    case CMD_INTRO_SCAN: playback.introScan = !playback.introScan; break;
+    case CMD_NO_ADVANCE: playback.playNext = !playback.playNext; break;
+    case CMD_EQUALIZER: Warn(window_, "Sorry, equalizer not implemented yet."); break;
+    case CMD_FILE_INFO: {
+      PlaylistNode* node = p_.playlist.Current();
+      if (node != nullptr && node->AudioPlugin != nullptr && node->AudioPlugin->InfoBox != nullptr) {
+        node->AudioPlugin->InfoBox(node, window_);
+      }
+      break;
+    }
+    case CMD_EXIT: RequestClose(); break;
+    case CMD_ALWAYS_ON_TOP:
+      p_.window.alwaysOnTop = !p_.window.alwaysOnTop;
+      ApplyTopmost();
+      break;
+    case CMD_EASY_MOVE: s.easyMove = !s.easyMove; break;
+    case CMD_TIME_ELAPSED:
+    case CMD_TIME_REMAINING:
+      s.timeElapsed = id == CMD_TIME_ELAPSED;
+      RefreshTime();
+      break;
+    case CMD_TIME_TOGGLE:
+      s.timeElapsed = !s.timeElapsed;
+      RefreshTime();
+      break;
+    default:
+      // Adding, scanning, loading lists, the playlist window, the options
+      // and the information dialogs belong to their own windows.
+      break;
+  }
+}
+
+void PlayWindow::RequestClose() {
+  if (p_.playlist.AskSaveChanges(window_) == IDCANCEL) return;
+  p_.engine.Stop();
+  LastPlaylist last{p_.playlist.FileName(), static_cast<int>(p_.playlist.IndexOf(p_.playlist.Current()))};
+  WriteLastPlaylist(p_.location.iniPath, last);
+  PostQuitMessage(0);
+}
+
+void PlayWindow::OnDrop(HDROP drop) {
+  SetForegroundWindow(window_);
+  int mode = p_.settings.program.dropSupport;
+  if (mode == kDropAsk) {
+    POINT at{};
+    DragQueryPoint(drop, &at);
+    ClientToScreen(window_, &at);
+    mode = TrackPopupMenu(GetSubMenu(p_.menu, 1), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON,
+                          at.x, at.y, 0, window_, nullptr);
+  }
+  // The add, scan and load actions of the playlist take the files here.
+  DragFinish(drop);
+}
+
+bool PlayWindow::EasyMoveDown(POINT screen) {
+  if (!p_.settings.program.easyMove) return false;
+  RECT r;
+  GetWindowRect(window_, &r);
+  grab_ = {screen.x - r.left, screen.y - r.top};
+  previousCapture_ = SetCapture(window_);
+  moving_ = true;
+  return true;
+}
+
+LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam) {
+  PlayWindow* self = g_window;
+  if (message == WM_LBUTTONDOWN) {
+    self->p_.engine.SetDragging(true);
+    RECT channel{}, thumb{};
+    SendMessageA(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    SendMessageA(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    int w = channel.right - channel.left;
+    int h = thumb.right - thumb.left;
+    if (w > 0) {
+      int x = GET_X_LPARAM(lParam) - channel.left;
+      int x2 = x + MulDivSigned(h, x - w / 2, w);
+      x2 = x2 < 0 ? 0 : x2 > w ? w : x2;
+      self->SetSliderPosition(MulDivSigned(kSliderRange, x2, w));
+    }
+  } else if (message == WM_LBUTTONUP) {
+    if (self->p_.engine.Playing()) self->p_.engine.RequestSeek();
+    self->p_.engine.SetDragging(false);
+  }
+  return CallWindowProcA(self->sliderBase_, slider, message, wParam, lParam);
+}
+
+void PlayWindow::StartUp() {
+  p_.playWindow = window_;
+  slider_ = GetDlgItem(window_, IDC_SLIDER);
+  status_ = GetDlgItem(window_, IDC_STATUS);
+  p_.window = ReadWindowSettings(IniFileLookup(p_.location.iniPath));
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  p_.window = ClampedToWorkArea(p_.window, {work.left, work.top, work.right, work.bottom});
+  if (PositionKnown(p_.window)) {
+    SetWindowPos(window_, nullptr, p_.window.posX, p_.window.posY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  } else {
+    HWND owner = GetWindow(window_, GW_OWNER);
+    RECT o{}, r{};
+    if (owner != nullptr) {
+      GetWindowRect(owner, &o);
+    } else {
+      o = work;
+    }
+    GetWindowRect(window_, &r);
+    SetWindowPos(window_, nullptr, o.left + ((o.right - o.left) - (r.right - r.left)) / 2,
+                 o.top + ((o.bottom - o.top) - (r.bottom - r.top)) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+  }
+  ApplyTopmost();
+  HICON icon = LoadIconA(p_.instance, "PlayerIcon");
+  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SetUpToolbar();
+  SendMessageA(slider_, TBM_SETRANGE, TRUE, MAKELPARAM(0, kSliderRange));
+  sliderBase_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(slider_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SliderProc)));
+  SetUpStatusBar();
+  SetUpSystemMenu();
+  Refresh();
+  ShowWindow(window_, SW_SHOW);
+  UpdateWindow(window_);
+
+  auto step = [&](const char* text) {
+    SetStatus(0, text);
+    UpdateWindow(status_);
+  };
+  step("Loading options...");
+  p_.settings = ReadSettings(p_.location);
+  step("Init plug-ins...");
+  p_.plugins.SetDirectories(p_.settings.pluginDirs.audio, p_.settings.pluginDirs.resource);
+  p_.plugins.LoadAll({window_, p_.location.iniPath.c_str()});
+  step("Init playlist...");
+  p_.playlist.SetPlugins(&p_.plugins);
+  p_.playlist.SetNoTime(p_.settings.program.noTime);
+  p_.playlist.SetMainWindow(window_);
+  p_.playlist.SetPlayerHooks({[this] { p_.engine.Stop(); },
+                              [this] { return p_.engine.Playing() ? p_.playlist.Current() : nullptr; },
+                              [this](PlaylistNode* node) { p_.engine.Play(node); },
+                              [this] { Refresh(); }});
+  step("Init player...");
+  p_.engine.Init(window_, &access_, this, &p_.settings.program.playback);
+  Refresh();
+  if (p_.settings.program.dropSupport != kDropOff) DragAcceptFiles(window_, TRUE);
+  if (p_.quitAtIdle) PostMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
+}
+
+void PlayWindow::ShutDown() {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  WriteIniEntries(p_.location.iniPath,
+                  WindowSettingsEntries(r.left, r.top, p_.window.alwaysOnTop,
+                                        {work.left, work.top, work.right, work.bottom}));
+  p_.engine.Shutdown();
+  WriteSettings(p_.location.iniPath, p_.settings);
+  p_.plugins.UnloadAll();
+}
+
+INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      Command(LOWORD(wParam));
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) < 0xF000) {
+        Command(static_cast<int>(wParam));
+        return TRUE;
+      }
+      return FALSE;
+    case WM_CLOSE:
+      RequestClose();
+      return TRUE;
+    case WM_DESTROY:
+      ShutDown();
+      return TRUE;
+    case PM_ITEM_END:
+      p_.engine.OnItemEnd();
+      return TRUE;
+    case PM_POSITION:
+      SetSliderPosition(SliderPosFromTime(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)));
+      RefreshTime();
+      return TRUE;
+    case PM_PAUSED_TICK:
+      RefreshTime();
+      return TRUE;
+    case WM_HSCROLL:
+      if (reinterpret_cast<HWND>(lParam) == slider_ && p_.engine.Dragging() &&
+          p_.playlist.Current() != nullptr) {
+        RefreshTime();
+      }
+      return TRUE;
+    case WM_RBUTTONDOWN:
+    case WM_NCRBUTTONDOWN: {
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (message == WM_RBUTTONDOWN) ClientToScreen(window_, &at);
+      ShowMainPopup(at);
+      SetWindowLongPtrA(window_, DWLP_MSGRESULT, 0);
+      return TRUE;
+    }
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCAPTION) CheckMenu(GetSystemMenu(window_, FALSE));
+      return FALSE;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTSYSMENU) {
+        CheckMenu(GetSystemMenu(window_, FALSE));
+        return FALSE;
+      }
+      if (wParam == HTSIZE || wParam == HTMENU || wParam == HTMINBUTTON ||
+          wParam == HTMAXBUTTON || wParam == HTCLOSE || wParam == HTHELP) {
+        return FALSE;
+      }
+      return EasyMoveDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? TRUE : FALSE;
+    case WM_LBUTTONDOWN: {
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(window_, &at);
+      return EasyMoveDown(at) ? TRUE : FALSE;
+    }
+    case WM_MOUSEMOVE:
+      if (moving_) {
+        POINT at;
+        GetCursorPos(&at);
+        SetWindowPos(window_, nullptr, at.x - grab_.x, at.y - grab_.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        if (GetFocus() == slider_) SetFocus(window_);
+      }
+      return FALSE;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+      if (moving_) {
+        moving_ = false;
+        if (previousCapture_ != nullptr) {
+          SetCapture(previousCapture_);
+        } else {
+          ReleaseCapture();
+        }
+      }
+      return FALSE;
+    case WM_DROPFILES:
+      OnDrop(reinterpret_cast<HDROP>(wParam));
+      return TRUE;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->code == TTN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        static const struct { int command, text; } tips[] = {
+            {CMD_STOP, IDS_STOP}, {CMD_PREVIOUS, IDS_PREVIOUS}, {CMD_NEXT, IDS_NEXT},
+            {CMD_PLAYLIST, IDS_PLAYLIST}, {CMD_EQUALIZER, IDS_EQUALIZER},
+            {CMD_OPTIONS, IDS_OPTIONS}, {CMD_INFO, IDS_INFO}};
+        int text = 0;
+        if (header->idFrom == CMD_PLAY) {
+          text = p_.engine.State() == PlayState::Playing ? IDS_PAUSE : IDS_PLAY;
+        }
+        for (const auto& tip : tips) {
+          if (static_cast<int>(header->idFrom) == tip.command) text = tip.text;
+        }
+        info->hinst = p_.instance;
+        info->lpszText = MAKEINTRESOURCEA(text);
+        return TRUE;
+      }
+      return FALSE;
+    }
+  }
+  return FALSE;
+}
+
+INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    g_window->window_ = window;
+    g_window->StartUp();
+    return TRUE;
+  }
+  if (g_window == nullptr || g_window->window_ != window) return FALSE;
+  return g_window->Handle(message, wParam, lParam);
+}
+
+}  // namespace
+
+Program& TheProgram() {
+  static Program program;
+  return program;
+}
+
+HWND CreatePlayWindow(Program& program, HWND owner) {
+  static PlayWindow window(program);
+  g_window = &window;
+  return CreateDialogParamA(program.instance, "PlayDialog", owner, &PlayWindow::DialogProc, 0);
+}
+
+}  // namespace kvl::player
