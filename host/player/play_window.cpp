@@ -66,6 +66,7 @@ class PlayWindow : public PlayerView {
   void ApplyTopmost();
   void OnDrop(HDROP drop);
   bool EasyMoveDown(POINT screen);
+  void SaveWindowPicture(const char* path);
   static LRESULT CALLBACK SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam);
 
   Program& p_;
@@ -342,6 +343,39 @@ LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam
   return CallWindowProcA(self->sliderBase_, slider, message, wParam, lParam);
 }
 
+// A 24-bit BMP of the whole window (the tests' screenshots).
+void PlayWindow::SaveWindowPicture(const char* path) {
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT r;
+  GetWindowRect(window_, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  DWORD stride = ((w * 3 + 3) & ~3), size = stride * h;
+  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size),
+                        0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  bi.bmiHeader.biSizeImage = size;
+  HANDLE out = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (out != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(out, &file, sizeof file, &written, nullptr);
+    WriteFile(out, &bi.bmiHeader, sizeof bi.bmiHeader, &written, nullptr);
+    WriteFile(out, bits, size, &written, nullptr);
+    CloseHandle(out);
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
 void PlayWindow::StartUp() {
   p_.playWindow = window_;
   slider_ = GetDlgItem(window_, IDC_SLIDER);
@@ -400,7 +434,11 @@ void PlayWindow::StartUp() {
   p_.engine.Init(window_, &access_, this, &p_.settings.program.playback);
   Refresh();
   if (p_.settings.program.dropSupport != kDropOff) DragAcceptFiles(window_, TRUE);
-  if (p_.quitAtIdle) PostMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
+  if (p_.quitAtIdle) {
+    char shot[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("KVL_SCREENSHOT", shot, MAX_PATH) > 0) SaveWindowPicture(shot);
+    PostMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
+  }
 }
 
 void PlayWindow::ShutDown() {
