@@ -1,6 +1,8 @@
 #include "host/scanning/occurrence_index.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace kvl::scan {
 
@@ -8,57 +10,50 @@ namespace {
 
 uint32_t PairAt(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
 
-bool PairBit(const uint64_t* bits, uint32_t pair) { return (bits[pair >> 6] >> (pair & 63)) & 1; }
-
 }  // namespace
 
 void OccurrenceIndex::SetPatterns(const std::vector<Pattern>& patterns) {
   patterns_ = patterns;
-  pairBits_.assign(65536 / 64, 0);
+  std::fill(std::begin(asFirst_), std::end(asFirst_), 0);
+  std::fill(std::begin(asSecond_), std::end(asSecond_), 0);
   groups_.clear();
   occurrences_.assign(patterns.size(), {});
   for (uint32_t i = 0; i < patterns.size(); ++i) {
     if (patterns[i].length < 2) continue;
     uint32_t pair = PairAt(patterns[i].bytes);
-    pairBits_[pair >> 6] |= uint64_t(1) << (pair & 63);
-    PairGroup* group = nullptr;
-    for (auto& g : groups_) {
-      if (g.pair == pair) group = &g;
-    }
-    if (group == nullptr) group = &groups_.emplace_back(PairGroup{uint16_t(pair), {}});
-    group->patterns.push_back(i);
+    size_t g = 0;
+    while (g < groups_.size() && groups_[g].pair != pair) ++g;
+    if (g == groups_.size()) groups_.push_back(PairGroup{uint16_t(pair), {}});
+    groups_[g].patterns.push_back(i);
+    uint64_t bit = uint64_t(1) << (g % 64);
+    asFirst_[patterns[i].bytes[0]] |= bit;
+    asSecond_[patterns[i].bytes[1]] |= bit;
   }
 }
 
 void OccurrenceIndex::Build(const uint8_t* data, size_t size) {
   for (auto& list : occurrences_) list.clear();
   if (groups_.empty() || size < 2) return;
-  const uint64_t* bits = pairBits_.data();
-  const size_t last = size - 1;
+  // Sixteen pairs per step, each looked up independently; a step with a
+  // candidate checks its pairs one by one (groups beyond 64 share bits,
+  // which only adds candidates).
+  const uint64_t* first = asFirst_;
+  const uint64_t* second = asSecond_;
   size_t i = 0;
-  // Eight pairs per step from one 64-bit load; a step with a candidate
-  // falls back to checking its pairs one by one.
-  for (; i + 9 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    uint64_t next = word >> 8 | uint64_t(data[i + 8]) << 56;
-    bool any = false;
-    for (int k = 0; k < 8; ++k) {
-      uint32_t pair = uint32_t((word >> (8 * k)) & 0xFF) | uint32_t((next >> (8 * k)) & 0xFF) << 8;
-      any |= PairBit(bits, pair);
-    }
-    if (!any) continue;
-    for (int k = 0; k < 8; ++k) {
-      uint32_t pair = PairAt(data + i + k);
-      if (PairBit(bits, pair)) AddCandidate(data, size, i + k, pair);
+  for (; i + 17 <= size; i += 16) {
+    const uint8_t* p = data + i;
+    uint64_t any = 0;
+#pragma GCC unroll 16
+    for (size_t k = 0; k < 16; ++k) any |= first[p[k]] & second[p[k + 1]];
+    if (any == 0) continue;
+    for (size_t k = 0; k < 16; ++k) {
+      if (first[p[k]] & second[p[k + 1]]) AddCandidate(data, size, i + k, PairAt(p + k));
     }
   }
-  for (; i < last; ++i) {
-    uint32_t pair = PairAt(data + i);
-    if (PairBit(bits, pair)) AddCandidate(data, size, i, pair);
+  for (; i + 1 < size; ++i) {
+    if (first[data[i]] & second[data[i + 1]]) AddCandidate(data, size, i, PairAt(data + i));
   }
 }
-
 void OccurrenceIndex::AddCandidate(const uint8_t* data, size_t size, size_t at, uint32_t pair) {
   for (const auto& group : groups_) {
     if (group.pair != pair) continue;

@@ -1,8 +1,9 @@
 // Finds, in one pass over a block, every place where each of a set of ID
-// strings (two bytes or longer) begins and ends inside the block. The pass
-// looks up each pair of neighbouring bytes in a bit table of the strings'
-// first two bytes, so a block is read once however many strings there are.
-// Platform-free.
+// strings (two bytes or longer) begins and ends inside the block. The
+// strings are grouped by their first two bytes; every byte of the block is
+// looked up once as a possible first byte and once as a possible second
+// byte of a group, and only where both agree are the strings compared. So
+// a block is read once however many strings there are. Platform-free.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +39,10 @@ class OccurrenceIndex {
   void AddCandidate(const uint8_t* data, size_t size, size_t at, uint32_t pair);
 
   std::vector<Pattern> patterns_;
-  std::vector<uint64_t> pairBits_;  // one bit per value of (byte | next byte << 8)
+  // Bit (group % 64) is set in asFirst[b] when group's first byte is b and
+  // in asSecond[b] when its second byte is b.
+  uint64_t asFirst_[256] = {};
+  uint64_t asSecond_[256] = {};
   std::vector<PairGroup> groups_;
   std::vector<std::vector<uint32_t>> occurrences_;
 };
