@@ -8,6 +8,7 @@
 #include "host/player/kvl_resources.h"
 #include "host/player/player_messages.h"
 #include "host/player/slider_scale.h"
+#include "host/player/window_picture.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
 
@@ -66,7 +67,6 @@ class PlayWindow : public PlayerView {
   void ApplyTopmost();
   void OnDrop(HDROP drop);
   bool EasyMoveDown(POINT screen);
-  void SaveWindowPicture(const char* path);
   static LRESULT CALLBACK SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam);
 
   Program& p_;
@@ -82,8 +82,6 @@ class PlayWindow : public PlayerView {
   DWORD lastBlink_ = 0;
   bool timeShown_ = true;
 };
-
-PlayWindow* g_window = nullptr;
 
 void PlayWindow::SetStatus(int part, const std::string& text) {
   SendMessageA(status_, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text.c_str()));
@@ -322,7 +320,7 @@ bool PlayWindow::EasyMoveDown(POINT screen) {
 }
 
 LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam) {
-  PlayWindow* self = g_window;
+  auto* self = reinterpret_cast<PlayWindow*>(GetWindowLongPtrA(slider, GWLP_USERDATA));
   if (message == WM_LBUTTONDOWN) {
     self->p_.engine.SetDragging(true);
     RECT channel{}, thumb{};
@@ -341,39 +339,6 @@ LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam
     self->p_.engine.SetDragging(false);
   }
   return CallWindowProcA(self->sliderBase_, slider, message, wParam, lParam);
-}
-
-// A 24-bit BMP of the whole window (the tests' screenshots).
-void PlayWindow::SaveWindowPicture(const char* path) {
-  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  RECT r;
-  GetWindowRect(window_, &r);
-  int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  DWORD stride = ((w * 3 + 3) & ~3), size = stride * h;
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size),
-                        0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-  bi.bmiHeader.biSizeImage = size;
-  HANDLE out = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (out != INVALID_HANDLE_VALUE) {
-    DWORD written = 0;
-    WriteFile(out, &file, sizeof file, &written, nullptr);
-    WriteFile(out, &bi.bmiHeader, sizeof bi.bmiHeader, &written, nullptr);
-    WriteFile(out, bits, size, &written, nullptr);
-    CloseHandle(out);
-  }
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
 }
 
 void PlayWindow::StartUp() {
@@ -405,6 +370,7 @@ void PlayWindow::StartUp() {
   SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SetUpToolbar();
   SendMessageA(slider_, TBM_SETRANGE, TRUE, MAKELPARAM(0, kSliderRange));
+  SetWindowLongPtrA(slider_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   sliderBase_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(slider_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SliderProc)));
   SetUpStatusBar();
@@ -436,12 +402,18 @@ void PlayWindow::StartUp() {
   if (p_.settings.program.dropSupport != kDropOff) DragAcceptFiles(window_, TRUE);
   if (p_.quitAtIdle) {
     char shot[MAX_PATH] = {};
-    if (GetEnvironmentVariableA("KVL_SCREENSHOT", shot, MAX_PATH) > 0) SaveWindowPicture(shot);
+    if (GetEnvironmentVariableA("KVL_SCREENSHOT", shot, MAX_PATH) > 0) SaveWindowPicture(window_, shot);
     PostMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
   }
 }
 
 void PlayWindow::ShutDown() {
+  // The system menu is destroyed with the window; menu 100's popup belongs
+  // to the program and must outlive it.
+  HMENU system = GetSystemMenu(window_, FALSE);
+  if (system != nullptr && p_.menu != nullptr && GetSubMenu(system, 0) == GetSubMenu(p_.menu, 0)) {
+    RemoveMenu(system, 0, MF_BYPOSITION);
+  }
   RECT r{};
   GetWindowRect(window_, &r);
   RECT work{};
@@ -452,6 +424,7 @@ void PlayWindow::ShutDown() {
   p_.engine.Shutdown();
   WriteSettings(p_.location.iniPath, p_.settings);
   p_.plugins.UnloadAll();
+  p_.playWindow = nullptr;
 }
 
 INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -563,12 +536,20 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    g_window->window_ = window;
-    g_window->StartUp();
+    auto* self = reinterpret_cast<PlayWindow*>(lParam);
+    SetWindowLongPtrA(window, DWLP_USER, lParam);
+    self->window_ = window;
+    self->StartUp();
     return TRUE;
   }
-  if (g_window == nullptr || g_window->window_ != window) return FALSE;
-  return g_window->Handle(message, wParam, lParam);
+  auto* self = reinterpret_cast<PlayWindow*>(GetWindowLongPtrA(window, DWLP_USER));
+  if (self == nullptr) return FALSE;
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, DWLP_USER, 0);
+    delete self;
+    return FALSE;
+  }
+  return self->Handle(message, wParam, lParam);
 }
 
 }  // namespace
@@ -579,9 +560,12 @@ Program& TheProgram() {
 }
 
 HWND CreatePlayWindow(Program& program, HWND owner) {
-  static PlayWindow window(program);
-  g_window = &window;
-  return CreateDialogParamA(program.instance, "PlayDialog", owner, &PlayWindow::DialogProc, 0);
+  auto* window = new PlayWindow(program);
+  HWND created = CreateDialogParamA(program.instance, "PlayDialog", owner, &PlayWindow::DialogProc,
+                                    reinterpret_cast<LPARAM>(window));
+  // Without a window there was no WM_NCDESTROY to free it.
+  if (created == nullptr) delete window;
+  return created;
 }
 
 }  // namespace kvl::player
