@@ -1,0 +1,178 @@
+#include "host/playlist_file/playlist_file.h"
+
+#include "host/player/program_settings_io.h"
+#include "host/playlist_file/zpl_line.h"
+#include "host/playlist_file/zpl_text.h"
+#include "host/plugins/reporting.h"
+#include "host/plugins/text_fields.h"
+
+namespace kvl::zpl {
+
+namespace {
+
+CdSettings CdFor(const PlaylistFileSettings& settings) {
+  CdSettings cd{settings.putCd, settings.treatCd, settings.cdDrive, {}};
+  if (settings.putCd || settings.treatCd) {
+    cd.cdLetters = settings.cdDriveLetters ? settings.cdDriveLetters() : player::CdDriveLetters();
+  }
+  return cd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  char chunk[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    text.append(chunk, got);
+  }
+  DWORD error = GetLastError();
+  CloseHandle(file);
+  SetLastError(error);
+  return ok;
+}
+
+PlaylistNode* NodeFromLine(const PlaylistLine& line) {
+  auto* node = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
+  if (node == nullptr) return nullptr;
+  host::CopyToField(node->AudioTitle, line.title);
+  host::CopyToField(node->AudioType, line.audioType);
+  host::CopyToField(node->AudioDataString, line.audioDataString);
+  host::CopyToField(node->ResourceName, line.resourceName);
+  host::CopyToField(node->ResourceType, line.resourceType);
+  host::CopyToField(node->ResourceDataString, line.resourceDataString);
+  node->Start = line.start;
+  node->Length = line.length;
+  node->Time = -1;
+  node->SortKey = 0;
+  return node;
+}
+
+std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+PlaylistLine LineFromNode(const PlaylistNode* node) {
+  return {FieldText(node->AudioTitle, sizeof node->AudioTitle),
+          FieldText(node->AudioType, sizeof node->AudioType),
+          FieldText(node->AudioDataString, sizeof node->AudioDataString),
+          FieldText(node->ResourceName, sizeof node->ResourceName),
+          FieldText(node->ResourceType, sizeof node->ResourceType),
+          FieldText(node->ResourceDataString, sizeof node->ResourceDataString),
+          node->Start,
+          node->Length};
+}
+
+// A new file in the target's directory that takes the target's place on
+// Commit and disappears otherwise.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const std::string& target) : target_(target) {
+    std::string dir(host::DirectoryPart(target));
+    char temp[MAX_PATH];
+    if (GetTempFileNameA(dir.empty() ? "." : dir.c_str(), "kvl", 0, temp) == 0) return;
+    temp_ = temp;
+    file_ = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  ~ReplacingFile() { Abandon(); }
+
+  bool Opened() const { return file_ != INVALID_HANDLE_VALUE; }
+
+  bool Write(const std::string& text) {
+    DWORD written = 0;
+    return WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+  }
+
+  bool Commit() {
+    bool ok = FlushFileBuffers(file_) != FALSE;
+    ok = CloseHandle(file_) != FALSE && ok;
+    file_ = INVALID_HANDLE_VALUE;
+    ok = ok && MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (ok) temp_.clear();
+    return ok;
+  }
+
+  void Abandon() {
+    DWORD error = GetLastError();
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    if (!temp_.empty()) DeleteFileA(temp_.c_str());
+    temp_.clear();
+    SetLastError(error);
+  }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+
+std::string FileNameOf(const std::string& path) { return std::string(host::FileNamePart(path)); }
+
+}  // namespace
+
+LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings& settings,
+                            PlaylistFileProgress& progress, const host::NodeSink& sink) {
+  LoadResult result;
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    host::ReportError(host::Format("Error loading playlist: %s", path.c_str()), nullptr);
+    return result;
+  }
+  result.opened = true;
+  CdSettings cd = CdFor(settings);
+  progress.SetFileText(host::Format("Loading %s", FileNameOf(path).c_str()).c_str());
+  PlaylistTextReader reader(text);
+  progress.SetBar(0, static_cast<DWORD>(reader.Size()));
+  while (!progress.SkipRequested() && !progress.CancelRequested()) {
+    std::optional<std::string> line = reader.NextLine();
+    if (!line) break;
+    PlaylistNode* node = NodeFromLine(ParsePlaylistLine(*line, cd));
+    if (node == nullptr) break;
+    sink(node);
+    ++result.nodes;
+    progress.SetStepText(host::Format("Playlist nodes added: %lu", static_cast<unsigned long>(result.nodes)).c_str());
+    progress.SetBar(static_cast<DWORD>(reader.Position()), static_cast<DWORD>(reader.Size()));
+  }
+  return result;
+}
+
+SaveResult SavePlaylistFile(const std::string& path, const std::vector<PlaylistNode*>& nodes,
+                            const PlaylistFileSettings& settings, PlaylistFileProgress& progress) {
+  ReplacingFile file(path);
+  auto fail = [&] {
+    file.Abandon();
+    host::ReportError(host::Format("Error saving playlist: %s", path.c_str()), nullptr);
+    return SaveResult::kFailed;
+  };
+  if (!file.Opened()) return fail();
+  CdSettings cd = CdFor(settings);
+  progress.SetFileText(host::Format("Saving %s", FileNameOf(path).c_str()).c_str());
+  DWORD written = 0;
+  const DWORD total = static_cast<DWORD>(nodes.size());
+  for (PlaylistNode* node : nodes) {
+    if (progress.SkipRequested() || progress.CancelRequested()) return SaveResult::kCancelled;
+    progress.SetBar(written, total);
+    if (node->AudioTitle[0] == '\0') host::CopyToField(node->AudioTitle, "<Unknown>");
+    if (!file.Write(FormatPlaylistLine(LineFromNode(node), cd))) return fail();
+    ++written;
+    progress.SetStepText(host::Format("Playlist nodes saved: %lu", static_cast<unsigned long>(written)).c_str());
+  }
+  progress.SetBar(written, total);
+  if (!file.Commit()) return fail();
+  return SaveResult::kSaved;
+}
+
+std::vector<PlaylistNode*> NodesFrom(PlaylistNode* head) {
+  std::vector<PlaylistNode*> nodes;
+  for (PlaylistNode* n = head; n != nullptr; n = n->Next) nodes.push_back(n);
+  return nodes;
+}
+
+}  // namespace kvl::zpl

@@ -1,0 +1,161 @@
+#include "host/playlist_file/playlist_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/plugins/reporting.h"
+#include "host/plugins/text_fields.h"
+#include "tests/support/windows_test_support.h"
+
+namespace kvl::zpl {
+namespace {
+
+class Capture : public host::ReportSink {
+ public:
+  Capture() { host::SetReportSink(this); }
+  ~Capture() override { host::SetReportSink(nullptr); }
+  void Show(host::Severity, const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+class CancelAfter : public PlaylistFileProgress {
+ public:
+  explicit CancelAfter(int polls) : polls_(polls) {}
+  bool CancelRequested() override { return polls_-- <= 0; }
+
+ private:
+  int polls_;
+};
+
+struct Nodes {
+  std::vector<PlaylistNode*> list;
+  ~Nodes() {
+    for (auto* n : list) GlobalFree(n);
+  }
+  PlaylistNode* Add(const char* title, const char* audioType, const std::string& path, const char* dataString,
+                    DWORD start, DWORD length) {
+    auto* node = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
+    host::CopyToField(node->AudioTitle, title);
+    host::CopyToField(node->AudioType, audioType);
+    host::CopyToField(node->ResourceName, path);
+    host::CopyToField(node->ResourceType, "PLAIN");
+    host::CopyToField(node->ResourceDataString, dataString);
+    node->Start = start;
+    node->Length = length;
+    list.push_back(node);
+    return node;
+  }
+};
+
+PlaylistFileSettings FakeCd(const std::string& letters) {
+  PlaylistFileSettings s;
+  s.cdDriveLetters = [letters] { return letters; };
+  return s;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+size_t FilesIn(const std::string& dir) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
+  size_t n = 0;
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++n;
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  return n;
+}
+
+TEST(PlaylistFile, SavesAndLoadsNodes) {
+  test::TempDir dir;
+  Nodes nodes;
+  nodes.Add("intro", "VOC", "E:\\GAMES\\SOUNDS.GRP", "INTRO.VOC", 0, 20000);
+  PlaylistNode* untitled = nodes.Add("", "WAV", "C:\\a <b> c.wav", "", 0x10, 0xFFFF);
+  std::string path = dir.File("list.zpl");
+  PlaylistFileProgress quiet;
+  ASSERT_EQ(SavePlaylistFile(path, nodes.list, FakeCd("E"), quiet), SaveResult::kSaved);
+  EXPECT_STREQ(untitled->AudioTitle, "<Unknown>");
+  EXPECT_EQ(Text(test::ReadFileBytes(path)),
+            "<intro> <VOC> <> <[CD]\\GAMES\\SOUNDS.GRP> <PLAIN> <INTRO.VOC> 0 4E20\r\n"
+            "<<Unknown>> <WAV> <> <C:\\a <b> c.wav> <PLAIN> <> 10 FFFF\r\n");
+
+  Nodes loaded;
+  LoadResult result = LoadPlaylistFile(path, FakeCd("DF"), quiet, [&](PlaylistNode* n) { loaded.list.push_back(n); });
+  EXPECT_TRUE(result.opened);
+  ASSERT_EQ(result.nodes, 2u);
+  ASSERT_EQ(loaded.list.size(), 2u);
+  EXPECT_STREQ(loaded.list[0]->ResourceName, "D:\\GAMES\\SOUNDS.GRP");
+  EXPECT_STREQ(loaded.list[0]->ResourceDataString, "INTRO.VOC");
+  EXPECT_EQ(loaded.list[0]->Length, 20000u);
+  EXPECT_STREQ(loaded.list[1]->AudioTitle, "<Unknown>");
+  EXPECT_STREQ(loaded.list[1]->ResourceName, "C:\\a <b> c.wav");
+  EXPECT_EQ(loaded.list[1]->SortKey, 0);
+}
+
+TEST(PlaylistFile, LoadsBareLineEndsAndCutsLongTexts) {
+  test::TempDir dir;
+  std::string path = dir.File("lf.zpl");
+  std::string longTitle(400, 't');
+  test::WriteFileText(path, "<a> <WAV> <> <C:\\x.wav> <PLAIN> <> 0 1\n<" + longTitle + "> <TOOLONGTYPE> <> <p> <R> <> 2 3");
+  Nodes loaded;
+  PlaylistFileProgress quiet;
+  LoadResult result = LoadPlaylistFile(path, {}, quiet, [&](PlaylistNode* n) { loaded.list.push_back(n); });
+  ASSERT_EQ(result.nodes, 2u);
+  EXPECT_STREQ(loaded.list[0]->AudioTitle, "a");
+  EXPECT_EQ(std::string(loaded.list[1]->AudioTitle), std::string(255, 't'));
+  EXPECT_STREQ(loaded.list[1]->AudioType, "TOOLONGTY");
+  EXPECT_EQ(loaded.list[1]->Start, 2u);
+}
+
+TEST(PlaylistFile, AMissingFileIsReported) {
+  test::TempDir dir;
+  Capture capture;
+  PlaylistFileProgress quiet;
+  int calls = 0;
+  LoadResult result = LoadPlaylistFile(dir.File("none.zpl"), {}, quiet, [&](PlaylistNode*) { ++calls; });
+  EXPECT_FALSE(result.opened);
+  EXPECT_EQ(calls, 0);
+  ASSERT_EQ(capture.messages.size(), 1u);
+  EXPECT_EQ(capture.messages[0].rfind("Error loading playlist: " + dir.File("none.zpl") + "\n", 0), 0u);
+}
+
+// A save that cannot finish leaves the previous playlist exactly as it was
+// and no stray file beside it.
+TEST(PlaylistFile, AFailedOrCancelledSaveKeepsThePreviousFile) {
+  test::TempDir dir;
+  Nodes nodes;
+  nodes.Add("one", "WAV", "C:\\1.wav", "", 0, 1);
+  nodes.Add("two", "WAV", "C:\\2.wav", "", 0, 1);
+  const std::string old = "<old> <WAV> <> <C:\\old.wav> <PLAIN> <> 0 1\r\n";
+  std::string path = dir.File("keep.zpl");
+
+  test::WriteFileText(path, old);
+  CancelAfter cancel(1);  // after the first line
+  EXPECT_EQ(SavePlaylistFile(path, nodes.list, FakeCd(""), cancel), SaveResult::kCancelled);
+  EXPECT_EQ(Text(test::ReadFileBytes(path)), old);
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);
+
+  // The last step fails: a directory holds the name.
+  std::string taken = dir.Subdir("taken.zpl");
+  taken.pop_back();
+  {
+    Capture capture;
+    PlaylistFileProgress quiet;
+    EXPECT_EQ(SavePlaylistFile(taken, nodes.list, FakeCd(""), quiet), SaveResult::kFailed);
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_EQ(capture.messages[0].rfind("Error saving playlist: " + taken + "\n", 0), 0u);
+  }
+  EXPECT_EQ(Text(test::ReadFileBytes(path)), old);
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);
+
+  Capture capture;
+  PlaylistFileProgress quiet;
+  EXPECT_EQ(SavePlaylistFile(dir.File("no such dir\\x.zpl"), nodes.list, FakeCd(""), quiet), SaveResult::kFailed);
+  EXPECT_EQ(capture.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kvl::zpl
