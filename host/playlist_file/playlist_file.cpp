@@ -117,6 +117,18 @@ std::string FileNameOf(const std::string& path) { return std::string(host::FileN
 
 }  // namespace
 
+PlaylistFileSettings ReadPlaylistFileSettings(const std::string& iniPath) {
+  std::string letters = player::CdDriveLetters();
+  player::ProgramSettings program =
+      player::ReadProgramSettings(player::IniFileLookup(iniPath), static_cast<int>(letters.size()));
+  PlaylistFileSettings settings;
+  settings.putCd = program.putCd;
+  settings.treatCd = program.treatCd;
+  settings.cdDrive = program.cdDrive;
+  settings.cdDriveLetters = [letters] { return letters; };
+  return settings;
+}
+
 LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings& settings,
                             PlaylistFileProgress& progress, const host::NodeSink& sink) {
   LoadResult result;

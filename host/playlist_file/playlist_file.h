@@ -25,6 +25,10 @@ struct PlaylistFileSettings {
   std::function<std::string()> cdDriveLetters;
 };
 
+// PutCD, TreatCD and CDDrive of section Playlist in the INI file (a
+// CDDrive beyond the CD drives present becomes 0).
+PlaylistFileSettings ReadPlaylistFileSettings(const std::string& iniPath);
+
 class PlaylistFileProgress {
  public:
   virtual ~PlaylistFileProgress() = default;

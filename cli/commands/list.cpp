@@ -1,0 +1,46 @@
+#include <cstdio>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_host.h"
+#include "host/playlist_file/playlist_file.h"
+#include "host/plugins/node_opening.h"
+
+namespace kvlcli {
+
+namespace {
+
+int Run(const Args& args);
+
+}  // namespace
+
+extern const Command kListCommand = {
+    "list", "list FILE.zpl",
+    "Loads a playlist file as KVL does (the [CD] marker per the [Playlist]\n"
+    "settings) and prints one line per node, as probe does. Exits 1 when the\n"
+    "file cannot be read.",
+    &Run};
+
+namespace {
+
+int Run(const Args& args) {
+  ParsedArgs parsed = ParseArgs(args, {});
+  if (!parsed.error.empty()) return UsageError(kListCommand, parsed.error);
+  if (parsed.positional.size() != 1) return UsageError(kListCommand, "Name one playlist file.");
+  CliHost host;
+  ItemList items;
+  kvl::zpl::PlaylistFileProgress quiet;
+  kvl::zpl::LoadResult result = kvl::zpl::LoadPlaylistFile(
+      FullPath(parsed.positional[0]), kvl::zpl::ReadPlaylistFileSettings(host.Program().iniPath), quiet,
+      [&](PlaylistNode* node) {
+        kvl::host::BindNodePlugins(host.Plugins(), node);
+        EstimateTime(node);
+        items.Add(node);
+      });
+  if (!result.opened) return 1;
+  for (const PlaylistNode* node : items.Nodes()) std::printf("%s\n", ItemLine(node).c_str());
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace kvlcli

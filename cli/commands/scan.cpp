@@ -1,0 +1,76 @@
+#include <windows.h>
+
+#include <cstdio>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_host.h"
+#include "cli/playlist_option.h"
+#include "host/plugins/host_settings.h"
+#include "host/plugins/node_opening.h"
+#include "host/plugins/reporting.h"
+#include "host/scanning/directory_walk.h"
+#include "host/scanning/file_scanner.h"
+
+namespace kvlcli {
+
+namespace {
+
+int Run(const Args& args);
+
+}  // namespace
+
+extern const Command kScanCommand = {
+    "scan", "scan FILE|DIR... [--no-recurse] [--save-playlist OUT.zpl]",
+    "Searches each FILE for audio items stored inside it, as \"Scan File(s)\" does:\n"
+    "every member the resource plug-ins list is read in 64000-byte blocks and\n"
+    "searched for the audio plug-ins' ID strings, and each hit is verified by its\n"
+    "plug-in. A DIR is walked with its subdirectories (not with --no-recurse), as\n"
+    "\"Scan Directory\" does. Prints one line per item found, as probe does, then\n"
+    "\"Found N files.\" or \"Found no files.\". --save-playlist writes the items\n"
+    "as a playlist file. Exits 1 when nothing is found.",
+    &Run};
+
+namespace {
+
+int Run(const Args& args) {
+  ParsedArgs parsed = ParseArgs(args, {kSavePlaylistOption}, {"--no-recurse"});
+  if (!parsed.error.empty()) return UsageError(kScanCommand, parsed.error);
+  if (parsed.positional.empty()) return UsageError(kScanCommand, "Name at least one file.");
+  CliHost host;
+  ItemList items;
+  kvl::scan::ScanProgress quiet;
+  size_t printed = 0;
+  kvl::scan::FileScanner scanner(host.Plugins(), kvl::host::ReadProbeSettings(host.Program().iniPath), quiet,
+                                 [&](PlaylistNode* node) {
+                                   kvl::host::BindNodePlugins(host.Plugins(), node);
+                                   node->Time = -1;
+                                   EstimateTime(node);
+                                   items.Add(node);
+                                 });
+  auto scanFile = [&](const std::string& path) {
+    DWORD found = scanner.ScanFile(path.c_str());
+    for (; printed < items.Nodes().size(); ++printed) std::printf("%s\n", ItemLine(items.Nodes()[printed]).c_str());
+    return found;
+  };
+  DWORD total = 0;
+  bool failed = false;
+  for (const std::string& arg : parsed.positional) {
+    std::string path = FullPath(arg);
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      kvl::host::ReportError(kvl::host::Format("Cannot open file: %s", path.c_str()), nullptr);
+      failed = true;
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      total += kvl::scan::WalkDirectory(path, !parsed.Option("--no-recurse"), quiet, scanFile);
+    } else {
+      total += scanFile(path);
+    }
+  }
+  std::printf("%s\n", kvl::scan::FoundFilesText(total).c_str());
+  if (!SavePlaylistIfAsked(parsed, items, host.Program().iniPath)) return 1;
+  return failed || total == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+}  // namespace kvlcli
