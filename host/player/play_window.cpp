@@ -17,6 +17,7 @@ namespace kvl::player {
 namespace {
 
 constexpr int kBlinkMs = 700;
+constexpr int kStatusTextIndent = 3;  // pixels the status bar leaves before a part's text
 
 void Warn(HWND, const char* text) { host::ShowWarning(text); }
 
@@ -193,7 +194,13 @@ void PlayWindow::SetUpStatusBar() {
   GetClientRect(window_, &client);
   int parts[4];
   parts[0] = width("Playing: 0000/00000", 19) - 25;
-  parts[1] = parts[0] + width("00:00:00", 8);
+  // The time part holds its whole text only with room for the status bar's
+  // frame: the gap before the part, the part's edge on both sides and the
+  // indent before its text; without it the last digit is cut.
+  int borders[3] = {};  // horizontal border, vertical border, gap between parts
+  SendMessageA(status_, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+  int frame = 2 * borders[0] + borders[2] + 2 * GetSystemMetrics(SM_CXEDGE) + kStatusTextIndent;
+  parts[1] = parts[0] + width("00:00:00", 8) + frame;
   parts[2] = parts[1] + width("XXXXXXX Audio File", 15);
   parts[3] = client.right;
   SelectObject(dc, old);
