@@ -11,6 +11,7 @@
 #include "host/player/window_picture.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "host/saving/progress.h"
 
 namespace kvl::player {
 
@@ -67,6 +68,9 @@ class PlayWindow : public PlayerView {
   void RequestClose();
   void ApplyTopmost();
   void OnDrop(HDROP drop);
+  void DropFiles(int mode, const std::vector<std::string>& files);
+  void LoadLastPlaylist();
+  void Inform(const std::string& text);
   bool EasyMoveDown(POINT screen);
   static LRESULT CALLBACK SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -272,6 +276,28 @@ void PlayWindow::Command(int id) {
       }
       break;
     }
+    case CMD_ADD_FILES:
+      if (p_.actions.addFiles) p_.actions.addFiles(window_);
+      break;
+    case CMD_SCAN_FILES:
+      if (p_.actions.scanFiles) p_.actions.scanFiles(window_);
+      break;
+    case CMD_LOAD_LIST:
+      if (p_.actions.loadLists) p_.actions.loadLists(window_);
+      break;
+    case CMD_PLAYLIST:
+      if (p_.actions.togglePlaylistWindow) p_.actions.togglePlaylistWindow();
+      break;
+    case CMD_OPTIONS:
+      if (!p_.actions.openOptions || p_.actions.openOptions(window_) == nullptr) {
+        Warn(window_, "Failed to create options dialog!");
+      }
+      break;
+    case CMD_INFO:
+      if (!p_.actions.openInfo || p_.actions.openInfo(window_) == nullptr) {
+        Warn(window_, "Failed to create info dialog!");
+      }
+      break;
     case CMD_EXIT: RequestClose(); break;
     case CMD_ALWAYS_ON_TOP:
       p_.window.alwaysOnTop = !p_.window.alwaysOnTop;
@@ -288,8 +314,6 @@ void PlayWindow::Command(int id) {
       RefreshTime();
       break;
     default:
-      // Adding, scanning, loading lists, the playlist window, the options
-      // and the information dialogs belong to their own windows.
       break;
   }
 }
@@ -312,8 +336,49 @@ void PlayWindow::OnDrop(HDROP drop) {
     mode = TrackPopupMenu(GetSubMenu(p_.menu, 1), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON,
                           at.x, at.y, 0, window_, nullptr);
   }
-  // The add, scan and load actions of the playlist take the files here.
+  DropFiles(mode, DroppedFileNames(drop));
   DragFinish(drop);
+}
+
+void PlayWindow::DropFiles(int mode, const std::vector<std::string>& files) {
+  const ProgramActions& a = p_.actions;
+  switch (mode) {
+    case CMD_DROP_SCAN: {
+      if (!a.scanFile) return;
+      DWORD found = ProcessFiles(window_, files, {"File search", "Scanned files"}, a.scanFile);
+      char text[64];
+      wsprintfA(text, "Found %lu files.", found);
+      Inform(found == 0 ? "Found no files." : text);
+      break;
+    }
+    case CMD_DROP_LOAD:
+      ProcessFiles(window_, files, {"Playlist loading", "Loaded playlists"}, a.loadList);
+      break;
+    case CMD_DROP_ADD:
+      ProcessFiles(window_, files, {"File verification", "Verified files"}, a.addFile);
+      break;
+    default:
+      break;  // no choice in the popup
+  }
+}
+
+void PlayWindow::Inform(const std::string& text) {
+  if (p_.actions.inform) {
+    p_.actions.inform(window_, text);
+  } else {
+    MessageBoxA(GetFocus(), text.c_str(), "Kavrel", MB_OK | MB_ICONINFORMATION);
+  }
+}
+
+void PlayWindow::LoadLastPlaylist() {
+  LastPlaylist last = ReadLastPlaylist(p_.location.iniPath);
+  if (last.path.empty() || !p_.actions.loadList) return;
+  saving::OpenProgress(window_, saving::kProgressDialog, "Playlist loading");
+  p_.actions.loadList(window_, last.path.c_str());
+  saving::CloseProgress();
+  PlaylistNode* node = last.node >= 0 ? p_.playlist.NodeAt(static_cast<size_t>(last.node)) : nullptr;
+  p_.playlist.SetCurrent(node != nullptr ? node : p_.playlist.Head());
+  Refresh();
 }
 
 bool PlayWindow::EasyMoveDown(POINT screen) {
@@ -406,6 +471,10 @@ void PlayWindow::StartUp() {
   step("Init player...");
   p_.engine.Init(window_, &access_, this, &p_.settings.program.playback);
   Refresh();
+  if (p_.settings.program.autoLoad) {
+    LoadLastPlaylist();
+    if (p_.settings.program.autoPlay) p_.engine.Play(p_.playlist.Current());
+  }
   if (p_.settings.program.dropSupport != kDropOff) DragAcceptFiles(window_, TRUE);
   if (p_.quitAtIdle) {
     char shot[MAX_PATH] = {};

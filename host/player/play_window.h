@@ -6,14 +6,35 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
+#include "host/player/file_batches.h"
 #include "host/player/player_engine.h"
 #include "host/player/program_settings_io.h"
 #include "host/playlist/playlist.h"
 #include "host/plugins/plugin_manager.h"
 
 namespace kvl::player {
+
+// What other windows and long operations do for the play window. An unset
+// entry is work that is not available: its command does nothing, except
+// that an options or information dialog that cannot be opened is reported.
+struct ProgramActions {
+  std::function<void(HWND owner)> addFiles;    // "&Add File(s)..." (open dialog, then add)
+  std::function<void(HWND owner)> scanFiles;   // "&Scan File(s)..."
+  std::function<void(HWND owner)> loadLists;   // "&Load List(s)..."
+  std::function<void()> togglePlaylistWindow;  // close it, or open the PlaylistType form
+  // Modeless dialogs; null when they cannot be created.
+  std::function<HWND(HWND owner)> openOptions;
+  std::function<HWND(HWND owner)> openInfo;
+  // One file each (drops, the last playlist): items added, found or loaded.
+  FileAction addFile;
+  FileAction scanFile;
+  FileAction loadList;
+  // The information box after a scanning drop (caption "Kavrel").
+  std::function<void(HWND owner, const std::string& text)> inform;
+};
 
 // Everything the program keeps for its whole run.
 struct Program {
@@ -24,6 +45,7 @@ struct Program {
   host::PluginManager plugins;
   playlist::Playlist playlist;
   PlayerEngine engine;
+  ProgramActions actions;
   HMENU menu = nullptr;  // menu resource 100
   HWND playWindow = nullptr;
   HWND playlistWindow = nullptr;

@@ -7,7 +7,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <shellapi.h>
+#include <shlobj.h>
+
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +25,7 @@
 #include "host/player/window_picture.h"
 #include "host/plugins/probe_rounds.h"
 #include "host/plugins/reporting.h"
+#include "host/saving/progress.h"
 
 namespace kvl::player::test {
 namespace {
@@ -48,17 +53,24 @@ std::string BuildDirFile(const std::string& name) {
 class PlayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Prepare();
+    // Times are asked for when nodes are added; one item ends the playing.
+    Start("[Playlist]\nNoTime=off\nAutoLoad=off\nPlayNext=off\n[Playback]\nBufferSize=16\n");
+  }
+
+  // The plug-ins and the program, not yet started.
+  void Prepare() {
     std::string plugins = dir.Subdir("Plugins");
     kvl::test::CopyFiles(kvl::test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
     kvl::test::CopyFiles(kvl::test::TestPluginDir(), plugins, {"test_pcm_plugin.dll"});
-    // Times are asked for when nodes are added; one item ends the playing.
-    kvl::test::WriteFileText(dir.File("KVL.ini"),
-                             "[Playlist]\nNoTime=off\nAutoLoad=off\nPlayNext=off\n"
-                             "[Playback]\nBufferSize=16\n" + extraIni);
     host::SetReportSink(&messages);
     program = std::make_unique<Program>();
     program->instance = GetModuleHandleA(nullptr);
     program->location = {dir.Path(), dir.File("KVL.ini")};
+  }
+
+  void Start(const std::string& ini) {
+    kvl::test::WriteFileText(dir.File("KVL.ini"), ini);
     session = std::make_unique<ProgramSession>(*program);
     window = session->Start(nullptr);
     ASSERT_NE(window, nullptr);
@@ -76,6 +88,9 @@ class PlayWindowTest : public ::testing::Test {
   PlaylistNode* Add(const std::string& name, const PcmSpec& spec, uint32_t ms) {
     std::string path = dir.File(name);
     kvl::test::WriteFileBytes(path, TestPcmFile(spec, TestPcm(spec, ms)));
+    return AddFile(path);
+  }
+  PlaylistNode* AddFile(const std::string& path) {
     host::ProbeProgress progress;
     host::OfferFile(program->plugins, {}, path.c_str(), progress,
                     [&](PlaylistNode* node) { program->playlist.AppendNode(node); });
@@ -157,7 +172,6 @@ class PlayWindowTest : public ::testing::Test {
     return text;
   }
 
-  std::string extraIni;
   kvl::test::TempDir dir;
   RecordedMessages messages;
   std::unique_ptr<Program> program;
@@ -610,6 +624,192 @@ TEST_F(PlayWindowTest, TimePartShowsTheWholeLongTime) {
   int widest = inkOf("88:88:88") - inkOf("88:88:8");
   EXPECT_EQ(widest, inkOf("8") - inkOf(""));
 }
+
+TEST_F(PlayWindowTest, DialogCommandsReportDialogsThatCannotBeCreated) {
+  ASSERT_TRUE(PressKey('O', VK_CONTROL));
+  ASSERT_TRUE(PressKey(VK_F1));
+  EXPECT_EQ(messages.texts,
+            (std::vector<std::string>{"Failed to create options dialog!", "Failed to create info dialog!"}));
+  messages.texts.clear();
+  std::vector<std::string> opened;
+  program->actions.openOptions = [&](HWND owner) {
+    opened.push_back("options");
+    EXPECT_EQ(owner, window);
+    return window;  // any window: the dialog exists
+  };
+  program->actions.openInfo = [&](HWND) {
+    opened.push_back("info");
+    return HWND{nullptr};
+  };
+  Command(CMD_OPTIONS);
+  Command(CMD_INFO);
+  EXPECT_EQ(opened, (std::vector<std::string>{"options", "info"}));
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Failed to create info dialog!"});
+}
+
+TEST_F(PlayWindowTest, FileCommandsStartTheirActions) {
+  std::vector<int> started;
+  program->actions.addFiles = [&](HWND owner) { started.push_back(owner == window ? 1 : -1); };
+  program->actions.scanFiles = [&](HWND) { started.push_back(2); };
+  program->actions.loadLists = [&](HWND) { started.push_back(3); };
+  program->actions.togglePlaylistWindow = [&] { started.push_back(4); };
+  ASSERT_TRUE(PressKey('A', VK_CONTROL));
+  ASSERT_TRUE(PressKey('F', VK_CONTROL));
+  ASSERT_TRUE(PressKey('L', VK_CONTROL));
+  ASSERT_TRUE(PressKey(VK_INSERT));
+  ASSERT_TRUE(PressKey('P', VK_CONTROL));
+  EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 3, 4}));
+}
+
+// A drop of files as the shell hands it over (freed by DragFinish).
+HDROP MakeDrop(const std::vector<std::string>& files) {
+  size_t size = sizeof(DROPFILES) + 1;
+  for (const std::string& f : files) size += f.size() + 1;
+  HGLOBAL memory = GlobalAlloc(GHND, size);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->pt = {20, 20};
+  char* at = reinterpret_cast<char*>(drop + 1);
+  for (const std::string& f : files) {
+    memcpy(at, f.c_str(), f.size() + 1);
+    at += f.size() + 1;
+  }
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+class PlayWindowDropTest : public PlayWindowTest {
+ protected:
+  void SetUp() override { Prepare(); }
+
+  void StartWithDropMode(const char* mode) {
+    Start(std::string("[Playlist]\nAutoLoad=off\nDropSupport=") + mode + "\n");
+    program->actions.inform = [&](HWND, const std::string& text) { informed.push_back(text); };
+    FileAction record = [&](HWND owner, const char* path) -> DWORD {
+      EXPECT_EQ(owner, window);
+      HWND progress = kvl::saving::ProgressWindow();
+      char caption[260] = {};
+      if (progress != nullptr) GetWindowTextA(progress, caption, sizeof caption);
+      calls.push_back(FileNamePart(path) + " under " + caption);
+      if (cancelAt == calls.size()) kvl::saving::RequestCancel();
+      return found;
+    };
+    program->actions.addFile = record;
+    program->actions.scanFile = record;
+    program->actions.loadList = record;
+  }
+
+  void Drop(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(dir.File(name));
+    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+  }
+
+  std::vector<std::string> calls;
+  std::vector<std::string> informed;
+  DWORD found = 0;
+  size_t cancelAt = 0;
+};
+
+TEST_F(PlayWindowDropTest, ScanDropReportsWhatWasFound) {
+  StartWithDropMode("scan");
+  Drop({"a.dat", "b.dat", "c.dat"});
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.dat under File search", "b.dat under File search",
+                                             "c.dat under File search"}));
+  EXPECT_EQ(informed, std::vector<std::string>{"Found no files."});
+  found = 2;
+  Drop({"a.dat", "b.dat", "c.dat"});
+  EXPECT_EQ(informed.back(), "Found 6 files.");
+  Drop({"d.dat"});
+  EXPECT_EQ(calls.back(), "d.dat under File search: d.dat");
+  EXPECT_EQ(informed.back(), "Found 2 files.");
+  EXPECT_EQ(kvl::saving::ProgressWindow(), nullptr);
+}
+
+TEST_F(PlayWindowDropTest, AddAndLoadDropsRunEachFileUnderItsText) {
+  StartWithDropMode("add");
+  Drop({"one.pcm"});
+  Drop({"x.pcm", "y.pcm"});
+  EXPECT_EQ(calls, (std::vector<std::string>{"one.pcm under File verification: one.pcm",
+                                             "x.pcm under File verification",
+                                             "y.pcm under File verification"}));
+  session->End();
+  calls.clear();
+  StartWithDropMode("load");
+  Drop({"list.zpl"});
+  EXPECT_EQ(calls, std::vector<std::string>{"list.zpl under Playlist loading: list.zpl"});
+  EXPECT_TRUE(informed.empty());
+}
+
+TEST_F(PlayWindowDropTest, CancelStopsTheBatchAfterTheCurrentFile) {
+  StartWithDropMode("add");
+  cancelAt = 2;
+  Drop({"a", "b", "c", "d"});
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+void CALLBACK DismissPopup(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  g_look.shown = FindWindowA("#32768", nullptr) != nullptr;
+  EndMenu();
+}
+
+TEST_F(PlayWindowDropTest, AskWithThePopupDismissedDoesNothing) {
+  StartWithDropMode("ask");
+  g_look = {};
+  SetTimer(nullptr, 0, 300, &DismissPopup);
+  Drop({"a.pcm"});
+  EXPECT_TRUE(g_look.shown);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(informed.empty());
+}
+
+// The last playlist at start-up, loaded through the playlist-file action.
+struct AutoLoadCase {
+  const char* name;
+  const char* ini;
+  bool loaded;
+  const char* state;  // status part 0 afterwards
+};
+
+class PlayWindowAutoLoadTest : public PlayWindowTest,
+                               public ::testing::WithParamInterface<AutoLoadCase> {
+ protected:
+  void SetUp() override { Prepare(); }
+};
+
+TEST_P(PlayWindowAutoLoadTest, LoadsTheLastPlaylistAndPlaysWhenAsked) {
+  const AutoLoadCase& c = GetParam();
+  std::vector<std::string> items;
+  for (int i = 0; i < 3; ++i) {
+    items.push_back(dir.File("item" + std::to_string(i) + ".pcm"));
+    kvl::test::WriteFileBytes(items.back(), TestPcmFile(kSmall, TestPcm(kSmall, 60000)));
+  }
+  std::vector<std::string> loaded;
+  program->actions.loadList = [&](HWND, const char* path) -> DWORD {
+    loaded.push_back(FileNamePart(path));
+    EXPECT_NE(kvl::saving::ProgressWindow(), nullptr);
+    for (const std::string& item : items) AddFile(item);
+    return 3;
+  };
+  Start(std::string("[Playback]\nBufferSize=16\n[Playlist]\nPlayNext=off\n") + c.ini);
+  EXPECT_EQ(loaded, c.loaded ? std::vector<std::string>{"last.zpl"} : std::vector<std::string>{});
+  EXPECT_EQ(StatusText(0), c.state);
+  EXPECT_EQ(kvl::saving::ProgressWindow(), nullptr);
+  program->engine.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlayWindowAutoLoadTest,
+    ::testing::Values(
+        AutoLoadCase{"LastNode", "LastPlaylist=C:\\lists\\last.zpl\nLastNode=1\n", true, "Idle: 2/3"},
+        AutoLoadCase{"LastNodePastTheEnd", "LastPlaylist=last.zpl\nLastNode=7\n", true, "Idle: 1/3"},
+        AutoLoadCase{"AutoPlay", "LastPlaylist=last.zpl\nLastNode=2\nAutoPlay=on\n", true,
+                     "Playing: 3/3"},
+        AutoLoadCase{"AutoLoadOff", "LastPlaylist=last.zpl\nAutoLoad=off\nAutoPlay=on\n", false,
+                     "Idle"},
+        AutoLoadCase{"NoLastPlaylist", "AutoPlay=on\n", false, "Idle"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kvl::player::test
