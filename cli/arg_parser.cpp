@@ -48,6 +48,11 @@ std::optional<unsigned long> ParseCount(const std::string& text) {
   return value;
 }
 
+std::optional<unsigned long> ItemNumber(const ParsedArgs& parsed) {
+  auto text = parsed.Option("--item");
+  return text ? ParseCount(*text) : std::optional<unsigned long>(1);
+}
+
 int UsageError(const Command& command, const std::string& error) {
   std::fprintf(stderr, "%s\nUsage: kvlcli %s\n", error.c_str(), command.synopsis);
   return 2;

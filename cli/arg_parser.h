@@ -27,6 +27,10 @@ ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& valued,
 // A positive whole number, or nothing.
 std::optional<unsigned long> ParseCount(const std::string& text);
 
+// The value of "--item" (1 when absent), or nothing when it is not a
+// number from 1.
+std::optional<unsigned long> ItemNumber(const ParsedArgs& parsed);
+
 // Prints the error and the command's usage; returns the exit code 2.
 int UsageError(const Command& command, const std::string& error);
 

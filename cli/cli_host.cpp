@@ -59,6 +59,20 @@ bool CliHost::ProbeFile(const std::string& path, ItemList& items) {
   return true;
 }
 
+PlaylistNode* CliHost::ProbeItem(const std::string& path, unsigned long item, ItemList& items) {
+  if (!ProbeFile(path, items)) return nullptr;
+  if (items.Nodes().empty()) {
+    std::fprintf(stderr, "No playable item found in %s\n", path.c_str());
+    return nullptr;
+  }
+  if (item > items.Nodes().size()) {
+    std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(),
+                 items.Nodes().size(), item);
+    return nullptr;
+  }
+  return items.Nodes()[item - 1];
+}
+
 void EstimateTime(PlaylistNode* node) {
   if (node->AudioPlugin != nullptr && node->AudioPlugin->GetTime != nullptr) {
     node->Time = node->AudioPlugin->GetTime(node);

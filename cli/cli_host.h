@@ -51,6 +51,10 @@ class CliHost {
   // plug-ins and timed. False (with a message) when the path is no file.
   bool ProbeFile(const std::string& path, ItemList& items);
 
+  // Probes the file and returns its item number `item` (from 1), or null
+  // after saying why on standard error.
+  PlaylistNode* ProbeItem(const std::string& path, unsigned long item, ItemList& items);
+
  private:
   StderrSink sink_;
   kvl::host::ProgramLocation program_;

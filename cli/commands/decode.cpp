@@ -27,26 +27,14 @@ int Run(const Args& args) {
   if (parsed.positional.size() != 1) return UsageError(kDecodeCommand, "Name one file.");
   auto out = parsed.Option("-o");
   if (!out) return UsageError(kDecodeCommand, "Name the output file with -o.");
-  unsigned long item = 1;
-  if (auto text = parsed.Option("--item")) {
-    auto n = ParseCount(*text);
-    if (!n) return UsageError(kDecodeCommand, "--item takes a number from 1.");
-    item = *n;
-  }
+  auto item = ItemNumber(parsed);
+  if (!item) return UsageError(kDecodeCommand, "--item takes a number from 1.");
   std::string path = FullPath(parsed.positional[0]);
   CliHost host;
   ItemList items;
-  if (!host.ProbeFile(path, items)) return 1;
-  if (items.Nodes().empty()) {
-    std::fprintf(stderr, "No playable item found in %s\n", path.c_str());
-    return 1;
-  }
-  if (item > items.Nodes().size()) {
-    std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(),
-                 items.Nodes().size(), item);
-    return 1;
-  }
-  return kvl::saving::DecodeNodeToPcmWav(nullptr, items.Nodes()[item - 1], FullPath(*out)) ? 0 : 1;
+  PlaylistNode* node = host.ProbeItem(path, *item, items);
+  if (node == nullptr) return 1;
+  return kvl::saving::DecodeNodeToPcmWav(nullptr, node, FullPath(*out)) ? 0 : 1;
 }
 
 }  // namespace

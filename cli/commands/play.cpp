@@ -83,25 +83,13 @@ int Run(const Args& args) {
   ParsedArgs parsed = ParseArgs(args, {"--item"});
   if (!parsed.error.empty()) return UsageError(kPlayCommand, parsed.error);
   if (parsed.positional.size() != 1) return UsageError(kPlayCommand, "Name one file.");
-  unsigned long item = 1;
-  if (auto text = parsed.Option("--item")) {
-    auto n = ParseCount(*text);
-    if (!n) return UsageError(kPlayCommand, "--item takes a number from 1.");
-    item = *n;
-  }
+  auto item = ItemNumber(parsed);
+  if (!item) return UsageError(kPlayCommand, "--item takes a number from 1.");
   std::string path = FullPath(parsed.positional[0]);
   CliHost host;
   ItemList items;
-  if (!host.ProbeFile(path, items)) return 1;
-  if (items.Nodes().empty()) {
-    std::fprintf(stderr, "No playable item found in %s\n", path.c_str());
-    return 1;
-  }
-  if (item > items.Nodes().size()) {
-    std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(),
-                 items.Nodes().size(), item);
-    return 1;
-  }
+  PlaylistNode* node = host.ProbeItem(path, *item, items);
+  if (node == nullptr) return 1;
   kvl::player::PlaybackSettings settings =
       kvl::player::ReadPlaybackSettings(host.Program().iniPath);
   settings.playNext = false;
@@ -112,10 +100,10 @@ int Run(const Args& args) {
     std::fprintf(stderr, "Cannot create the player's message window.\n");
     return 1;
   }
-  OneItemPlaylist playlist(items.Nodes()[item - 1]);
+  OneItemPlaylist playlist(node);
   SilentView view;
   engine.Init(window, &playlist, &view, &settings);
-  engine.Play(items.Nodes()[item - 1]);
+  engine.Play(node);
   int exitCode = 1;
   if (engine.Playing()) {
     MSG msg;
