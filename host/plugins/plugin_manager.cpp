@@ -47,6 +47,7 @@ void PrepareIdSearch(AudioFilePlugin* d, PluginEntry* entry) {
   if (d->IdCount != 0 && d->IdTable != nullptr && d->ProbeAt != nullptr) {
     entry->IdSearch = GlobalNew<IdSearch>(d->IdCount);
     if (entry->IdSearch != nullptr) {
+      entry->IdSearchCount = d->IdCount;
       for (DWORD i = 0; i < d->IdCount; ++i) BuildIdSearch(&d->IdTable[i], entry->IdSearch[i]);
       return;
     }
@@ -59,12 +60,12 @@ void PrepareIdSearch(AudioFilePlugin* d, PluginEntry* entry) {
 
 void FreeIdSearch(PluginEntry* entry) {
   if (entry->IdSearch == nullptr) return;
-  DWORD count = entry->Audio()->IdCount;
-  for (DWORD i = 0; i < count; ++i) {
+  for (DWORD i = 0; i < entry->IdSearchCount; ++i) {
     if (entry->IdSearch[i].Failure != nullptr) GlobalFree(entry->IdSearch[i].Failure);
   }
   GlobalFree(entry->IdSearch);
   entry->IdSearch = nullptr;
+  entry->IdSearchCount = 0;
 }
 
 void Append(PluginList& list, PluginEntry* entry) {

@@ -23,6 +23,7 @@ struct PluginEntry {
   PluginEntry* Next;
   void* Descriptor;  // AudioFilePlugin* or ResourceFilePlugin*
   IdSearch* IdSearch;  // audio plug-ins only; IdCount records or null
+  DWORD IdSearchCount;  // records in IdSearch (a plug-in may lower IdCount later)
   char FileName[MAX_PATH];  // upper case, without directory
 
   AudioFilePlugin* Audio() const { return static_cast<AudioFilePlugin*>(Descriptor); }

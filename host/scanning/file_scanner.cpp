@@ -12,13 +12,11 @@ namespace {
 
 bool IsSpecific(DWORD flags) { return (flags & KVL_FLAG_SPECIFIC) != 0; }
 
-// The number of search records the manager built for the plug-in. The
-// descriptor's count may have been lowered since, never raised; the array
-// size bounds it either way.
+// The search records to use: the descriptor's count, which a plug-in may
+// have lowered since loading, bounded by the records the manager built.
 DWORD RecordCount(const host::PluginEntry* entry) {
   if (entry->IdSearch == nullptr) return 0;
-  SIZE_T built = GlobalSize(entry->IdSearch) / sizeof(host::IdSearch);
-  return static_cast<DWORD>(std::min<SIZE_T>(entry->Audio()->IdCount, built));
+  return std::min<DWORD>(entry->Audio()->IdCount, entry->IdSearchCount);
 }
 
 bool Usable(const host::IdSearch& record) {
