@@ -93,7 +93,12 @@ class PlayerEngine {
   void EndItem();
   void ShowState();
   void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  PlaylistNode* PlayingNode() const { return playlist_ != nullptr ? playlist_->Current() : nullptr; }
+  // The node of the open stream: the current node may have changed under
+  // it (a duplicate of the playing node becomes current).
+  PlaylistNode* PlayingNode() const {
+    if (stream_ != nullptr && stream_->Node != nullptr) return stream_->Node;
+    return playlist_ != nullptr ? playlist_->Current() : nullptr;
+  }
 
   HWND window_ = nullptr;
   PlayerPlaylist* playlist_ = nullptr;
