@@ -1,0 +1,54 @@
+#include "host/commands/add_files.h"
+
+#include "host/commands/file_batch.h"
+#include "host/commands/file_dialogs.h"
+#include "host/commands/window_progress.h"
+#include "host/saving/progress.h"
+#include "host/saving/progress_probe.h"
+#include "host/scanning/directory_walk.h"
+
+namespace kvl::commands {
+
+DWORD AddFile(const CommandContext& context, HWND window, const std::string& path) {
+  saving::WindowProbeProgress progress(window);
+  playlist::Playlist& list = *context.playlist;
+  return static_cast<DWORD>(host::OfferFile(*context.plugins, context.probe, path.c_str(), progress,
+                                            [&list](PlaylistNode* node) { list.AppendNode(node); }));
+}
+
+DWORD AddFiles(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
+  if (paths.empty()) return 0;
+  if (paths.size() == 1) {
+    bool hadWindow = saving::ProgressWindow() != nullptr;
+    DWORD added = AddFile(context, owner, paths[0]);
+    if (!hadWindow) saving::CloseProgress();
+    return added;
+  }
+  return RunFileBatch(owner, paths, "File verification", "Verified files",
+                      [&](const std::string& path) { return AddFile(context, saving::ProgressWindow(), path); });
+}
+
+DWORD AddDirectory(const CommandContext& context, HWND owner, const std::string& directory,
+                   bool recurse) {
+  saving::OpenProgress(owner, saving::kSimpleProgress, "Verifying files");
+  WindowScanProgress progress;
+  DWORD files = scan::WalkDirectory(directory, recurse, progress, [&](const std::string& path) {
+    return AddFile(context, saving::ProgressWindow(), path);
+  });
+  saving::CloseProgress();
+  return files;
+}
+
+void AddFilesCommand(const CommandContext& context, HWND owner) {
+  std::string filter = PluginFilter(*context.plugins, FilterOrder::kAudioFirst);
+  std::vector<std::string> paths = ChooseFilesToOpen(owner, "Select file(s) to add to playlist", filter);
+  AddFiles(context, owner, paths);
+}
+
+void AddDirectoryCommand(const CommandContext& context, HWND owner) {
+  std::optional<std::string> directory =
+      ChooseDirectory(owner, "Select directory to add files from", RecurseChoice());
+  if (directory) AddDirectory(context, owner, *directory, RecurseChoice());
+}
+
+}  // namespace kvl::commands

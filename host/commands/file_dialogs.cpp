@@ -1,0 +1,184 @@
+#include "host/commands/file_dialogs.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kvl::commands {
+namespace {
+
+constexpr size_t kOpenResultSize = 60000;
+constexpr size_t kSaveNameSize = 2000;
+constexpr int kBrowseTitleControl = 0x3742;  // the static text above the folder tree
+constexpr int kRecurseBoxId = 0x4101;
+
+// Appends a plug-in's pairs while the whole filter, with its final empty
+// text, stays within the buffer.
+void AppendPairs(std::string& filter, const char* pairs) {
+  if (pairs == nullptr) return;
+  std::string own;
+  for (const char* p = pairs; *p != '\0';) {
+    const char* pattern = p + std::strlen(p) + 1;
+    if (*pattern == '\0') break;  // a description without pattern ends the list
+    own.append(p).push_back('\0');
+    own.append(pattern).push_back('\0');
+    p = pattern + std::strlen(pattern) + 1;
+  }
+  if (filter.size() + own.size() + 1 <= kFilterCapacity) filter += own;
+}
+
+void AppendList(std::string& filter, const host::PluginList& list, bool audio) {
+  for (host::PluginEntry* e = list.Head; e != nullptr; e = e->Next) {
+    AppendPairs(filter, audio ? e->Audio()->Filter : e->Resource()->Filter);
+  }
+}
+
+std::string CurrentDirectory() {
+  char dir[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, dir);
+  return dir;
+}
+
+struct RecurseBox {
+  bool* recurse;
+  WNDPROC base = nullptr;
+};
+
+LRESULT CALLBACK RecurseBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<RecurseBox*>(GetWindowLongPtrA(box, GWLP_USERDATA));
+  if (message == WM_DESTROY) {
+    *state->recurse = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  return CallWindowProcA(state->base, box, message, wParam, lParam);
+}
+
+struct BrowseState {
+  const char* title;
+  RecurseBox box;
+  HFONT font = nullptr;
+};
+
+void ReplaceTitleByRecurseBox(HWND dialog, BrowseState& state) {
+  SetWindowTextA(dialog, state.title);
+  RECT r{10, 10, 210, 30};
+  HWND title = GetDlgItem(dialog, kBrowseTitleControl);
+  if (title != nullptr) {
+    GetWindowRect(title, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    ShowWindow(title, SW_HIDE);
+  }
+  HWND box = CreateWindowExA(0, "BUTTON", "Recurse subdirectories",
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, dialog,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRecurseBoxId)),
+                             GetModuleHandleA(nullptr), nullptr);
+  if (box == nullptr) return;
+  HDC dc = GetDC(dialog);
+  int height = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  ReleaseDC(dialog, dc);
+  state.font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+  SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+  SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+  SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state.box));
+  state.box.base = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecurseBoxProc)));
+}
+
+int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED) ReplaceTitleByRecurseBox(dialog, *reinterpret_cast<BrowseState*>(data));
+  return 0;
+}
+
+}  // namespace
+
+std::string PluginFilter(const host::PluginManager& plugins, FilterOrder order) {
+  std::string filter("All Files (*.*)\0*.*\0", 20);
+  bool audioFirst = order == FilterOrder::kAudioFirst;
+  AppendList(filter, audioFirst ? plugins.AudioPlugins() : plugins.ResourcePlugins(), audioFirst);
+  AppendList(filter, audioFirst ? plugins.ResourcePlugins() : plugins.AudioPlugins(), !audioFirst);
+  filter.push_back('\0');
+  return filter;
+}
+
+std::vector<std::string> SplitMultiSelection(const char* result) {
+  std::vector<std::string> names;
+  std::string first = result;
+  if (first.empty()) return names;
+  const char* p = result + first.size() + 1;
+  if (*p == '\0') return {first};
+  if (first.back() != '\\') first.push_back('\\');
+  for (; *p != '\0'; p += std::strlen(p) + 1) names.push_back(first + p);
+  return names;
+}
+
+std::vector<std::string> ChooseFilesToOpen(HWND owner, const char* title, const std::string& filter) {
+  std::string result(kOpenResultSize, '\0');
+  std::string initial = CurrentDirectory();
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = result.data();
+  ofn.nMaxFile = static_cast<DWORD>(result.size() - 2);
+  ofn.lpstrInitialDir = initial.c_str();
+  ofn.lpstrTitle = title;
+  ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+              OFN_HIDEREADONLY;
+  if (!GetOpenFileNameA(&ofn)) return {};
+  return SplitMultiSelection(result.c_str());
+}
+
+std::string WithDefaultExtension(const std::string& name, const char* extension) {
+  size_t slash = name.find_last_of("\\/");
+  size_t dot = name.find('.', slash == std::string::npos ? 0 : slash);
+  return dot == std::string::npos ? name + extension : name;
+}
+
+std::optional<std::string> ChooseFileToSave(HWND owner, const char* title, const std::string& filter,
+                                            const std::string& proposed, const char* defaultExtension) {
+  std::string name(kSaveNameSize, '\0');
+  name.replace(0, (std::min)(proposed.size(), kSaveNameSize - 1), proposed.substr(0, kSaveNameSize - 1));
+  std::string initial = CurrentDirectory();
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = name.data();
+  ofn.nMaxFile = static_cast<DWORD>(kSaveNameSize);
+  ofn.lpstrInitialDir = initial.c_str();
+  ofn.lpstrTitle = title;
+  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  if (!GetSaveFileNameA(&ofn)) return std::nullopt;
+  return WithDefaultExtension(name.c_str(), defaultExtension);
+}
+
+std::optional<std::string> ChooseDirectory(HWND owner, const char* title, bool& recurse) {
+  HRESULT com = CoInitialize(nullptr);
+  BrowseState state{title, {&recurse}};
+  char display[MAX_PATH] = {};
+  BROWSEINFOA info{};
+  info.hwndOwner = owner;
+  info.pszDisplayName = display;
+  info.lpszTitle = title;
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  info.lpfn = &BrowseCallback;
+  info.lParam = reinterpret_cast<LPARAM>(&state);
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  std::optional<std::string> directory;
+  if (chosen != nullptr) {
+    char path[MAX_PATH] = {};
+    if (SHGetPathFromIDListA(chosen, path)) directory = path;
+    CoTaskMemFree(chosen);
+  }
+  if (state.font != nullptr) DeleteObject(state.font);
+  if (SUCCEEDED(com)) CoUninitialize();
+  return directory;
+}
+
+}  // namespace kvl::commands

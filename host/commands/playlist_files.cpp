@@ -1,0 +1,87 @@
+#include "host/commands/playlist_files.h"
+
+#include "host/commands/file_batch.h"
+#include "host/commands/file_dialogs.h"
+#include "host/commands/window_progress.h"
+#include "host/saving/progress.h"
+
+namespace kvl::commands {
+namespace {
+
+constexpr char kPlaylistFilterText[] = "OWZ Playlists (*.ZPL)\0*.zpl\0All Files (*.*)\0*.*\0";
+const std::string kPlaylistFilter(kPlaylistFilterText, sizeof kPlaylistFilterText);
+
+void RedrawRows(const playlist::Playlist& list) {
+  if (list.Rows() != nullptr && list.Rows()->Window() != nullptr) {
+    InvalidateRect(list.Rows()->Window(), nullptr, TRUE);
+  }
+}
+
+}  // namespace
+
+DWORD LoadPlaylist(const CommandContext& context, const std::string& path) {
+  playlist::Playlist& list = *context.playlist;
+  const bool wasEmpty = list.Empty();
+  const bool named = !list.FileName().empty();
+  WindowPlaylistFileProgress progress;
+  zpl::LoadResult result = zpl::LoadPlaylistFile(path, context.playlistFiles, progress,
+                                                 [&list](PlaylistNode* node) { list.AppendNode(node); });
+  if (result.opened) {
+    if (named) {
+      list.SetChanged(true);
+    } else if (wasEmpty && !progress.Interrupted()) {
+      // A partly loaded file must not become the playlist's name: saving
+      // would then overwrite the file with the part that was loaded.
+      list.SetFileName(path);
+      list.SetChanged(false);
+    }
+  }
+  RedrawRows(list);
+  return result.nodes;
+}
+
+DWORD LoadPlaylists(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
+  if (paths.empty()) return 0;
+  if (paths.size() > 1) {
+    return RunFileBatch(owner, paths, "Playlist loading", "Loaded playlists",
+                        [&](const std::string& path) { return LoadPlaylist(context, path); });
+  }
+  saving::OpenProgress(owner, saving::kProgressDialog, "Playlist loading");
+  DWORD nodes = LoadPlaylist(context, paths[0]);
+  saving::CloseProgress();
+  return nodes;
+}
+
+bool SavePlaylistAs(const CommandContext& context, HWND owner, const std::string& path) {
+  playlist::Playlist& list = *context.playlist;
+  saving::OpenProgress(owner, saving::kProgressDialog, "Playlist saving");
+  WindowPlaylistFileProgress progress;
+  zpl::SaveResult result =
+      zpl::SavePlaylistFile(path, zpl::NodesFrom(list.Head()), context.playlistFiles, progress);
+  saving::CloseProgress();
+  const bool saved = result == zpl::SaveResult::kSaved;
+  if (saved) {
+    list.SetFileName(path);
+    list.SetChanged(false);
+  }
+  RedrawRows(list);
+  return saved;
+}
+
+bool SavePlaylist(const CommandContext& context, HWND owner) {
+  const std::string& name = context.playlist->FileName();
+  return name.empty() ? SavePlaylistDialog(context, owner) : SavePlaylistAs(context, owner, name);
+}
+
+void LoadPlaylistDialog(const CommandContext& context, HWND owner) {
+  LoadPlaylists(context, owner, ChooseFilesToOpen(owner, "Select playlist(s) to load", kPlaylistFilter));
+}
+
+bool SavePlaylistDialog(const CommandContext& context, HWND owner) {
+  if (context.playlist->Empty()) return false;
+  std::optional<std::string> path = ChooseFileToSave(
+      owner, "Save playlist", kPlaylistFilter, FileNamePart(context.playlist->FileName()), ".zpl");
+  return path && SavePlaylistAs(context, owner, *path);
+}
+
+}  // namespace kvl::commands

@@ -1,0 +1,37 @@
+#include "host/commands/program_actions.h"
+
+#include "host/commands/add_files.h"
+#include "host/commands/playlist_files.h"
+#include "host/commands/scan_files.h"
+#include "host/saving/progress.h"
+
+namespace kvl::commands {
+
+CommandContext ProgramContext(player::Program& program) {
+  CommandContext context;
+  context.plugins = &program.plugins;
+  context.playlist = &program.playlist;
+  context.probe = program.settings.probe;
+  const player::ProgramSettings& s = program.settings.program;
+  context.playlistFiles.putCd = s.putCd;
+  context.playlistFiles.treatCd = s.treatCd;
+  context.playlistFiles.cdDrive = s.cdDrive;
+  context.playlistFiles.cdDriveLetters = [] { return player::CdDriveLetters(); };
+  return context;
+}
+
+void InstallProgramActions(player::Program& program) {
+  player::ProgramActions& a = program.actions;
+  player::Program* p = &program;
+  a.addFiles = [p](HWND owner) { AddFilesCommand(ProgramContext(*p), owner); };
+  a.scanFiles = [p](HWND owner) { ScanFilesCommand(ProgramContext(*p), owner); };
+  a.loadLists = [p](HWND owner) { LoadPlaylistDialog(ProgramContext(*p), owner); };
+  a.addFile = [p](HWND owner, const char* path) {
+    HWND window = saving::ProgressWindow();
+    return AddFile(ProgramContext(*p), window != nullptr ? window : owner, path);
+  };
+  a.scanFile = [p](HWND, const char* path) { return ScanFile(ProgramContext(*p), path); };
+  a.loadList = [p](HWND, const char* path) { return LoadPlaylist(ProgramContext(*p), path); };
+}
+
+}  // namespace kvl::commands

@@ -1,0 +1,77 @@
+#include "host/commands/scan_files.h"
+
+#include "host/commands/file_batch.h"
+#include "host/commands/file_dialogs.h"
+#include "host/commands/window_progress.h"
+#include "host/saving/progress.h"
+#include "host/scanning/directory_walk.h"
+#include "host/scanning/file_scanner.h"
+
+namespace kvl::commands {
+namespace {
+
+// A scanner over the progress window that appends what it finds.
+class PlaylistScanner {
+ public:
+  explicit PlaylistScanner(const CommandContext& context)
+      : scanner_(*context.plugins, context.probe, progress_,
+                 [list = context.playlist](PlaylistNode* node) { list->AppendNode(node); }) {}
+  DWORD Scan(const std::string& path) { return scanner_.ScanFile(path.c_str()); }
+  WindowScanProgress& Progress() { return progress_; }
+
+ private:
+  WindowScanProgress progress_;
+  scan::FileScanner scanner_;
+};
+
+DWORD TellFound(const CommandContext& context, HWND owner, DWORD found) {
+  Inform(context, owner, scan::FoundFilesText(found));
+  return found;
+}
+
+}  // namespace
+
+DWORD ScanFile(const CommandContext& context, const std::string& path) {
+  PlaylistScanner scanner(context);
+  return scanner.Scan(path);
+}
+
+DWORD ScanFiles(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
+  if (paths.empty()) return 0;
+  PlaylistScanner scanner(context);
+  DWORD found = 0;
+  if (paths.size() == 1) {
+    saving::OpenProgress(owner, saving::kProgressDialog, ("File search: " + FileNamePart(paths[0])).c_str());
+    found = scanner.Scan(paths[0]);
+    saving::CloseProgress();
+  } else {
+    found = RunFileBatch(owner, paths, "File search", nullptr, [&](const std::string& path) {
+      saving::SetTopLine(("Resource: " + FileNamePart(path)).c_str());
+      return scanner.Scan(path);
+    });
+  }
+  return TellFound(context, owner, found);
+}
+
+DWORD ScanDirectory(const CommandContext& context, HWND owner, const std::string& directory,
+                    bool recurse) {
+  PlaylistScanner scanner(context);
+  saving::OpenProgress(owner, saving::kProgressDialogWithSkip, "File search");
+  DWORD found = scan::WalkDirectory(directory, recurse, scanner.Progress(),
+                                    [&](const std::string& path) { return scanner.Scan(path); });
+  saving::CloseProgress();
+  return TellFound(context, owner, found);
+}
+
+void ScanFilesCommand(const CommandContext& context, HWND owner) {
+  std::string filter = PluginFilter(*context.plugins, FilterOrder::kResourceFirst);
+  ScanFiles(context, owner, ChooseFilesToOpen(owner, "Select file(s) to search for audio files within", filter));
+}
+
+void ScanDirectoryCommand(const CommandContext& context, HWND owner) {
+  std::optional<std::string> directory =
+      ChooseDirectory(owner, "Select directory to scan files from", RecurseChoice());
+  if (directory) ScanDirectory(context, owner, *directory, RecurseChoice());
+}
+
+}  // namespace kvl::commands

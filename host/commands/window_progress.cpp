@@ -1,0 +1,41 @@
+#include "host/commands/window_progress.h"
+
+#include "host/saving/progress.h"
+
+namespace kvl::commands {
+
+bool StepTextThrottle::Due() {
+  DWORD now = GetTickCount();
+  if (shown_ && now - last_ < interval_) return false;
+  shown_ = true;
+  last_ = now;
+  return true;
+}
+
+HWND WindowScanProgress::Window() { return saving::ProgressWindow(); }
+void WindowScanProgress::SetFileText(const char* text) { saving::SetStatus1(text); }
+void WindowScanProgress::SetStepText(const char* text) {
+  if (throttle_.Due()) saving::SetStatus2(text);
+}
+void WindowScanProgress::ShowHandleProgress(ResourceHandle* handle) {
+  saving::SetLowerBarFromHandle(handle);
+}
+bool WindowScanProgress::SkipRequested() { return saving::SkipRequested(); }
+bool WindowScanProgress::CancelRequested() { return saving::CancelRequested(); }
+void WindowScanProgress::ClearSkip() { saving::ClearSkip(); }
+
+void WindowPlaylistFileProgress::SetFileText(const char* text) { saving::SetStatus1(text); }
+void WindowPlaylistFileProgress::SetStepText(const char* text) {
+  if (throttle_.Due()) saving::SetStatus2(text);
+}
+void WindowPlaylistFileProgress::SetBar(DWORD done, DWORD total) { saving::SetLowerBar(done, total); }
+bool WindowPlaylistFileProgress::SkipRequested() {
+  if (saving::SkipRequested()) interrupted_ = true;
+  return interrupted_;
+}
+bool WindowPlaylistFileProgress::CancelRequested() {
+  if (saving::CancelRequested()) interrupted_ = true;
+  return interrupted_;
+}
+
+}  // namespace kvl::commands

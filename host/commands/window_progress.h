@@ -1,0 +1,55 @@
+// The program's progress window seen through the progress interfaces of
+// scanning, the directory walk and playlist files.
+#pragma once
+
+#include <windows.h>
+
+#include "host/playlist_file/playlist_file.h"
+#include "host/scanning/scan_progress.h"
+
+namespace kvl::commands {
+
+// Second-line texts change for every ID string of every block; repainting
+// each one would cost more than the search, so a new text is shown only
+// when the previous one has been visible for a while.
+class StepTextThrottle {
+ public:
+  explicit StepTextThrottle(DWORD intervalMs = 100) : interval_(intervalMs) {}
+  bool Due();  // true at the first call and then at most once per interval
+
+ private:
+  DWORD interval_;
+  DWORD last_ = 0;
+  bool shown_ = false;
+};
+
+class WindowScanProgress : public scan::ScanProgress {
+ public:
+  HWND Window() override;
+  void SetFileText(const char* text) override;
+  void SetStepText(const char* text) override;
+  void ShowHandleProgress(ResourceHandle* handle) override;
+  bool SkipRequested() override;
+  bool CancelRequested() override;
+  void ClearSkip() override;
+
+ private:
+  StepTextThrottle throttle_;
+};
+
+class WindowPlaylistFileProgress : public zpl::PlaylistFileProgress {
+ public:
+  void SetFileText(const char* text) override;
+  void SetStepText(const char* text) override;
+  void SetBar(DWORD done, DWORD total) override;
+  bool SkipRequested() override;
+  bool CancelRequested() override;
+  // The user asked to skip or cancel while the file was read or written.
+  bool Interrupted() const { return interrupted_; }
+
+ private:
+  StepTextThrottle throttle_;
+  bool interrupted_ = false;
+};
+
+}  // namespace kvl::commands
