@@ -1,0 +1,136 @@
+// The commands as KVL installs them: the play window created by the
+// program session in this process (its resources linked in) with the fake
+// audio and archive plug-ins and the plain-file plug-in; files dropped on
+// it and the last playlist at start-up reach the playlist.
+#include "host/commands/program_actions.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/commands/playlist_files.h"
+#include "host/player/program_session.h"
+#include "host/plugins/reporting.h"
+#include "host/saving/progress.h"
+#include "tests/fakes/fake_format.h"
+#include "tests/support/windows_test_support.h"
+
+namespace kvl::commands {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Item() { return fake::MakeAudioItem(8000, 1, 8, {9, 9, 9, 9}); }
+
+// A drop of files as the shell hands it over (freed by DragFinish).
+HDROP MakeDrop(const std::vector<std::string>& files) {
+  size_t size = sizeof(DROPFILES) + 1;
+  for (const std::string& f : files) size += f.size() + 1;
+  HGLOBAL memory = GlobalAlloc(GHND, size);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  char* at = reinterpret_cast<char*>(drop + 1);
+  for (const std::string& f : files) {
+    std::memcpy(at, f.c_str(), f.size() + 1);
+    at += f.size() + 1;
+  }
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+class ProgramActionsTest : public ::testing::Test {
+ protected:
+  ProgramActionsTest() {
+    std::string plugins = dir_.Subdir("Plugins");
+    test::CopyFiles(test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
+    test::CopyFiles(test::TestPluginDir(), plugins, {"fake_audio.dll", "fake_resource.dll"});
+    test::WriteFileBytes(dir_.File("one.fak"), Item());
+    test::WriteFileBytes(dir_.File("pack.fkr"), fake::MakeArchive({{"a.fak", Item()}, {"b.fak", Item()}}));
+    Bytes embedded(2000, 0x11);
+    Bytes item = Item();
+    std::copy(item.begin(), item.end(), embedded.begin() + 700);
+    test::WriteFileBytes(dir_.File("data.bin"), embedded);
+  }
+  ~ProgramActionsTest() override { End(); }
+
+  void Start(const std::string& playlistSection) {
+    test::WriteFileText(dir_.File("KVL.ini"), "[Playlist]\nNoTime=on\n" + playlistSection);
+    program_ = std::make_unique<player::Program>();
+    program_->instance = GetModuleHandleA(nullptr);
+    program_->location = {dir_.Path(), dir_.File("KVL.ini")};
+    InstallProgramActions(*program_);
+    program_->actions.inform = [this](HWND, const std::string& text) { informed_.push_back(text); };
+    session_ = std::make_unique<player::ProgramSession>(*program_);
+    window_ = session_->Start(nullptr);
+    ASSERT_NE(window_, nullptr);
+  }
+  void End() {
+    if (session_) session_->End();
+    session_.reset();
+    program_.reset();
+  }
+  void Drop(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(dir_.File(name));
+    SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+  }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (PlaylistNode* n = program_->playlist.Head(); n != nullptr; n = n->Next) titles.push_back(n->AudioTitle);
+    return titles;
+  }
+
+  test::TempDir dir_;
+  std::unique_ptr<player::Program> program_;
+  std::unique_ptr<player::ProgramSession> session_;
+  HWND window_ = nullptr;
+  std::vector<std::string> informed_;
+};
+
+TEST_F(ProgramActionsTest, DroppedFilesAreAddedScannedAndLoaded) {
+  Start("AutoLoad=off\nDropSupport=add\n");
+  Drop({"one.fak"});
+  Drop({"pack.fkr", "one.fak"});
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"one.fak", "a.fak", "b.fak", "one.fak"}));
+  std::string list = dir_.File("list.zpl");
+  ASSERT_TRUE(SavePlaylistAs(ProgramContext(*program_), window_, list));
+  End();
+
+  Start("AutoLoad=off\nDropSupport=scan\n");
+  Drop({"data.bin", "one.fak"});
+  EXPECT_EQ(program_->playlist.Count(), 2u);
+  EXPECT_EQ(informed_, std::vector<std::string>{"Found 2 files."});
+  End();
+
+  Start("AutoLoad=off\nDropSupport=load\n");
+  Drop({"list.zpl"});
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"one.fak", "a.fak", "b.fak", "one.fak"}));
+  EXPECT_EQ(program_->playlist.FileName(), list);
+  EXPECT_FALSE(program_->playlist.Changed());
+  EXPECT_EQ(saving::ProgressWindow(), nullptr);
+}
+
+TEST_F(ProgramActionsTest, TheLastPlaylistIsLoadedAtStartUpWhenAutoLoadIsOn) {
+  Start("AutoLoad=off\nDropSupport=add\n");
+  Drop({"pack.fkr"});
+  std::string list = dir_.File("last.zpl");
+  ASSERT_TRUE(SavePlaylistAs(ProgramContext(*program_), window_, list));
+  End();
+
+  Start("AutoLoad=on\nLastPlaylist=" + list + "\nLastNode=1\n");
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"a.fak", "b.fak"}));
+  EXPECT_EQ(program_->playlist.Current(), program_->playlist.Tail());
+  EXPECT_EQ(program_->playlist.FileName(), list);
+  EXPECT_FALSE(program_->playlist.Changed());
+  End();
+
+  Start("AutoLoad=off\nLastPlaylist=" + list + "\n");
+  EXPECT_TRUE(program_->playlist.Empty());
+}
+
+}  // namespace
+}  // namespace kvl::commands
