@@ -121,7 +121,7 @@ class PlayWindowTest : public ::testing::Test {
   bool PressKey(UINT key, BYTE modifier = 0) {
     HoldModifier(modifier);
     MSG msg{window, static_cast<UINT>(modifier == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN), key,
-            modifier == VK_MENU ? 0x20000001 : 1, GetMessageTime(), {}};
+            modifier == VK_MENU ? 0x20000001 : 1, 0, {}};
     bool taken = session->TranslateKeys(msg);
     HoldModifier(0);
     return taken;
@@ -582,7 +582,9 @@ TEST_F(PlayWindowTest, PlayingWindowFollowsThePosition) {
   ASSERT_TRUE(program->engine.Playing());
   EXPECT_EQ(StatusText(0), "Playing: 1/1");
   std::string shot = BuildDirFile("kvl_play_window_playing.bmp");
-  if (!shot.empty()) EXPECT_TRUE(SaveWindowPicture(window, shot.c_str()));
+  if (!shot.empty()) {
+    EXPECT_TRUE(SaveWindowPicture(window, shot.c_str()));
+  }
   // The title shows over the sunken frame around it, also when only the
   // frame is repainted.
   HWND title = GetDlgItem(window, IDC_TITLE);
@@ -623,6 +625,60 @@ TEST_F(PlayWindowTest, TimePartShowsTheWholeLongTime) {
   EXPECT_EQ(lastDigit, digit);
   int widest = inkOf("88:88:88") - inkOf("88:88:8");
   EXPECT_EQ(widest, inkOf("8") - inkOf(""));
+}
+
+TEST_F(PlayWindowTest, ClickOnTheSliderPutsTheThumbUnderTheCursor) {
+  Add("item.pcm", kSmall, 70000);
+  RECT channel{};
+  SendMessageA(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  int middle = (channel.left + channel.right) / 2;
+  int y = (channel.top + channel.bottom) / 2;
+  SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle, y));
+  EXPECT_TRUE(program->engine.Dragging());
+  EXPECT_NEAR(SliderPos(), 350, 3);
+  // Dragging refreshes the time display (70 s: a tenth of a second per step).
+  int dragTo = middle + (channel.right - channel.left) / 7;
+  SendMessageA(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(dragTo, y));
+  int seconds = SliderPos() / 10;
+  EXPECT_GT(seconds, 35);
+  char expected[16];
+  wsprintfA(expected, "00:%02d:%02d", seconds / 60, seconds % 60);
+  EXPECT_EQ(StatusText(1), expected);
+  SendMessageA(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(middle, y));
+  SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(middle, y));
+  EXPECT_FALSE(program->engine.Dragging());
+  EXPECT_NEAR(SliderPos(), 350, 3);
+  // At the channel's ends the thumb reaches the ends of the range.
+  SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(channel.left, y));
+  SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(channel.left, y));
+  EXPECT_EQ(SliderPos(), 0);
+  SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(channel.right, y));
+  SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(channel.right, y));
+  EXPECT_EQ(SliderPos(), 700);
+}
+
+TEST_F(PlayWindowTest, EasyMoveDragsTheWindowByItsClientArea) {
+  RECT before{};
+  GetWindowRect(window, &before);
+  POINT grab{5, 60};
+  POINT screen = grab;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+  EXPECT_EQ(GetCapture(), window);
+  SetCursorPos(screen.x + 30, screen.y + 20);
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 30, grab.y + 20));
+  SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(grab.x + 30, grab.y + 20));
+  EXPECT_EQ(GetCapture(), nullptr);
+  RECT after{};
+  GetWindowRect(window, &after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  // Switched off, a press in the client area moves nothing.
+  Command(CMD_EASY_MOVE);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(PlayWindowTest, DialogCommandsReportDialogsThatCannotBeCreated) {
