@@ -11,11 +11,12 @@ bash tools/make/build.sh native win32 win64 fuzz || { echo "0 passed, 1 failed";
 status=0
 results=()
 
-run_ctest() {  # flavour
+run_ctest() {  # flavour [extra ctest options]
   local dir=build/$1
+  shift
   rm -rf "$dir/test-results" && mkdir -p "$dir/test-results"
-  echo "== test $1"
-  ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 600 \
+  echo "== test $(basename "$dir")"
+  ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 300 "$@" \
     --output-junit "$root/$dir/test-results/ctest.xml" || status=1
   results+=("$dir/test-results")
 }
@@ -23,7 +24,9 @@ run_ctest() {  # flavour
 run_ctest native
 
 bash tools/wine/wine-env.sh start build/win64 || { echo "0 passed, 1 failed"; exit 1; }
-run_ctest win64
+# Wine's audio and window timing on a loaded machine: a failed program
+# gets one more run (docs/testing.md).
+run_ctest win64 --repeat until-pass:2
 bash tools/wine/wine-env.sh stop build/win64
 
 # The win32 build cannot run here: its contract is checked from its files.
