@@ -121,11 +121,17 @@ TEST_F(RawfileTest, TwoHandlesOnOneFileKeepTheirOwnPositions) {
   d_->Close(b);
 }
 
-// Finds a top-level window of this process by its caption.
+// Finds a visible top-level window of this process by its caption: a
+// dialog is shown only after its initialisation, and other test programs
+// share the desktop.
 HWND WaitForWindow(const char* caption) {
-  for (int i = 0; i < 200; ++i) {
-    HWND w = FindWindowA(nullptr, caption);
-    if (w != nullptr) return w;
+  for (int i = 0; i < 400; ++i) {
+    HWND w = nullptr;
+    while ((w = FindWindowExA(nullptr, w, nullptr, caption)) != nullptr) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+    }
     Sleep(25);
   }
   return nullptr;
