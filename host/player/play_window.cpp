@@ -319,7 +319,9 @@ void PlayWindow::Command(int id) {
 }
 
 void PlayWindow::RequestClose() {
-  if (p_.playlist.AskSaveChanges(window_) == IDCANCEL) return;
+  int answer = p_.playlist.AskSaveChanges(window_);
+  if (answer == IDCANCEL) return;
+  if (answer == IDYES && p_.actions.savePlaylist && !p_.actions.savePlaylist(window_)) return;
   p_.engine.Stop();
   LastPlaylist last{p_.playlist.FileName(), static_cast<int>(p_.playlist.IndexOf(p_.playlist.Current()))};
   WriteLastPlaylist(p_.location.iniPath, last);

@@ -34,6 +34,9 @@ struct ProgramActions {
   FileAction loadList;
   // The information box after a scanning drop (caption "Kavrel").
   std::function<void(HWND owner, const std::string& text)> inform;
+  // Saves the playlist when the user answers Yes on leaving; false when
+  // nothing was saved (the program then goes on).
+  std::function<bool(HWND owner)> savePlaylist;
 };
 
 // Everything the program keeps for its whole run.

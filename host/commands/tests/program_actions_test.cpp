@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/commands/playlist_files.h"
+#include "host/player/kvl_resources.h"
 #include "host/player/program_session.h"
 #include "host/plugins/reporting.h"
 #include "host/saving/progress.h"
@@ -42,9 +44,16 @@ HDROP MakeDrop(const std::vector<std::string>& files) {
   return static_cast<HDROP>(memory);
 }
 
+class ErrorLines : public host::ReportSink {
+ public:
+  void Show(host::Severity, const std::string& text) override { lines.push_back(text.substr(0, text.find('\n'))); }
+  std::vector<std::string> lines;
+};
+
 class ProgramActionsTest : public ::testing::Test {
  protected:
   ProgramActionsTest() {
+    host::SetReportSink(&errors_);
     std::string plugins = dir_.Subdir("Plugins");
     test::CopyFiles(test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
     test::CopyFiles(test::TestPluginDir(), plugins, {"fake_audio.dll", "fake_resource.dll"});
@@ -55,7 +64,10 @@ class ProgramActionsTest : public ::testing::Test {
     std::copy(item.begin(), item.end(), embedded.begin() + 700);
     test::WriteFileBytes(dir_.File("data.bin"), embedded);
   }
-  ~ProgramActionsTest() override { End(); }
+  ~ProgramActionsTest() override {
+    End();
+    host::SetReportSink(nullptr);
+  }
 
   void Start(const std::string& playlistSection) {
     test::WriteFileText(dir_.File("KVL.ini"), "[Playlist]\nNoTime=on\n" + playlistSection);
@@ -84,6 +96,7 @@ class ProgramActionsTest : public ::testing::Test {
     return titles;
   }
 
+  ErrorLines errors_;
   test::TempDir dir_;
   std::unique_ptr<player::Program> program_;
   std::unique_ptr<player::ProgramSession> session_;
@@ -130,6 +143,35 @@ TEST_F(ProgramActionsTest, TheLastPlaylistIsLoadedAtStartUpWhenAutoLoadIsOn) {
 
   Start("AutoLoad=off\nLastPlaylist=" + list + "\n");
   EXPECT_TRUE(program_->playlist.Empty());
+}
+
+bool QuitPosted() {
+  MSG msg;
+  return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+}
+
+size_t LineCount(const std::string& path) {
+  std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+  return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+TEST_F(ProgramActionsTest, YesOnLeavingSavesAndAFailedSaveKeepsTheProgramRunning) {
+  Start("AutoLoad=off\nDropSupport=add\n");
+  program_->playlist.SetAskFunction([](HWND, const std::string&) { return IDYES; });
+  Drop({"pack.fkr"});
+  std::string nowhere = dir_.File("missing\\list.zpl");
+  program_->playlist.SetFileName(nowhere);
+  SendMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
+  EXPECT_FALSE(QuitPosted());
+  EXPECT_TRUE(program_->playlist.Changed());
+  EXPECT_EQ(errors_.lines, std::vector<std::string>{"Error saving playlist: " + nowhere});
+
+  std::string list = dir_.File("list.zpl");
+  program_->playlist.SetFileName(list);
+  SendMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
+  EXPECT_TRUE(QuitPosted());
+  EXPECT_EQ(LineCount(list), 2u);
+  EXPECT_FALSE(program_->playlist.Changed());
 }
 
 }  // namespace
