@@ -2,6 +2,7 @@
 // the fake audio plug-in (type FAKE) and its catch-all twin (FAKEALL), the
 // fake archive plug-in (FAKERES) and the plain-file plug-in (PLAIN).
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <functional>
@@ -330,6 +331,67 @@ TEST_F(CommandsTest, LoadingAMissingFileReportsItAndChangesNothing) {
   EXPECT_EQ(FirstErrorLine(host_.Messages()), "Error loading playlist: " + path);
   EXPECT_EQ(list_.FileName(), "");
   EXPECT_FALSE(list_.Changed());
+}
+
+// Answers the folder dialog once it is up: records its caption and the
+// state of the recurse box, clears the box, selects the directory and
+// presses OK.
+struct FolderDialogAnswer {
+  std::string directory;
+  std::string caption;
+  std::string boxText;
+  bool boxChecked = false;
+  bool answered = false;
+};
+FolderDialogAnswer* g_answer = nullptr;
+
+BOOL CALLBACK FindFolderDialog(HWND window, LPARAM found) {
+  char cls[32] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) == "#32770" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindFolderDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr || g_answer->answered) return;
+  KillTimer(nullptr, timer);
+  g_answer->answered = true;
+  g_answer->caption = Caption(dialog);
+  HWND box = FindWindowExA(dialog, nullptr, "BUTTON", "Recurse subdirectories");
+  if (box != nullptr) {
+    g_answer->boxText = Caption(box);
+    g_answer->boxChecked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
+  }
+  SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(g_answer->directory.c_str()));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(CommandsTest, AddDirectoryDialogOffersTheRecurseBoxAndKeepsItsState) {
+  host_.Dir().Subdir("root");
+  host_.Dir().Subdir("root\\sub");
+  Write("root\\top.fak", Item());
+  Write("root\\sub\\inner.fak", Item());
+  FolderDialogAnswer answer;
+  answer.directory = host_.Dir().File("root");
+  g_answer = &answer;
+  RecurseChoice() = true;
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerFolderDialog);
+  AddDirectoryCommand(context_, nullptr);
+  KillTimer(nullptr, timer);
+  g_answer = nullptr;
+  ASSERT_TRUE(answer.answered);
+  EXPECT_EQ(answer.caption, "Select directory to add files from");
+  EXPECT_EQ(answer.boxText, "Recurse subdirectories");
+  EXPECT_TRUE(answer.boxChecked);
+  EXPECT_FALSE(RecurseChoice());
+  EXPECT_EQ(SortedTitles(), std::vector<std::string>{"top.fak"});
+  RecurseChoice() = true;
 }
 
 TEST(FileDialogTexts, FilterAndSelectionAndExtension) {
