@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Whole-command figure for scanning: `kvlcli scan` under Wine over a large
+# file of random bytes with a few embedded WAVE items, wall time and peak
+# resident memory of the Wine process. Peer figure in the same run: the
+# time `cat FILE > /dev/null` takes (reading the file once).
+#   kvlcli_scan_large_file.sh [SIZE_MB]   (default 1024)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+size_mb=${1:-1024}
+build=build/win64
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+file=$dir/big.bin
+
+# Random bytes with a small PCM WAVE item every 256 MB.
+item=$dir/item.wav
+python3 - "$item" <<'PY'
+import struct, sys
+pcm = bytes((i * 37) & 0xFF for i in range(8000))
+fmt = struct.pack('<HHIIHH', 1, 1, 8000, 8000, 1, 8)
+body = b'WAVE' + b'fmt ' + struct.pack('<I', 16) + fmt + b'data' + struct.pack('<I', len(pcm)) + pcm
+open(sys.argv[1], 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+PY
+: > "$file"
+for ((mb = 0; mb < size_mb; mb += 256)); do
+  head -c $((256 * 1024 * 1024)) /dev/urandom >> "$file"
+  cat "$item" >> "$file"
+done
+
+bash tools/wine/wine-env.sh start "$build" >/dev/null
+# shellcheck disable=SC1091
+. "$build/wine/env.sh"
+sync
+/usr/bin/time -f "read once (cat): %e s, peak RSS %M KB" cat "$file" > /dev/null
+/usr/bin/time -f "kvlcli scan: %e s, peak RSS %M KB" \
+  wine dist/win64/kvlcli.exe scan "$file" | tail -n 1
+bash tools/wine/wine-env.sh stop "$build"
