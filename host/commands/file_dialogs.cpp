@@ -115,18 +115,31 @@ std::vector<std::string> SplitMultiSelection(const char* result) {
   return names;
 }
 
-std::vector<std::string> ChooseFilesToOpen(HWND owner, const char* title, const std::string& filter) {
-  std::string result(kOpenResultSize, '\0');
-  std::string initial = CurrentDirectory();
+namespace {
+
+// The parts both file dialogs share: owner, filter, result buffer, the
+// current directory as the starting place, title.
+OPENFILENAMEA FileDialogRecord(HWND owner, const char* title, const std::string& filter,
+                               std::string& buffer, DWORD capacity, const std::string& initialDir) {
   OPENFILENAMEA ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;
   ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
-  ofn.lpstrFile = result.data();
-  ofn.nMaxFile = static_cast<DWORD>(result.size() - 2);
-  ofn.lpstrInitialDir = initial.c_str();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = capacity;
+  ofn.lpstrInitialDir = initialDir.c_str();
   ofn.lpstrTitle = title;
+  return ofn;
+}
+
+}  // namespace
+
+std::vector<std::string> ChooseFilesToOpen(HWND owner, const char* title, const std::string& filter) {
+  std::string result(kOpenResultSize, '\0');
+  std::string initial = CurrentDirectory();
+  OPENFILENAMEA ofn = FileDialogRecord(owner, title, filter, result,
+                                       static_cast<DWORD>(result.size() - 2), initial);
   ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
               OFN_HIDEREADONLY;
   if (!GetOpenFileNameA(&ofn)) return {};
@@ -144,15 +157,8 @@ std::optional<std::string> ChooseFileToSave(HWND owner, const char* title, const
   std::string name(kSaveNameSize, '\0');
   name.replace(0, (std::min)(proposed.size(), kSaveNameSize - 1), proposed.substr(0, kSaveNameSize - 1));
   std::string initial = CurrentDirectory();
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = name.data();
-  ofn.nMaxFile = static_cast<DWORD>(kSaveNameSize);
-  ofn.lpstrInitialDir = initial.c_str();
-  ofn.lpstrTitle = title;
+  OPENFILENAMEA ofn = FileDialogRecord(owner, title, filter, name,
+                                       static_cast<DWORD>(kSaveNameSize), initial);
   ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
   if (!GetSaveFileNameA(&ofn)) return std::nullopt;
   return WithDefaultExtension(name.c_str(), defaultExtension);
