@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kvl-testgen: XA files have 1 or 2 channels\n");
       return 1;
     }
-    kvl::testgen::XaFileSpec spec{o.music, o.channels, o.rate, std::nullopt};
-    if (o.output_size >= 0) spec.output_size = uint32_t(o.output_size);
-    file = kvl::testgen::EncodeXaFile(spec, samples);
+    kvl::testgen::XaFileSpec wanted{o.music, o.channels, o.rate, std::nullopt};
+    if (o.output_size >= 0) wanted.output_size = uint32_t(o.output_size);
+    file = kvl::testgen::EncodeXaFile(wanted, samples);
   }
   if (!WriteFile(o.out, file)) {
     std::fprintf(stderr, "kvl-testgen: cannot write %s\n", o.out.c_str());

@@ -25,14 +25,14 @@ std::vector<uint8_t> PcmBytes(std::span<const int16_t> samples, uint16_t bits) {
   return out;
 }
 
-std::vector<uint8_t> MakePcmWave(const PcmWaveSpec& spec, std::span<const uint8_t> pcm) {
-  uint16_t align = uint16_t(spec.channels * spec.bits / 8);
+std::vector<uint8_t> MakePcmWave(const PcmWaveSpec& wanted, std::span<const uint8_t> pcm) {
+  uint16_t align = uint16_t(wanted.channels * wanted.bits / 8);
   RiffBuilder riff;
-  AddChunks(riff, spec.before_fmt);
-  riff.Chunk("fmt ", WaveFormatBody(1, spec.channels, spec.sample_rate, spec.sample_rate * align, align, spec.bits));
-  AddChunks(riff, spec.before_data);
+  AddChunks(riff, wanted.before_fmt);
+  riff.Chunk("fmt ", WaveFormatBody(1, wanted.channels, wanted.sample_rate, wanted.sample_rate * align, align, wanted.bits));
+  AddChunks(riff, wanted.before_data);
   riff.Chunk("data", pcm);
-  AddChunks(riff, spec.after_data);
+  AddChunks(riff, wanted.after_data);
   return riff.Finish();
 }
 

@@ -26,7 +26,7 @@ struct PcmWaveSpec {
 // 16-bit samples as PCM bytes of the given width (8-bit PCM is unsigned).
 std::vector<uint8_t> PcmBytes(std::span<const int16_t> samples, uint16_t bits);
 
-std::vector<uint8_t> MakePcmWave(const PcmWaveSpec& spec, std::span<const uint8_t> pcm);
+std::vector<uint8_t> MakePcmWave(const PcmWaveSpec& wanted, std::span<const uint8_t> pcm);
 
 // A chunk of `size` bytes counting up from `first`.
 ExtraChunk FillerChunk(std::string id, uint32_t size, uint8_t first = 0);

@@ -16,14 +16,14 @@ struct XaFileSpec {
   std::optional<uint32_t> output_size;
 };
 
-// The 24 header bytes for `spec` with a consistent format record
+// The 24 header bytes for `wanted` with a consistent format record
 // (tag 1, 16 bits, block align and byte rate to match).
-std::vector<uint8_t> XaHeaderBytes(const XaFileSpec& spec, uint32_t output_size);
+std::vector<uint8_t> XaHeaderBytes(const XaFileSpec& wanted, uint32_t output_size);
 
 // Header plus raw XA-framed data.
-std::vector<uint8_t> MakeXaFile(const XaFileSpec& spec, std::span<const uint8_t> blocks);
+std::vector<uint8_t> MakeXaFile(const XaFileSpec& wanted, std::span<const uint8_t> blocks);
 
 // Header plus the encoding of interleaved 16-bit samples.
-std::vector<uint8_t> EncodeXaFile(const XaFileSpec& spec, std::span<const int16_t> samples);
+std::vector<uint8_t> EncodeXaFile(const XaFileSpec& wanted, std::span<const int16_t> samples);
 
 }  // namespace kvl::testgen

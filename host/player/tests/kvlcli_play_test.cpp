@@ -26,12 +26,12 @@ class KvlcliPlayTest : public ::testing::Test {
 
 TEST_F(KvlcliPlayTest, PlaysTheItemThroughTheDeviceAndEnds) {
   if (CapturePath().empty()) GTEST_SKIP() << "KVL_ALSA_CAPTURE is not set";
-  PcmSpec spec{22050, 2, 16};
-  std::vector<uint8_t> pcm = TestPcm(spec, 700);
-  kvl::test::WriteFileBytes(dir.File("item.pcm"), TestPcmFile(spec, pcm));
+  PcmSpec wanted{22050, 2, 16};
+  std::vector<uint8_t> pcm = TestPcm(wanted, 700);
+  kvl::test::WriteFileBytes(dir.File("item.pcm"), TestPcmFile(wanted, pcm));
   kvl::test::ProcessResult result = Kvlcli("play \"" + dir.File("item.pcm") + "\"");
   EXPECT_EQ(result.exitCode, 0u) << result.err;
-  EXPECT_EQ(WithoutSilence(ReadCapture(), spec), pcm);
+  EXPECT_EQ(WithoutSilence(ReadCapture(), wanted), pcm);
 }
 
 TEST_F(KvlcliPlayTest, ReportsMissingItemsInItsOwnWords) {

@@ -85,9 +85,9 @@ class PlayWindowTest : public ::testing::Test {
     host::SetReportSink(nullptr);
   }
 
-  PlaylistNode* Add(const std::string& name, const PcmSpec& spec, uint32_t ms) {
+  PlaylistNode* Add(const std::string& name, const PcmSpec& wanted, uint32_t ms) {
     std::string path = dir.File(name);
-    kvl::test::WriteFileBytes(path, TestPcmFile(spec, TestPcm(spec, ms)));
+    kvl::test::WriteFileBytes(path, TestPcmFile(wanted, TestPcm(wanted, ms)));
     return AddFile(path);
   }
   PlaylistNode* AddFile(const std::string& path) {
@@ -209,7 +209,7 @@ TEST_F(PlayWindowTest, StartsIdleWithAnEmptyPlaylist) {
 // Slider marks, ticks, title and status parts of a current node.
 struct MarkCase {
   const char* name;
-  PcmSpec spec;
+  PcmSpec wanted;
   uint32_t ms;
   int32_t time;
   std::vector<std::string> marks;
@@ -220,7 +220,7 @@ class PlayWindowMarksTest : public PlayWindowTest, public ::testing::WithParamIn
 
 TEST_P(PlayWindowMarksTest, ShowsTheNodesTimeUnderTheSlider) {
   const MarkCase& c = GetParam();
-  PlaylistNode* node = Add("item.pcm", c.spec, c.ms);
+  PlaylistNode* node = Add("item.pcm", c.wanted, c.ms);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->Time, c.time);
   ASSERT_EQ(program->playlist.Current(), node);  // the first node added

@@ -22,8 +22,8 @@ constexpr PcmSpec kCdStereo{44100, 2, 16};
 // the device's reset) with silence; the test PCM has no silent frame, so
 // the played item is the capture without its silent frames.
 bool PlayedExactly(const std::vector<uint8_t>& captured, const std::vector<uint8_t>& pcm,
-                   const PcmSpec& spec) {
-  return WithoutSilence(captured, spec) == pcm;
+                   const PcmSpec& wanted) {
+  return WithoutSilence(captured, wanted) == pcm;
 }
 
 class PlayerEngineTest : public ::testing::Test {
@@ -36,10 +36,10 @@ class PlayerEngineTest : public ::testing::Test {
     engine.Init(window.Handle(), &playlist, &view, &settings);
   }
 
-  PlaylistNode* Add(uint32_t ms, PcmSpec spec = kCdStereo) {
-    std::vector<uint8_t> data = TestPcm(spec, ms);
+  PlaylistNode* Add(uint32_t ms, PcmSpec wanted = kCdStereo) {
+    std::vector<uint8_t> data = TestPcm(wanted, ms);
     PlaylistNode* node = host.MakeNode("item" + std::to_string(playlist.Count()) + ".pcm",
-                                       TestPcmFile(spec, data));
+                                       TestPcmFile(wanted, data));
     EXPECT_NE(node, nullptr);
     playlist.Append(node);
     pcm[node] = std::move(data);
@@ -68,14 +68,14 @@ class PlayerEngineTest : public ::testing::Test {
 
 TEST_F(PlayerEngineTest, PlaysAnItemByteExactlyAndReportsItsPosition) {
   RequireCapture();
-  for (PcmSpec spec : {kCdStereo, PcmSpec{22050, 1, 16}, PcmSpec{11025, 1, 8}}) {
-    PlaylistNode* node = Add(600, spec);
+  for (PcmSpec wanted : {kCdStereo, PcmSpec{22050, 1, 16}, PcmSpec{11025, 1, 8}}) {
+    PlaylistNode* node = Add(600, wanted);
     engine.Play(node);
     ASSERT_TRUE(engine.Playing());
     EXPECT_EQ(node->Time, 600);
     ASSERT_TRUE(WaitUntilStopped(5000));
-    EXPECT_TRUE(PlayedExactly(ReadCapture(), pcm[node], spec))
-        << spec.rate << " Hz, " << spec.bits << " bits";
+    EXPECT_TRUE(PlayedExactly(ReadCapture(), pcm[node], wanted))
+        << wanted.rate << " Hz, " << wanted.bits << " bits";
     ASSERT_FALSE(window.positions.empty());
     // Positions move forward over the item. (About one run in 300 under a
     // loaded Wine shows one message out of order; not yet understood.)

@@ -9,13 +9,13 @@
 
 namespace kvl::player::test {
 
-std::vector<uint8_t> TestPcm(const PcmSpec& spec, uint32_t ms) {
-  uint32_t frames = static_cast<uint32_t>(uint64_t(spec.rate) * ms / 1000);
+std::vector<uint8_t> TestPcm(const PcmSpec& wanted, uint32_t ms) {
+  uint32_t frames = static_cast<uint32_t>(uint64_t(wanted.rate) * ms / 1000);
   std::vector<uint8_t> pcm;
-  pcm.reserve(size_t(frames) * spec.channels * (spec.bits / 8));
+  pcm.reserve(size_t(frames) * wanted.channels * (wanted.bits / 8));
   for (uint32_t f = 0; f < frames; ++f) {
-    for (uint16_t c = 0; c < spec.channels; ++c) {
-      if (spec.bits == 8) {
+    for (uint16_t c = 0; c < wanted.channels; ++c) {
+      if (wanted.bits == 8) {
         uint8_t sample = static_cast<uint8_t>(f * 3 + c * 101 + 1);
         pcm.push_back(sample == 0x80 ? 0x81 : sample);
       } else {
@@ -31,14 +31,14 @@ std::vector<uint8_t> TestPcm(const PcmSpec& spec, uint32_t ms) {
   return pcm;
 }
 
-std::vector<uint8_t> TestPcmFile(const PcmSpec& spec, const std::vector<uint8_t>& pcm) {
+std::vector<uint8_t> TestPcmFile(const PcmSpec& wanted, const std::vector<uint8_t>& pcm) {
   std::vector<uint8_t> file = {'K', 'V', 'L', 'P', 'C', 'M', '0', '1'};
   auto put = [&](uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) file.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
-  put(spec.rate, 4);
-  put(spec.channels, 2);
-  put(spec.bits, 2);
+  put(wanted.rate, 4);
+  put(wanted.channels, 2);
+  put(wanted.bits, 2);
   file.insert(file.end(), pcm.begin(), pcm.end());
   return file;
 }
@@ -161,9 +161,9 @@ std::vector<uint8_t> ReadCapture() {
   return path.empty() ? std::vector<uint8_t>() : kvl::test::ReadFileBytes(path);
 }
 
-std::vector<uint8_t> WithoutSilence(const std::vector<uint8_t>& samples, const PcmSpec& spec) {
-  size_t frame = size_t(spec.channels) * (spec.bits / 8);
-  uint8_t silence = spec.bits == 8 ? 0x80 : 0x00;
+std::vector<uint8_t> WithoutSilence(const std::vector<uint8_t>& samples, const PcmSpec& wanted) {
+  size_t frame = size_t(wanted.channels) * (wanted.bits / 8);
+  uint8_t silence = wanted.bits == 8 ? 0x80 : 0x00;
   std::vector<uint8_t> kept;
   kept.reserve(samples.size());
   for (size_t i = 0; i + frame <= samples.size(); i += frame) {

@@ -26,9 +26,9 @@ struct PcmSpec {
 
 // PCM of `ms` milliseconds whose bytes differ from frame to frame and that
 // holds no silent sample.
-std::vector<uint8_t> TestPcm(const PcmSpec& spec, uint32_t ms);
+std::vector<uint8_t> TestPcm(const PcmSpec& wanted, uint32_t ms);
 // A TESTPCM file holding that PCM.
-std::vector<uint8_t> TestPcmFile(const PcmSpec& spec, const std::vector<uint8_t>& pcm);
+std::vector<uint8_t> TestPcmFile(const PcmSpec& wanted, const std::vector<uint8_t>& pcm);
 
 // A plug-in directory with the plain-file and TESTPCM plug-ins, an INI file
 // naming it, and the loaded plug-ins.
@@ -112,7 +112,7 @@ std::vector<uint8_t> ReadCapture();
 
 // The samples without the frames that are silence (0 for 16 bits, 0x80
 // for 8 bits in every channel).
-std::vector<uint8_t> WithoutSilence(const std::vector<uint8_t>& samples, const PcmSpec& spec);
+std::vector<uint8_t> WithoutSilence(const std::vector<uint8_t>& samples, const PcmSpec& wanted);
 
 // Whether `part` equals the first part.size() bytes of `whole`.
 bool IsPrefix(const std::vector<uint8_t>& part, const std::vector<uint8_t>& whole);

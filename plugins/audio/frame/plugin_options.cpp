@@ -16,13 +16,13 @@ const char* SwitchText(bool on) { return on ? "on" : "off"; }
 
 void LoadOptions(OptionsView options, const char* iniPath, const char* section) {
   for (size_t i = 0; i < options.specs.size(); ++i) {
-    const OptionSpec& spec = options.specs[i];
+    const OptionSpec& wanted = options.specs[i];
     if (iniPath == nullptr) {
-      options.values[i] = spec.default_on;
+      options.values[i] = wanted.default_on;
       continue;
     }
     char text[kValueSize] = {};
-    GetPrivateProfileStringA(section, spec.key, SwitchText(spec.default_on), text, kValueSize, iniPath);
+    GetPrivateProfileStringA(section, wanted.key, SwitchText(wanted.default_on), text, kValueSize, iniPath);
     options.values[i] = host::SwitchIsOn(text);
   }
 }

@@ -119,11 +119,11 @@ std::string TagName(uint16_t tag) {
 
 TEST(InfoBoxTest, ShowsTheNodeTheFormatAndTheLength) {
   PluginTestHost host({"xadec.dll", "wavdec.dll"});
-  testgen::XaFileSpec spec;
-  spec.music = true;
-  spec.channels = 2;
-  spec.sample_rate = 22050;
-  auto xaFile = testgen::EncodeXaFile(spec, testgen::MakeTestSignal(22050 * 75 + 100, 2, 22050));
+  testgen::XaFileSpec wanted;
+  wanted.music = true;
+  wanted.channels = 2;
+  wanted.sample_rate = 22050;
+  auto xaFile = testgen::EncodeXaFile(wanted, testgen::MakeTestSignal(22050 * 75 + 100, 2, 22050));
   auto xaNode = host.Node("XA", host.File("song.xa", xaFile));
   std::strcpy(xaNode->ResourceDataString, "MUSIC\\SONG.XA");
   InfoBoxFields xa = ShowInfoBox(host.Audio("XA"), xaNode.get(), "XA File Info Box");

@@ -65,8 +65,8 @@ TEST_F(DecodeCommandTest, PcmWavesPassThroughUnchanged) {
   for (const auto& c : cases) {
     auto samples = testgen::MakeTestSignal(c.frames, c.channels, c.rate);
     auto pcm = testgen::PcmBytes(samples, c.bits);
-    testgen::PcmWaveSpec spec{c.channels, c.bits, c.rate, c.before_fmt, c.before_data, c.after_data};
-    WaveContents out = Decode(c.name, testgen::MakePcmWave(spec, pcm));
+    testgen::PcmWaveSpec wanted{c.channels, c.bits, c.rate, c.before_fmt, c.before_data, c.after_data};
+    WaveContents out = Decode(c.name, testgen::MakePcmWave(wanted, pcm));
     EXPECT_EQ(out.tag, 1) << c.name;
     EXPECT_EQ(out.channels, c.channels) << c.name;
     EXPECT_EQ(out.bits, c.bits) << c.name;
@@ -126,11 +126,11 @@ TEST_F(DecodeCommandTest, XaFilesDecodeAsThePortableDecoderDoes) {
   };
   for (const auto& c : cases) {
     auto samples = testgen::MakeTestSignal(c.frames, c.channels, c.rate, 7);
-    testgen::XaFileSpec spec;
-    spec.music = c.music;
-    spec.channels = c.channels;
-    spec.sample_rate = c.rate;
-    auto file = testgen::EncodeXaFile(spec, samples);
+    testgen::XaFileSpec wanted;
+    wanted.music = c.music;
+    wanted.channels = c.channels;
+    wanted.sample_rate = c.rate;
+    auto file = testgen::EncodeXaFile(wanted, samples);
     auto expected = PortableXaDecode(file);
     WaveContents out = Decode(c.name, file);
     EXPECT_EQ(out.bits, 16) << c.name;

@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 extern "C" size_t LLVMFuzzerCustomSeedCount() { return 2; }
 
 extern "C" size_t LLVMFuzzerCustomSeed(size_t index, uint8_t* out, size_t capacity) {
-  kvl::testgen::PcmWaveSpec spec{uint16_t(1 + index), uint16_t(8 + 8 * index), 22050, {}, {}, {}};
-  if (index == 1) spec.before_fmt.push_back(kvl::testgen::FillerChunk("LIST", 5));
-  auto bytes = kvl::testgen::MakePcmWave(spec, std::vector<uint8_t>(64, 0x80));
+  kvl::testgen::PcmWaveSpec wanted{uint16_t(1 + index), uint16_t(8 + 8 * index), 22050, {}, {}, {}};
+  if (index == 1) wanted.before_fmt.push_back(kvl::testgen::FillerChunk("LIST", 5));
+  auto bytes = kvl::testgen::MakePcmWave(wanted, std::vector<uint8_t>(64, 0x80));
   size_t n = bytes.size() < capacity ? bytes.size() : capacity;
   std::memcpy(out, bytes.data(), n);
   return n;

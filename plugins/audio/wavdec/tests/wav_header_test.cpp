@@ -21,7 +21,7 @@ using testgen::WaveFormatBody;
 
 constexpr uint32_t kNone = audio::kUnknown;
 
-Bytes Wave(PcmWaveSpec spec, uint32_t data_bytes = 400) { return testgen::MakePcmWave(spec, Bytes(data_bytes, 0x80)); }
+Bytes Wave(PcmWaveSpec wanted, uint32_t data_bytes = 400) { return testgen::MakePcmWave(wanted, Bytes(data_bytes, 0x80)); }
 
 Bytes FactBody(uint32_t frames) { return {uint8_t(frames), uint8_t(frames >> 8), uint8_t(frames >> 16), uint8_t(frames >> 24)}; }
 

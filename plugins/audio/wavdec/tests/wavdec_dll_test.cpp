@@ -19,13 +19,13 @@ namespace {
 using audio::MulDivRound;
 
 std::vector<uint8_t> PcmWave(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t frames,
-                             std::vector<uint8_t>* pcmOut = nullptr, testgen::PcmWaveSpec spec = {}) {
-  spec.channels = channels;
-  spec.bits = bits;
-  spec.sample_rate = rate;
+                             std::vector<uint8_t>* pcmOut = nullptr, testgen::PcmWaveSpec wanted = {}) {
+  wanted.channels = channels;
+  wanted.bits = bits;
+  wanted.sample_rate = rate;
   auto pcm = testgen::PcmBytes(testgen::MakeTestSignal(frames, channels, rate), bits);
   if (pcmOut != nullptr) *pcmOut = pcm;
-  return testgen::MakePcmWave(spec, pcm);
+  return testgen::MakePcmWave(wanted, pcm);
 }
 
 AcmWave ImaWave(uint16_t channels = 1, uint32_t frames = 40000) {

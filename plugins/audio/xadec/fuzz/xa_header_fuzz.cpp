@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 extern "C" size_t LLVMFuzzerCustomSeedCount() { return 2; }
 
 extern "C" size_t LLVMFuzzerCustomSeed(size_t index, uint8_t* out, size_t capacity) {
-  kvl::testgen::XaFileSpec spec{index == 1, uint16_t(1 + index), 22050, std::nullopt};
-  auto bytes = kvl::testgen::XaHeaderBytes(spec, 5600);
+  kvl::testgen::XaFileSpec wanted{index == 1, uint16_t(1 + index), 22050, std::nullopt};
+  auto bytes = kvl::testgen::XaHeaderBytes(wanted, 5600);
   size_t n = bytes.size() < capacity ? bytes.size() : capacity;
   std::memcpy(out, bytes.data(), n);
   return n;

@@ -14,11 +14,11 @@ namespace kvl::test {
 namespace {
 
 std::vector<uint8_t> XaFile(uint16_t channels, uint32_t frames, bool music = false, uint32_t rate = 22050) {
-  testgen::XaFileSpec spec;
-  spec.music = music;
-  spec.channels = channels;
-  spec.sample_rate = rate;
-  return testgen::EncodeXaFile(spec, testgen::MakeTestSignal(frames, channels, rate, 3));
+  testgen::XaFileSpec wanted;
+  wanted.music = music;
+  wanted.channels = channels;
+  wanted.sample_rate = rate;
+  return testgen::EncodeXaFile(wanted, testgen::MakeTestSignal(frames, channels, rate, 3));
 }
 
 // A header field changed after the file was made.
