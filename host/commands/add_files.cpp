@@ -1,6 +1,6 @@
 #include "host/commands/add_files.h"
 
-#include "host/commands/file_batch.h"
+#include "host/saving/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
 #include "host/saving/progress.h"
@@ -24,7 +24,7 @@ DWORD AddFiles(const CommandContext& context, HWND owner, const std::vector<std:
     if (!hadWindow) saving::CloseProgress();
     return added;
   }
-  return RunFileBatch(owner, paths, "File verification", "Verified files",
+  return saving::RunFileBatch(owner, paths, "File verification", "Verified files",
                       [&](const std::string& path) { return AddFile(context, saving::ProgressWindow(), path); });
 }
 

@@ -1,6 +1,6 @@
 #include "host/commands/playlist_files.h"
 
-#include "host/commands/file_batch.h"
+#include "host/saving/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
 #include "host/saving/progress.h"
@@ -43,7 +43,7 @@ DWORD LoadPlaylist(const CommandContext& context, const std::string& path) {
 DWORD LoadPlaylists(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
   if (paths.empty()) return 0;
   if (paths.size() > 1) {
-    return RunFileBatch(owner, paths, "Playlist loading", "Loaded playlists",
+    return saving::RunFileBatch(owner, paths, "Playlist loading", "Loaded playlists",
                         [&](const std::string& path) { return LoadPlaylist(context, path); });
   }
   saving::OpenProgress(owner, saving::kProgressDialog, "Playlist loading");
@@ -80,7 +80,7 @@ void LoadPlaylistDialog(const CommandContext& context, HWND owner) {
 bool SavePlaylistDialog(const CommandContext& context, HWND owner) {
   if (context.playlist->Empty()) return false;
   std::optional<std::string> path = ChooseFileToSave(
-      owner, "Save playlist", kPlaylistFilter, FileNamePart(context.playlist->FileName()), ".zpl");
+      owner, "Save playlist", kPlaylistFilter, saving::FileNamePart(context.playlist->FileName()), ".zpl");
   return path && SavePlaylistAs(context, owner, *path);
 }
 

@@ -1,6 +1,6 @@
 #include "host/commands/scan_files.h"
 
-#include "host/commands/file_batch.h"
+#include "host/saving/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
 #include "host/saving/progress.h"
@@ -41,12 +41,12 @@ DWORD ScanFiles(const CommandContext& context, HWND owner, const std::vector<std
   PlaylistScanner scanner(context);
   DWORD found = 0;
   if (paths.size() == 1) {
-    saving::OpenProgress(owner, saving::kProgressDialog, ("File search: " + FileNamePart(paths[0])).c_str());
+    saving::OpenProgress(owner, saving::kProgressDialog, ("File search: " + saving::FileNamePart(paths[0])).c_str());
     found = scanner.Scan(paths[0]);
     saving::CloseProgress();
   } else {
-    found = RunFileBatch(owner, paths, "File search", nullptr, [&](const std::string& path) {
-      saving::SetTopLine(("Resource: " + FileNamePart(path)).c_str());
+    found = saving::RunFileBatch(owner, paths, "File search", nullptr, [&](const std::string& path) {
+      saving::SetTopLine(("Resource: " + saving::FileNamePart(path)).c_str());
       return scanner.Scan(path);
     });
   }

@@ -2,38 +2,24 @@
 
 #include <shellapi.h>
 
+#include "host/saving/file_batch.h"
 #include "host/saving/progress.h"
 
 namespace kvl::player {
-
-std::string FileNamePart(const std::string& path) {
-  size_t cut = path.find_last_of("\\/:");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 DWORD ProcessFiles(HWND owner, const std::vector<std::string>& files, FileBatchTexts texts,
                    const FileAction& action) {
   using namespace kvl::saving;
   if (files.empty() || !action) return 0;
-  DWORD total = 0;
   if (files.size() == 1) {
     std::string caption = std::string(texts.first) + ": " + FileNamePart(files[0]);
     OpenProgress(owner, kProgressDialog, caption.c_str());
-    total = action(owner, files[0].c_str());
+    DWORD total = action(owner, files[0].c_str());
     CloseProgress();
     return total;
   }
-  DWORD count = static_cast<DWORD>(files.size());
-  OpenProgress(owner, kDoubleProgressDialog, texts.first);
-  SetUpperBar(0, count);
-  SetTopLine(texts.second);
-  for (DWORD done = 0; done < count && !CancelRequested(); ++done) {
-    ClearSkip();
-    total += action(owner, files[done].c_str());
-    SetUpperBar(done + 1, count);
-  }
-  CloseProgress();
-  return total;
+  return RunFileBatch(owner, files, texts.first, texts.second,
+                      [&](const std::string& path) { return action(owner, path.c_str()); });
 }
 
 std::vector<std::string> DroppedFileNames(HDROP drop) {

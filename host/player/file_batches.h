@@ -26,9 +26,6 @@ struct FileBatchTexts {
 DWORD ProcessFiles(HWND owner, const std::vector<std::string>& files, FileBatchTexts texts,
                    const FileAction& action);
 
-// The file name part of a path (after the last backslash, slash or colon).
-std::string FileNamePart(const std::string& path);
-
 // The paths of a drop, in drop order.
 std::vector<std::string> DroppedFileNames(HDROP drop);
 

@@ -25,6 +25,7 @@
 #include "host/player/window_picture.h"
 #include "host/plugins/probe_rounds.h"
 #include "host/plugins/reporting.h"
+#include "host/saving/file_batch.h"
 #include "host/saving/progress.h"
 
 namespace kvl::player::test {
@@ -746,7 +747,7 @@ class PlayWindowDropTest : public PlayWindowTest {
       HWND progress = kvl::saving::ProgressWindow();
       char caption[260] = {};
       if (progress != nullptr) GetWindowTextA(progress, caption, sizeof caption);
-      calls.push_back(FileNamePart(path) + " under " + caption);
+      calls.push_back(saving::FileNamePart(path) + " under " + caption);
       if (cancelAt == calls.size()) kvl::saving::RequestCancel();
       return found;
     };
@@ -843,7 +844,7 @@ TEST_P(PlayWindowAutoLoadTest, LoadsTheLastPlaylistAndPlaysWhenAsked) {
   }
   std::vector<std::string> loaded;
   program->actions.loadList = [&](HWND, const char* path) -> DWORD {
-    loaded.push_back(FileNamePart(path));
+    loaded.push_back(saving::FileNamePart(path));
     EXPECT_NE(kvl::saving::ProgressWindow(), nullptr);
     for (const std::string& item : items) AddFile(item);
     return 3;

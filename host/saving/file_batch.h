@@ -1,5 +1,6 @@
 // Several chosen files worked through under a DoubleProgressDialog whose
-// upper bar counts the files: the add, scan and load commands share it.
+// upper bar counts the files: the add, scan and load commands and dropped
+// files share it.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kvl::commands {
+namespace kvl::saving {
 
 // One file of the batch; returns what it added or found.
 using BatchStep = std::function<DWORD(const std::string& path)>;

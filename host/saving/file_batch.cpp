@@ -1,12 +1,11 @@
-#include "host/commands/file_batch.h"
+#include "host/saving/file_batch.h"
 
 #include "host/saving/progress.h"
 
-namespace kvl::commands {
+namespace kvl::saving {
 
 DWORD RunFileBatch(HWND owner, const std::vector<std::string>& paths, const char* caption,
                    const char* topLine, const BatchStep& step) {
-  using namespace kvl::saving;
   const DWORD count = static_cast<DWORD>(paths.size());
   OpenProgress(owner, kDoubleProgressDialog, caption);
   if (topLine != nullptr) SetTopLine(topLine);
@@ -26,4 +25,4 @@ std::string FileNamePart(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-}  // namespace kvl::commands
+}  // namespace kvl::saving
