@@ -5,11 +5,17 @@ cd "$(dirname "$0")/../.."
 root=$(pwd)
 jobs=$(nproc)
 flavours=("$@")
+# A compiler cache, where installed, makes rebuilds in several work trees cheap.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 [ ${#flavours[@]} -gt 0 ] || flavours=(native win32 win64 fuzz)
 
 for f in "${flavours[@]}"; do
   dir=build/$f
-  args=(-S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  args=(-S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}")
   case $f in
     native) ;;
     win32|win64|fuzz) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$f.cmake") ;;
