@@ -1,9 +1,8 @@
 #include "host/saving/wave_format_list.h"
 
-// clang-format off
+#include <mmsystem.h>
 #include <mmreg.h>
 #include <msacm.h>
-// clang-format on
 
 namespace kvl::saving {
 namespace {

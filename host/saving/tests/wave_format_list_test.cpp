@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mmsystem.h>
 #include <mmreg.h>
 
 namespace kvl::saving {
