@@ -1,7 +1,7 @@
 # Kavrel: the two commands a user and CI need.
 #   make test  - installs what is missing, builds every flavour, runs every test
 #   make run   - builds the win64 flavour and starts the player under Wine
-.PHONY: test run build deps clean
+.PHONY: test run build deps fuzz dist clean
 
 test:
 	@bash tools/make/test.sh
@@ -14,6 +14,12 @@ build:
 
 deps:
 	@bash tools/make/deps.sh
+
+fuzz:
+	@bash tools/make/fuzz.sh
+
+dist:
+	@bash tools/make/dist.sh
 
 clean:
 	rm -rf build dist

@@ -28,9 +28,11 @@ struct Input {
 };
 
 // The first 6 fuzz bytes choose the header's shape and the delivery: 4 bits
-// of levels (at most 11), rows 1 ... 64, up to 65535 samples, a callback
+// of levels (at most 11), rows 1 ... 64 (fewer for many levels), up to four
+// blocks of samples, a callback
 // chunk size and a read size; the 14-byte header is built from them.
 constexpr size_t kControlBytes = 6;
+constexpr int kMaxBlockSamples = 8192;
 
 }  // namespace
 
@@ -39,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int levels = data[0] & 0x0F;
   if (levels > 11) levels = 11;
   int rows = 1 + (data[1] & 0x3F);
+  // One input decodes at most kMaxBlockSamples per block and four blocks,
+  // so every input stays cheap while all levels are still reached.
+  rows = std::max(1, std::min(rows, kMaxBlockSamples >> levels));
   uint32_t samples = uint32_t(data[2]) | uint32_t(data[3]) << 8;
+  samples = std::min<uint32_t>(samples, 4u * (uint32_t(rows) << levels));
   uint32_t chunk = 1 + data[4] * 3u;
   uint32_t read_size = 2u + 2u * (uint32_t(data[5]) * 37u);
 
