@@ -467,7 +467,7 @@ void PlayWindow::StartUp() {
   p_.playlist.SetNoTime(p_.settings.program.noTime);
   p_.playlist.SetMainWindow(window_);
   p_.playlist.SetPlayerHooks({[this] { p_.engine.Stop(); },
-                              [this] { return p_.engine.Playing() ? p_.playlist.Current() : nullptr; },
+                              [this] { return p_.engine.PlayingNode(); },
                               [this](PlaylistNode* node) { p_.engine.Play(node); },
                               [this] { Refresh(); }});
   step("Init player...");
@@ -526,6 +526,7 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       p_.engine.OnItemEnd();
       return TRUE;
     case PM_POSITION:
+      if (!p_.engine.Playing()) return TRUE;  // from a playback already stopped
       SetSliderPosition(SliderPosFromTime(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)));
       RefreshTime();
       return TRUE;

@@ -479,6 +479,32 @@ TEST_F(PlayWindowTest, KeysPlayPauseStopAndMoveThroughThePlaylist) {
   EXPECT_EQ(StatusText(0), "Idle: 3/3");
 }
 
+// The playlist asks the engine which node is playing: after a duplicate of
+// the playing node became current, removing the original must stop
+// playback before the node is freed (the thread reads it).
+TEST_F(PlayWindowTest, RemovingThePlayingOriginalAfterADuplicateStopsFirst) {
+  Add("a.pcm", kSmall, 60000);
+  Add("b.pcm", kSmall, 60000);
+  ASSERT_TRUE(PressKey('Z'));
+  ASSERT_TRUE(program->engine.Playing());
+  PlaylistNode* original = program->playlist.NodeAt(0);
+  ASSERT_EQ(program->engine.PlayingNode(), original);
+  program->playlist.DuplicateAt(0);
+  ASSERT_EQ(program->playlist.Current(), program->playlist.NodeAt(0));
+  ASSERT_EQ(program->playlist.NodeAt(1), original);
+  EXPECT_EQ(program->engine.PlayingNode(), original);
+  program->playlist.RemoveAt(1);
+  EXPECT_FALSE(program->engine.Playing());
+  EXPECT_EQ(program->engine.PlayingNode(), nullptr);
+  EXPECT_EQ(program->playlist.Count(), 2u);
+  // Removing a node that is not playing leaves playback alone.
+  ASSERT_TRUE(PressKey('Z'));
+  ASSERT_TRUE(program->engine.Playing());
+  program->playlist.RemoveAt(1);
+  EXPECT_TRUE(program->engine.Playing());
+  PressKey('X');
+}
+
 TEST_F(PlayWindowTest, SettingKeysChangeTheSettings) {
   const ProgramSettings& s = program->settings.program;
   ASSERT_TRUE(PressKey('S'));
