@@ -393,7 +393,7 @@ bool PlayWindow::EasyMoveDown(POINT screen) {
   return true;
 }
 
-LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam) try {
   auto* self = reinterpret_cast<PlayWindow*>(GetWindowLongPtrA(slider, GWLP_USERDATA));
   if (message == WM_LBUTTONDOWN) {
     self->p_.engine.SetDragging(true);
@@ -413,6 +413,9 @@ LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam
     self->p_.engine.SetDragging(false);
   }
   return CallWindowProcA(self->sliderBase_, slider, message, wParam, lParam);
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return 0;
 }
 
 void PlayWindow::StartUp() {
@@ -479,8 +482,7 @@ void PlayWindow::StartUp() {
   }
   if (p_.settings.program.dropSupport != kDropOff) DragAcceptFiles(window_, TRUE);
   if (p_.quitAtIdle) {
-    char shot[MAX_PATH] = {};
-    if (GetEnvironmentVariableA("KVL_SCREENSHOT", shot, MAX_PATH) > 0) SaveWindowPicture(window_, shot);
+    if (!p_.idlePicture.empty()) SaveWindowPicture(window_, p_.idlePicture.c_str());
     PostMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
   }
 }
@@ -613,7 +615,7 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
-INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) try {
   if (message == WM_INITDIALOG) {
     auto* self = reinterpret_cast<PlayWindow*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);
@@ -629,6 +631,9 @@ INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam
     return FALSE;
   }
   return self->Handle(message, wParam, lParam);
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return TRUE;
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ struct Program {
   HMENU menu = nullptr;  // menu resource 100
   HWND playWindow = nullptr;
   HWND playlistWindow = nullptr;
-  bool quitAtIdle = false;  // KVL_QUIT_AT_IDLE=1: end as soon as start-up is done
+  // Only the test build (KVL_test.exe) sets these from its command line.
+  bool quitAtIdle = false;     // end as soon as start-up is done
+  std::string idlePicture;     // with quitAtIdle: a picture of the idle window
 };
 
 Program& TheProgram();

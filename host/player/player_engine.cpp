@@ -264,8 +264,15 @@ void PlayerEngine::Advance() {
 
 // --- playback thread ------------------------------------------------------
 
+// No C++ exception leaves the thread: one ends the item as the end of the
+// data does.
 DWORD WINAPI PlayerEngine::ThreadMain(void* param) {
-  static_cast<PlayerEngine*>(param)->ThreadLoop();
+  auto* engine = static_cast<PlayerEngine*>(param);
+  try {
+    engine->ThreadLoop();
+  } catch (...) {
+    engine->EndItem();
+  }
   return 0;
 }
 

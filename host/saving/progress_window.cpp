@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "host/plugins/reporting.h"
 #include "host/saving/progress.h"
 #include "host/saving/progress_percent.h"
 #include "host/saving/progress_resources.h"
@@ -184,7 +185,7 @@ bool HandlePluginMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
   }
 }
 
-INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) try {
   LRESULT result = 0;
   if (HandlePluginMessage(message, wParam, lParam, result)) {
     SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
@@ -208,6 +209,9 @@ INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     default:
       return HandleEasyMove(window, message) ? TRUE : FALSE;
   }
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return TRUE;
 }
 
 }  // namespace

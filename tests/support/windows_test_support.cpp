@@ -51,6 +51,7 @@ std::string ReadPipe(HANDLE pipe) {
 
 std::string DistDir() { return EnvDir("KVL_DIST"); }
 std::string TestPluginDir() { return EnvDir("KVL_BUILD") + "test-plugins\\"; }
+std::string TestProgramDir() { return EnvDir("KVL_BUILD") + "test-programs\\"; }
 
 TempDir::TempDir() {
   char base[MAX_PATH];

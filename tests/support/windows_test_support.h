@@ -13,6 +13,8 @@ namespace kvl::test {
 // trailing backslash.
 std::string DistDir();
 std::string TestPluginDir();
+// The test builds of the programs (KVL_BUILD\test-programs\).
+std::string TestProgramDir();
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
