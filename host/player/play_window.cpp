@@ -167,6 +167,9 @@ void PlayWindow::SetUpToolbar() {
                              p_.instance, nullptr);
   SendMessageA(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(toolbar_, TB_SETPARENT, reinterpret_cast<WPARAM>(window_), 0);
+  // The pictures are 16 x 16; the toolbar's own default of 16 x 15 would cut
+  // their last row.
+  SendMessageA(toolbar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
   TBADDBITMAP bitmap{p_.instance, IDB_TOOLBAR};
   SendMessageA(toolbar_, TB_ADDBITMAP, 9, reinterpret_cast<LPARAM>(&bitmap));
   const struct { int image, command; } buttons[] = {
@@ -462,6 +465,7 @@ void PlayWindow::StartUp() {
   };
   step("Loading options...");
   p_.settings = ReadSettings(p_.location);
+  kvl::saving::FollowProgressEasyMove(&p_.settings.program.easyMove);
   step("Init plug-ins...");
   p_.plugins.SetDirectories(p_.settings.pluginDirs.audio, p_.settings.pluginDirs.resource);
   p_.plugins.LoadAll({window_, p_.location.iniPath.c_str()});
@@ -523,6 +527,7 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_DESTROY:
       ShutDown();
+      kvl::saving::FollowProgressEasyMove(nullptr);
       return TRUE;
     case PM_ITEM_END:
       p_.engine.OnItemEnd();

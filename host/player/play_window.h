@@ -34,8 +34,8 @@ struct ProgramActions {
   FileAction loadList;
   // The information box after a scanning drop (caption "Kavrel").
   std::function<void(HWND owner, const std::string& text)> inform;
-  // Saves the playlist when the user answers Yes on leaving; false when
-  // nothing was saved (the program then goes on).
+  // The save dialog when the user answers Yes on leaving; false when
+  // nothing was saved, cancelled or failed (the program then goes on).
   std::function<bool(HWND owner)> savePlaylist;
 };
 

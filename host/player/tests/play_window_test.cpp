@@ -708,6 +708,47 @@ TEST_F(PlayWindowTest, EasyMoveDragsTheWindowByItsClientArea) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// The toolbar's pictures are 16 x 16: no row is cut.
+TEST_F(PlayWindowTest, ToolbarPicturesAreWhole) {
+  HWND toolbar = FindWindowExA(GetDlgItem(window, IDC_TOOLBAR_HOLDER), nullptr, TOOLBARCLASSNAMEA, nullptr);
+  ASSERT_NE(toolbar, nullptr);
+  auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+  ASSERT_NE(images, nullptr);
+  int width = 0, height = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(images, &width, &height));
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(height, 16);
+  EXPECT_EQ(ImageList_GetImageCount(images), 9);
+}
+
+// Progress windows follow the program's EasyMove setting, also when it
+// changes while one is open.
+TEST_F(PlayWindowTest, ProgressWindowsFollowEasyMove) {
+  HWND progress = kvl::saving::OpenProgress(window, kvl::saving::kProgressDialog, "Playlist loading");
+  ASSERT_NE(progress, nullptr);
+  auto dragBy = [&](int dx) {
+    RECT before{};
+    GetWindowRect(progress, &before);
+    POINT grab{3, 3};
+    POINT screen = grab;
+    ClientToScreen(progress, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(progress, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    SetCursorPos(screen.x + dx, screen.y);
+    SendMessageA(progress, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + dx, grab.y));
+    SendMessageA(progress, WM_LBUTTONUP, 0, MAKELPARAM(grab.x + dx, grab.y));
+    RECT after{};
+    GetWindowRect(progress, &after);
+    return after.left - before.left;
+  };
+  EXPECT_EQ(dragBy(25), 25);  // on by default
+  Command(CMD_EASY_MOVE);
+  EXPECT_EQ(dragBy(25), 0);
+  Command(CMD_EASY_MOVE);
+  EXPECT_EQ(dragBy(-10), -10);
+  kvl::saving::CloseProgress();
+}
+
 TEST_F(PlayWindowTest, DialogCommandsReportDialogsThatCannotBeCreated) {
   ASSERT_TRUE(PressKey('O', VK_CONTROL));
   ASSERT_TRUE(PressKey(VK_F1));
