@@ -52,4 +52,8 @@ struct ProcessResult {
 // CR LF line ends read as LF.
 ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir = "");
 
+// The visible dialog (window class "#32770") of the calling thread, null
+// when none is up: a modal dialog that a timer callback answers.
+HWND VisibleDialogOfThisThread();
+
 }  // namespace kvl::test

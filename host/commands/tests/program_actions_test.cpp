@@ -165,16 +165,6 @@ struct SaveDialogAnswer {
 };
 SaveDialogAnswer* g_saveAnswer = nullptr;
 
-BOOL CALLBACK FindFileDialog(HWND window, LPARAM found) {
-  char cls[32] = {};
-  GetClassNameA(window, cls, sizeof cls);
-  if (std::string(cls) == "#32770" && IsWindowVisible(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 std::string ControlText(HWND dialog, int id) {
   char text[MAX_PATH] = {};
   GetDlgItemTextA(dialog, id, text, sizeof text);
@@ -182,8 +172,7 @@ std::string ControlText(HWND dialog, int id) {
 }
 
 void CALLBACK AnswerSaveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindFileDialog, reinterpret_cast<LPARAM>(&dialog));
+  HWND dialog = test::VisibleDialogOfThisThread();
   if (dialog == nullptr || g_saveAnswer == nullptr || g_saveAnswer->answered) return;
   KillTimer(nullptr, timer);
   g_saveAnswer->answered = true;
