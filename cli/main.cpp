@@ -42,7 +42,7 @@ int PrintCommandHelp(const char* name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   int i = 1;
   while (i < argc && argv[i][0] == '-' && argv[i][1] == '-') {
     if (std::strcmp(argv[i], "--help") == 0) return PrintUsage(), 0;
@@ -67,4 +67,17 @@ int main(int argc, char** argv) {
     if (a == "--help") return PrintCommandHelp(name);
   }
   return command->run(args);
+}
+
+// No C++ exception leaves the program: it is reported as a failure.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (...) {
+    kvlcli::StderrSink sink;
+    kvl::host::SetReportSink(&sink);
+    kvl::host::ReportCurrentException();
+    kvl::host::SetReportSink(nullptr);
+    return 1;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/plugins/reporting.h"
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
 #include "host/player/player_engine.h"
@@ -56,7 +57,7 @@ class SilentView : public kvl::player::PlayerView {
   int slider_ = 0;
 };
 
-LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) try {
   auto* engine = reinterpret_cast<PlayerEngine*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (message == kvl::player::PM_ITEM_END && engine != nullptr) {
     engine->OnItemEnd();
@@ -64,6 +65,9 @@ LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return 0;
 }
 
 // A message-only window that receives the playback thread's messages.

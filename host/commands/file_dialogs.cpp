@@ -1,4 +1,5 @@
 #include "host/commands/file_dialogs.h"
+#include "host/plugins/reporting.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
@@ -46,12 +47,15 @@ struct RecurseBox {
   WNDPROC base = nullptr;
 };
 
-LRESULT CALLBACK RecurseBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK RecurseBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) try {
   auto* state = reinterpret_cast<RecurseBox*>(GetWindowLongPtrA(box, GWLP_USERDATA));
   if (message == WM_DESTROY) {
     *state->recurse = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
   return CallWindowProcA(state->base, box, message, wParam, lParam);
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return 0;
 }
 
 struct BrowseState {
@@ -88,8 +92,10 @@ void ReplaceTitleByRecurseBox(HWND dialog, BrowseState& state) {
       SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecurseBoxProc)));
 }
 
-int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM data) {
+int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM data) try {
   if (message == BFFM_INITIALIZED) ReplaceTitleByRecurseBox(dialog, *reinterpret_cast<BrowseState*>(data));
+  return 0;
+} catch (...) {
   return 0;
 }
 

@@ -32,7 +32,7 @@ void InstallProgramActions(player::Program& program) {
   };
   a.scanFile = [p](HWND, const char* path) { return ScanFile(ProgramContext(*p), path); };
   a.loadList = [p](HWND, const char* path) { return LoadPlaylist(ProgramContext(*p), path); };
-  a.savePlaylist = [p](HWND owner) { return SavePlaylist(ProgramContext(*p), owner); };
+  a.savePlaylist = [p](HWND owner) { return SavePlaylistDialog(ProgramContext(*p), owner); };
 }
 
 }  // namespace kvl::commands

@@ -1,21 +1,55 @@
-// The program entry of KVL.
+// The program entry of KVL. The release program ignores its command line.
+// The test build (KVL_test.exe, KVL_TEST_BUILD) takes two switches:
+//   --quit-at-idle          end through the normal close as soon as start-up
+//                           is done (the settings are written as usual)
+//   --idle-picture FILE     with --quit-at-idle: save a picture of the idle
+//                           window as a BMP file first
 #include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "host/commands/program_actions.h"
 #include "host/player/program_session.h"
+#include "host/plugins/reporting.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+namespace {
+
+#ifdef KVL_TEST_BUILD
+void ReadTestSwitches(kvl::player::Program& program) {
+  for (int i = 1; i < __argc; ++i) {
+    if (std::strcmp(__argv[i], "--quit-at-idle") == 0) {
+      program.quitAtIdle = true;
+    } else if (std::strcmp(__argv[i], "--idle-picture") == 0 && i + 1 < __argc) {
+      program.idlePicture = __argv[++i];
+    }
+  }
+}
+#endif
+
+int Run(HINSTANCE instance) {
   using namespace kvl::player;
   Program& program = TheProgram();
   program.instance = instance;
   program.location = kvl::host::LocateProgram();
-  char quit[8] = {};
-  program.quitAtIdle = GetEnvironmentVariableA("KVL_QUIT_AT_IDLE", quit, sizeof quit) > 0 &&
-                       quit[0] == '1';
+#ifdef KVL_TEST_BUILD
+  ReadTestSwitches(program);
+#endif
   kvl::commands::InstallProgramActions(program);
   ProgramSession session(program);
   if (session.Start(GetFocus()) == nullptr) return 1;
   int code = session.RunMessageLoop();
   session.End();
   return code;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  try {
+    return Run(instance);
+  } catch (...) {
+    kvl::host::ReportCurrentException();
+    return 1;
+  }
 }

@@ -167,6 +167,9 @@ void PlayWindow::SetUpToolbar() {
                              p_.instance, nullptr);
   SendMessageA(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(toolbar_, TB_SETPARENT, reinterpret_cast<WPARAM>(window_), 0);
+  // The pictures are 16 x 16; the toolbar's own default of 16 x 15 would cut
+  // their last row.
+  SendMessageA(toolbar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
   TBADDBITMAP bitmap{p_.instance, IDB_TOOLBAR};
   SendMessageA(toolbar_, TB_ADDBITMAP, 9, reinterpret_cast<LPARAM>(&bitmap));
   const struct { int image, command; } buttons[] = {
@@ -393,7 +396,7 @@ bool PlayWindow::EasyMoveDown(POINT screen) {
   return true;
 }
 
-LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam) try {
   auto* self = reinterpret_cast<PlayWindow*>(GetWindowLongPtrA(slider, GWLP_USERDATA));
   if (message == WM_LBUTTONDOWN) {
     self->p_.engine.SetDragging(true);
@@ -413,6 +416,9 @@ LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam
     self->p_.engine.SetDragging(false);
   }
   return CallWindowProcA(self->sliderBase_, slider, message, wParam, lParam);
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return 0;
 }
 
 void PlayWindow::StartUp() {
@@ -459,6 +465,7 @@ void PlayWindow::StartUp() {
   };
   step("Loading options...");
   p_.settings = ReadSettings(p_.location);
+  kvl::saving::FollowProgressEasyMove(&p_.settings.program.easyMove);
   step("Init plug-ins...");
   p_.plugins.SetDirectories(p_.settings.pluginDirs.audio, p_.settings.pluginDirs.resource);
   p_.plugins.LoadAll({window_, p_.location.iniPath.c_str()});
@@ -467,7 +474,7 @@ void PlayWindow::StartUp() {
   p_.playlist.SetNoTime(p_.settings.program.noTime);
   p_.playlist.SetMainWindow(window_);
   p_.playlist.SetPlayerHooks({[this] { p_.engine.Stop(); },
-                              [this] { return p_.engine.Playing() ? p_.playlist.Current() : nullptr; },
+                              [this] { return p_.engine.PlayingNode(); },
                               [this](PlaylistNode* node) { p_.engine.Play(node); },
                               [this] { Refresh(); }});
   step("Init player...");
@@ -479,8 +486,7 @@ void PlayWindow::StartUp() {
   }
   if (p_.settings.program.dropSupport != kDropOff) DragAcceptFiles(window_, TRUE);
   if (p_.quitAtIdle) {
-    char shot[MAX_PATH] = {};
-    if (GetEnvironmentVariableA("KVL_SCREENSHOT", shot, MAX_PATH) > 0) SaveWindowPicture(window_, shot);
+    if (!p_.idlePicture.empty()) SaveWindowPicture(window_, p_.idlePicture.c_str());
     PostMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
   }
 }
@@ -521,11 +527,13 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_DESTROY:
       ShutDown();
+      kvl::saving::FollowProgressEasyMove(nullptr);
       return TRUE;
     case PM_ITEM_END:
       p_.engine.OnItemEnd();
       return TRUE;
     case PM_POSITION:
+      if (!p_.engine.Playing()) return TRUE;  // from a playback already stopped
       SetSliderPosition(SliderPosFromTime(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)));
       RefreshTime();
       return TRUE;
@@ -612,7 +620,7 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
-INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) try {
   if (message == WM_INITDIALOG) {
     auto* self = reinterpret_cast<PlayWindow*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);
@@ -628,6 +636,9 @@ INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam
     return FALSE;
   }
   return self->Handle(message, wParam, lParam);
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return TRUE;
 }
 
 }  // namespace

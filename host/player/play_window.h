@@ -34,8 +34,8 @@ struct ProgramActions {
   FileAction loadList;
   // The information box after a scanning drop (caption "Kavrel").
   std::function<void(HWND owner, const std::string& text)> inform;
-  // Saves the playlist when the user answers Yes on leaving; false when
-  // nothing was saved (the program then goes on).
+  // The save dialog when the user answers Yes on leaving; false when
+  // nothing was saved, cancelled or failed (the program then goes on).
   std::function<bool(HWND owner)> savePlaylist;
 };
 
@@ -52,7 +52,9 @@ struct Program {
   HMENU menu = nullptr;  // menu resource 100
   HWND playWindow = nullptr;
   HWND playlistWindow = nullptr;
-  bool quitAtIdle = false;  // KVL_QUIT_AT_IDLE=1: end as soon as start-up is done
+  // Only the test build (KVL_test.exe) sets these from its command line.
+  bool quitAtIdle = false;     // end as soon as start-up is done
+  std::string idlePicture;     // with quitAtIdle: a picture of the idle window
 };
 
 Program& TheProgram();

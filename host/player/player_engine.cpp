@@ -113,6 +113,7 @@ void PlayerEngine::Play(PlaylistNode* node) {
   ShowState();
 
   stopRequest_ = 0;
+  seekRequest_ = -1;
   itemEnded_ = false;
   thread_ = CreateThread(nullptr, 0, &PlayerEngine::ThreadMain, this, 0, nullptr);
   if (thread_ == nullptr) {
@@ -132,6 +133,10 @@ void PlayerEngine::Stop() {
     thread_ = nullptr;
     stopRequest_ = 0;
   }
+  // A slider released just before Stop must not seek the next playback, and
+  // a position posted before Stop must not move the slider after it.
+  seekRequest_ = -1;
+  DropQueuedMessages();
   playing_ = false;
   paused_ = false;
   ShowState();
@@ -148,9 +153,7 @@ void PlayerEngine::Stop() {
     device_ = nullptr;
   }
   if (stream_ != nullptr) {
-    PlaylistNode* node = PlayingNode();
-    if (node != nullptr && node->AudioPlugin != nullptr) node->AudioPlugin->Close(stream_);
-    host::StreamClose(stream_);
+    host::CloseAfterPlayback(stream_);
     stream_ = nullptr;
   }
   for (Block& block : blocks_) {
@@ -164,13 +167,17 @@ void PlayerEngine::TogglePause() {
   if (!playing_) return;
   if (paused_) {
     waveOutRestart(device_);
+    std::lock_guard<std::mutex> hold(timeLock_);
     paused_ = false;
     startTick_.exchange(Now());
   } else {
     waveOutPause(device_);
-    paused_ = true;
-    int32_t start = startTick_.load();
-    if (start != -1) curPos_.exchange(curPos_.load() + (Now() - start));
+    {
+      std::lock_guard<std::mutex> hold(timeLock_);
+      paused_ = true;
+      int32_t start = startTick_.exchange(-1);
+      if (start != -1) curPos_.fetch_add(Now() - start);
+    }
     PlaylistNode* node = PlayingNode();
     if (node != nullptr) view_->SetSliderPosition(SliderPosFromTime(curPos_.load(), node->Time));
   }
@@ -257,8 +264,15 @@ void PlayerEngine::Advance() {
 
 // --- playback thread ------------------------------------------------------
 
+// No C++ exception leaves the thread: one ends the item as the end of the
+// data does.
 DWORD WINAPI PlayerEngine::ThreadMain(void* param) {
-  static_cast<PlayerEngine*>(param)->ThreadLoop();
+  auto* engine = static_cast<PlayerEngine*>(param);
+  try {
+    engine->ThreadLoop();
+  } catch (...) {
+    engine->EndItem();
+  }
   return 0;
 }
 
@@ -283,8 +297,11 @@ void PlayerEngine::HandleSeekRequest(int32_t& newPos, bool& ended) {
   MarkBlocksDone();
   newPos = -1;
   ended = false;
-  curPos_.exchange(request);
-  startTick_.exchange(-1);
+  {
+    std::lock_guard<std::mutex> hold(timeLock_);
+    curPos_.exchange(request);
+    startTick_.exchange(-1);
+  }
   LeaveCriticalSection(&lock_);
   PlaylistNode* node = PlayingNode();
   node->AudioPlugin->SeekTime(stream_, static_cast<DWORD>(request));
@@ -292,19 +309,34 @@ void PlayerEngine::HandleSeekRequest(int32_t& newPos, bool& ended) {
 
 void PlayerEngine::UpdateTime() {
   if (dragging_) return;
-  int32_t old = startTick_.exchange(-1);
-  if (old == -1) return;
-  int32_t now = Now();
-  startTick_.exchange(now);
-  int32_t pos = curPos_.load() + (now - old);
-  curPos_.exchange(pos);
+  int32_t pos;
+  {
+    std::lock_guard<std::mutex> hold(timeLock_);
+    if (paused_) return;
+    int32_t old = startTick_.exchange(-1);
+    if (old == -1) return;
+    int32_t now = Now();
+    startTick_.exchange(now);
+    pos = curPos_.fetch_add(now - old) + (now - old);
+  }
   PlaylistNode* node = PlayingNode();
   Post(PM_POSITION, static_cast<WPARAM>(static_cast<uint32_t>(pos)),
        static_cast<LPARAM>(node != nullptr ? node->Time : kUnknownTime));
 }
 
+// The position Decode gave for the block that starts to play now. The clock
+// has counted since the block before it started, and this block may have
+// started up to one poll earlier: the position only moves the time forward,
+// so the time shown never runs back during a playback.
+void PlayerEngine::AdoptBlockPosition(int32_t position) {
+  std::lock_guard<std::mutex> hold(timeLock_);
+  if (paused_) return;
+  int32_t pos = curPos_.load();
+  if (position > pos) curPos_.exchange(position);
+}
+
 bool PlayerEngine::RefillBlock(Block& block, int32_t& newPos, bool& ended) {
-  if (newPos != -1) curPos_.exchange(newPos);
+  if (newPos != -1) AdoptBlockPosition(newPos);
   if (block.header.dwFlags & WHDR_PREPARED) {
     waveOutUnprepareHeader(device_, &block.header, sizeof(WAVEHDR));
   }
@@ -318,10 +350,26 @@ bool PlayerEngine::RefillBlock(Block& block, int32_t& newPos, bool& ended) {
   }
   block.header.dwBufferLength = n;
   block.header.dwFlags = 0;
-  waveOutPrepareHeader(device_, &block.header, sizeof(WAVEHDR));
-  waveOutWrite(device_, &block.header, sizeof(WAVEHDR));
-  if (startTick_.load() == -1) startTick_.exchange(Now());
+  if (waveOutPrepareHeader(device_, &block.header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR ||
+      waveOutWrite(device_, &block.header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+    // A block the device did not take never comes back done: end the item
+    // instead of waiting for it.
+    block.header.dwFlags |= WHDR_DONE;
+    ended = true;
+    return false;
+  }
+  std::lock_guard<std::mutex> hold(timeLock_);
+  if (!paused_ && startTick_.load() == -1) startTick_.exchange(Now());
   return true;
+}
+
+// Runs after the thread has ended: what it posted belongs to a playback that
+// is over.
+void PlayerEngine::DropQueuedMessages() {
+  if (window_ == nullptr) return;
+  MSG msg;
+  while (PeekMessageA(&msg, window_, PM_ITEM_END, PM_POSITION, PM_REMOVE | PM_NOYIELD)) {
+  }
 }
 
 void PlayerEngine::EndItem() {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "host/player/player_engine_settings.h"
@@ -75,6 +76,10 @@ class PlayerEngine {
   void SetDragging(bool dragging) { dragging_.store(dragging); }
   bool Dragging() const { return dragging_.load(); }
   NodeStream* Stream() const { return stream_; }
+  // The node whose stream is open (the playback thread reads it), null when
+  // stopped. After a duplicate of it became current, it is not the current
+  // node.
+  PlaylistNode* PlayingNode() const { return stream_ != nullptr ? stream_->Node : nullptr; }
 
  private:
   struct Block {
@@ -86,19 +91,18 @@ class PlayerEngine {
   void ThreadLoop();
   void HandleSeekRequest(int32_t& newPos, bool& ended);
   void UpdateTime();
+  void AdoptBlockPosition(int32_t position);
   bool RefillBlock(Block& block, int32_t& newPos, bool& ended);
   void UnprepareBlocks();
   void MarkBlocksDone();
-  bool BlockDone(const Block& block) const { return (block.header.dwFlags & WHDR_DONE) != 0; }
+  // The device's driver sets the done flag from its own thread.
+  static bool BlockDone(Block& block) {
+    return (std::atomic_ref<DWORD>(block.header.dwFlags).load() & WHDR_DONE) != 0;
+  }
+  void DropQueuedMessages();
   void EndItem();
   void ShowState();
   void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  // The node of the open stream: the current node may have changed under
-  // it (a duplicate of the playing node becomes current).
-  PlaylistNode* PlayingNode() const {
-    if (stream_ != nullptr && stream_->Node != nullptr) return stream_->Node;
-    return playlist_ != nullptr ? playlist_->Current() : nullptr;
-  }
 
   HWND window_ = nullptr;
   PlayerPlaylist* playlist_ = nullptr;
@@ -118,6 +122,9 @@ class PlayerEngine {
   std::atomic<int32_t> seekRequest_{-1};
   std::atomic<int32_t> stopRequest_{0};
   std::atomic<bool> itemEnded_{false};  // set by the thread just before PM_ITEM_END
+  // Held for each change of the playing time and of Paused, so that a pause
+  // and the thread's time update never interleave.
+  std::mutex timeLock_;
   HANDLE thread_ = nullptr;
   CRITICAL_SECTION lock_{};
 };

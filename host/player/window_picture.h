@@ -1,5 +1,5 @@
-// Pictures of windows as 24-bit BMP files (the start-up screenshot that
-// KVL_SCREENSHOT asks for, and the window tests' pictures).
+// Pictures of windows as 24-bit BMP files (the idle window's picture of the
+// test build, and the window tests' pictures).
 #pragma once
 
 #include <windows.h>

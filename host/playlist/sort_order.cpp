@@ -45,8 +45,8 @@ int CompareForSort(int command, const SortFields& a, const SortFields& b) {
     case kSortByResourceTitle: return CompareFileNames(a.resourceName, b.resourceName);
     case kSortByResourceName: return CompareBytes(a.resourceName, b.resourceName);
     case kSortByResourceType: return CompareBytes(a.resourceType, b.resourceType);
-    case kSortByStart: return Order(a.start, b.start);
-    case kSortByLength: return Order(a.length, b.length);
+    case kSortByStart: return Order(static_cast<int32_t>(a.start), static_cast<int32_t>(b.start));
+    case kSortByLength: return Order(static_cast<int32_t>(a.length), static_cast<int32_t>(b.length));
     case kSortByResourceDataString: return CompareBytes(a.resourceDataString, b.resourceDataString);
     case kSortByAudioDataString: return CompareBytes(a.audioDataString, b.audioDataString);
     case kReverseList:

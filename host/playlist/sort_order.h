@@ -45,8 +45,10 @@ struct SortFields {
 // Byte-string order: unsigned bytes, case-sensitive, a prefix first.
 int CompareBytes(const char* a, const char* b);
 
-// Negative when a sorts before b, 0 when equal, positive after. Times are
-// signed (unknown first), offsets and lengths unsigned, SortKey descending.
+// Negative when a sorts before b, 0 when equal, positive after. Times,
+// offsets and lengths compare as signed 32-bit values (unknown time and the
+// loader's unknown length 0xFFFFFFFF first, as do values above 2 GB),
+// without the overflow of a subtraction; SortKey descending.
 int CompareForSort(int command, const SortFields& a, const SortFields& b);
 
 // Sorts items by the command; items that compare equal keep their order.

@@ -18,25 +18,51 @@ CdSettings CdFor(const PlaylistFileSettings& settings) {
   return cd;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  char chunk[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    text.append(chunk, got);
+// A file opened for reading, closed at the end of the scope.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() {
+    if (Opened()) CloseHandle(file_);
   }
-  DWORD error = GetLastError();
-  CloseHandle(file);
-  SetLastError(error);
-  return ok;
+  bool Opened() const { return file_ != INVALID_HANDLE_VALUE; }
+  uint64_t Size() const {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(file_, &size) ? uint64_t(size.QuadPart) : 0;
+  }
+  // A read failure ends the text as the end of the file does; Failed()
+  // tells it apart, with the system's error kept as the last error.
+  size_t Read(char* buffer, size_t count) {
+    DWORD got = 0;
+    if (!ReadFile(file_, buffer, static_cast<DWORD>(count), &got, nullptr)) {
+      failed_ = true;
+      error_ = GetLastError();
+      return 0;
+    }
+    return got;
+  }
+  bool Failed() const {
+    if (failed_) SetLastError(error_);
+    return failed_;
+  }
+
+ private:
+  HANDLE file_;
+  bool failed_ = false;
+  DWORD error_ = 0;
+};
+
+// The bar's position and end as 32-bit values, for files of 4 GB and more.
+void SetBarFrom(PlaylistFileProgress& progress, uint64_t done, uint64_t total) {
+  while (total > 0xFFFFFFFFu) {
+    done >>= 1;
+    total >>= 1;
+  }
+  progress.SetBar(static_cast<DWORD>(done), static_cast<DWORD>(total));
 }
 
 PlaylistNode* NodeFromLine(const PlaylistLine& line) {
@@ -132,16 +158,18 @@ PlaylistFileSettings ReadPlaylistFileSettings(const std::string& iniPath) {
 LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings& settings,
                             PlaylistFileProgress& progress, const host::NodeSink& sink) {
   LoadResult result;
-  std::string text;
-  if (!ReadWholeFile(path, text)) {
+  InputFile file(path);
+  if (!file.Opened()) {
     host::ReportError(host::Format("Error loading playlist: %s", path.c_str()), nullptr);
     return result;
   }
   result.opened = true;
   CdSettings cd = CdFor(settings);
   progress.SetFileText(host::Format("Loading %s", FileNameOf(path).c_str()).c_str());
-  PlaylistTextReader reader(text);
-  progress.SetBar(0, static_cast<DWORD>(reader.Size()));
+  // Read in blocks, line by line: a file of any size picked as a playlist
+  // costs one block of memory besides its nodes, and Cancel stops it.
+  PlaylistTextReader reader([&file](char* buffer, size_t count) { return file.Read(buffer, count); }, file.Size());
+  SetBarFrom(progress, 0, reader.Size());
   while (!progress.SkipRequested() && !progress.CancelRequested()) {
     std::optional<std::string> line = reader.NextLine();
     if (!line) break;
@@ -150,8 +178,9 @@ LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings&
     sink(node);
     ++result.nodes;
     progress.SetStepText(host::Format("Playlist nodes added: %lu", static_cast<unsigned long>(result.nodes)).c_str());
-    progress.SetBar(static_cast<DWORD>(reader.Position()), static_cast<DWORD>(reader.Size()));
+    SetBarFrom(progress, reader.Position(), reader.Size());
   }
+  if (file.Failed()) host::ReportError(host::Format("Error loading playlist: %s", path.c_str()), nullptr);
   return result;
 }
 
@@ -167,17 +196,26 @@ SaveResult SavePlaylistFile(const std::string& path, const std::vector<PlaylistN
   CdSettings cd = CdFor(settings);
   progress.SetFileText(host::Format("Saving %s", FileNameOf(path).c_str()).c_str());
   DWORD written = 0;
+  DWORD tooLong = 0;
   const DWORD total = static_cast<DWORD>(nodes.size());
   for (PlaylistNode* node : nodes) {
     if (progress.SkipRequested() || progress.CancelRequested()) return SaveResult::kCancelled;
     progress.SetBar(written, total);
     if (node->AudioTitle[0] == '\0') host::CopyToField(node->AudioTitle, "<Unknown>");
-    if (!file.Write(FormatPlaylistLine(LineFromNode(node), cd))) return fail();
+    bool fits = true;
+    if (!file.Write(FormatPlaylistLine(LineFromNode(node), cd, &fits))) return fail();
+    if (!fits) ++tooLong;
     ++written;
     progress.SetStepText(host::Format("Playlist nodes saved: %lu", static_cast<unsigned long>(written)).c_str());
   }
   progress.SetBar(written, total);
   if (!file.Commit()) return fail();
+  if (tooLong != 0) {
+    host::ShowWarning(host::Format(
+        "%s: %lu node(s) need lines longer than %u characters. They were saved whole, but will not load back "
+        "as they were saved.",
+        FileNameOf(path).c_str(), static_cast<unsigned long>(tooLong), unsigned(kMaxLineChars)));
+  }
   return SaveResult::kSaved;
 }
 

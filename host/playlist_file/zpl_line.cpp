@@ -54,26 +54,24 @@ bool NextHex(std::string_view text, size_t& pos, uint32_t& value) {
   return true;
 }
 
-// The text with the brackets added that it needs to read back whole
-// inside a field: a '<' in front for every '>' that would close the field
-// early, a '>' behind for every '<' left open.
-std::string Balanced(std::string_view text) {
-  int depth = 0, missingOpen = 0;
-  for (char c : text) {
-    if (c == '<') ++depth;
-    if (c == '>' && --depth < 0) {
-      ++missingOpen;
-      depth = 0;
-    }
+// The title as it is written so that the line reads back field by field:
+// a '>' that would close the field early ends the title there (the reader
+// takes the text before it as the title, and nothing after it can be taken
+// for the next field), and every '<' left open gets its '>' at the end.
+std::string TitleText(std::string_view title) {
+  int depth = 1;  // the field's own '<'
+  for (size_t i = 0; i < title.size(); ++i) {
+    if (title[i] == '<') ++depth;
+    if (title[i] == '>' && --depth == 0) return std::string(title.substr(0, i));
   }
-  return std::string(size_t(missingOpen), '<') + std::string(text) + std::string(size_t(depth), '>');
+  return std::string(title) + std::string(size_t(depth - 1), '>');
 }
 
-// The longest balanced form of a prefix of `text` that fits `room`.
-std::string BalancedWithin(std::string_view text, size_t room) {
-  for (size_t keep = text.size();; --keep) {
-    std::string b = Balanced(text.substr(0, keep));
-    if (b.size() <= room || keep == 0) return b;
+// The longest written form of a prefix of the title that fits `room`.
+std::string TitleWithin(std::string_view title, size_t room) {
+  for (size_t keep = title.size();; --keep) {
+    std::string t = TitleText(title.substr(0, keep));
+    if (t.size() <= room || keep == 0) return t;
   }
 }
 
@@ -101,7 +99,7 @@ PlaylistLine ParsePlaylistLine(std::string_view text, const CdSettings& cd) {
   return line;
 }
 
-std::string FormatPlaylistLine(const PlaylistLine& line, const CdSettings& cd) {
+std::string FormatPlaylistLine(const PlaylistLine& line, const CdSettings& cd, bool* fits) {
   std::string path = line.resourceName;
   std::string cdPrefix;
   if (cd.putCd) {
@@ -111,19 +109,21 @@ std::string FormatPlaylistLine(const PlaylistLine& line, const CdSettings& cd) {
       path = marked.substr(player::kCdMarker.size());
     }
   }
-  std::string fields[6] = {Balanced(line.title),        Balanced(line.audioType),
-                           Balanced(line.audioDataString), Balanced(path),
-                           Balanced(line.resourceType), Balanced(line.resourceDataString)};
-  // Shorten what identifies the item least, in this order.
-  const std::pair<int, const std::string*> shortenable[] = {
-      {0, &line.title}, {2, &line.audioDataString}, {5, &line.resourceDataString}};
-  for (const auto& [index, original] : shortenable) {
-    size_t size = Join(fields, cdPrefix, line.start, line.length).size();
-    if (size <= kMaxLineChars) break;
-    size_t others = size - fields[index].size();
-    fields[index] = BalancedWithin(*original, others < kMaxLineChars ? kMaxLineChars - others : 0);
+  std::string fields[6] = {TitleText(line.title), line.audioType,    line.audioDataString,
+                           path,                  line.resourceType, line.resourceDataString};
+  std::string whole = Join(fields, cdPrefix, line.start, line.length);
+  bool fit = whole.size() <= kMaxLineChars;
+  if (!fit) {
+    // Only the title may be shortened: the other fields identify the item.
+    size_t others = whole.size() - fields[0].size();
+    if (others <= kMaxLineChars) {
+      fields[0] = TitleWithin(line.title, kMaxLineChars - others);
+      whole = Join(fields, cdPrefix, line.start, line.length);
+      fit = true;
+    }
   }
-  return Join(fields, cdPrefix, line.start, line.length) + "\r\n";
+  if (fits != nullptr) *fits = fit;
+  return whole + "\r\n";
 }
 
 }  // namespace kvl::zpl

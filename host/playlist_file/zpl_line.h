@@ -42,10 +42,12 @@ struct CdSettings {
 // A line as read, without its line end.
 PlaylistLine ParsePlaylistLine(std::string_view text, const CdSettings& cd);
 
-// The line to write, ending in CR LF. Text that would not read back (a
-// '<' or '>' without its partner) gets the missing brackets added, and a
-// line longer than kMaxLineChars has its title, then its audio data string
-// shortened, so that every line written loads as the node it came from.
-std::string FormatPlaylistLine(const PlaylistLine& line, const CdSettings& cd);
+// The line to write, ending in CR LF. Nothing is escaped; the title alone
+// is written so that it cannot spoil the fields after it (a '>' that would
+// close it early ends it, a '<' left open gets its '>'), and it is
+// shortened when the line would be longer than kMaxLineChars. A line that
+// is still too long is written whole, data strings uncut, and `fits` (when
+// given) tells so: it may not load back as it was saved.
+std::string FormatPlaylistLine(const PlaylistLine& line, const CdSettings& cd, bool* fits = nullptr);
 
 }  // namespace kvl::zpl

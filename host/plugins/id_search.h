@@ -11,6 +11,15 @@ namespace kvl::host {
 // its suffix. `failure` has room for n values; n > 0.
 void FillFailureTable(const uint8_t* s, uint32_t n, uint32_t* failure);
 
+// Bytes of `count` records of `each` bytes, or nothing when that does not
+// fit in Size (a count a plug-in gives must not wrap a 32-bit allocation).
+template <class Size>
+constexpr bool ArrayBytes(uint64_t count, uint64_t each, Size& bytes) {
+  if (each != 0 && count > Size(-1) / each) return false;
+  bytes = Size(count * each);
+  return true;
+}
+
 // One matcher over one ID string; `matched` carries across blocks.
 struct IdMatcher {
   const uint8_t* bytes;

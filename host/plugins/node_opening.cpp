@@ -18,6 +18,12 @@ std::string CannotOpenText(const PlaylistNode* node) {
                 entry ? node->ResourceDataString : "", entry ? ")" : "");
 }
 
+// The wave output device and the WAVE writer take PCM with a rate, at
+// least one channel, and 8 or 16 bits per sample.
+bool UsablePcm(DWORD rate, WORD channels, WORD bits) {
+  return rate != 0 && channels != 0 && (bits == 8 || bits == 16);
+}
+
 }  // namespace
 
 void BindNodePlugins(const PluginManager& plugins, PlaylistNode* node) {
@@ -42,13 +48,29 @@ NodeStream* OpenForPlayback(HWND owner, HWND playWindow, PlaylistNode* node,
     RepaintNow(owner, playWindow);
     return nullptr;
   }
-  if (!node->AudioPlugin->Open(stream, samplesPerSec, channels, bitsPerSample)) {
+  DWORD rate = 0;
+  WORD channelCount = 0;
+  WORD bits = 0;
+  if (!node->AudioPlugin->Open(stream, &rate, &channelCount, &bits)) {
     ReportError(Format("Cannot initialize playback for this %s", node->AudioType),
                 node->AudioPlugin->Instance);
     StreamClose(stream);
     RepaintNow(owner, playWindow);
     return nullptr;
   }
+  if (!UsablePcm(rate, channelCount, bits)) {
+    CloseAfterPlayback(stream);
+    RepaintNow(owner, playWindow);
+    CurrentReportSink().Show(
+        Severity::Error,
+        Format("Cannot initialize playback for this %s\nThe plug-in reports a PCM format that cannot be played: "
+               "%lu Hz, %u channel(s), %u bits per sample.",
+               node->AudioType, static_cast<unsigned long>(rate), unsigned(channelCount), unsigned(bits)));
+    return nullptr;
+  }
+  if (samplesPerSec != nullptr) *samplesPerSec = rate;
+  if (channels != nullptr) *channels = channelCount;
+  if (bitsPerSample != nullptr) *bitsPerSample = bits;
   RepaintNow(owner, playWindow);
   return stream;
 }

@@ -23,9 +23,13 @@ bool ResourceDescriptorValid(const ResourceFilePlugin* d) {
          d->IsEof != nullptr && d->Seek != nullptr && d->Read != nullptr;
 }
 
+// Zero-filled records from the global heap; null when the count taken from a
+// plug-in would not fit the allocation size.
 template <typename T>
 T* GlobalNew(SIZE_T count = 1) {
-  return static_cast<T*>(GlobalAlloc(GPTR, sizeof(T) * count));
+  SIZE_T bytes = 0;
+  if (!ArrayBytes<SIZE_T>(count, sizeof(T), bytes)) return nullptr;
+  return static_cast<T*>(GlobalAlloc(GPTR, bytes));
 }
 
 void BuildIdSearch(const IdStringEntry* entry, IdSearch& search) {

@@ -53,6 +53,7 @@ struct Rounds {
     DWORD done = 0;
     for (ArchiveEntry* e = chain; e != nullptr; e = e->Next) {
       if (progress.SkipRequested() || progress.CancelRequested()) break;
+      TerminateField(e->Name);
       progress.BeginEntry(e->Name);
       OfferMember(resource, path, e->Name);
       progress.EntryDone(++done, total);
@@ -86,8 +87,8 @@ int OfferFile(const PluginManager& plugins, const ProbeSettings& settings, const
 void CompleteProbedNode(PlaylistNode* node, const char* audioType, const char* resourceType,
                         const char* path, const char* dataString) {
   // A plug-in may have filled its texts to the last byte.
-  node->AudioTitle[sizeof node->AudioTitle - 1] = '\0';
-  node->AudioDataString[sizeof node->AudioDataString - 1] = '\0';
+  TerminateField(node->AudioTitle);
+  TerminateField(node->AudioDataString);
   CopyToField(node->AudioType, audioType);
   if (node->AudioTitle[0] == '\0') {
     const char* source = dataString[0] != '\0' ? dataString : path;

@@ -4,6 +4,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include "plugin/kvl_errors.h"
 
@@ -52,6 +54,22 @@ std::string ErrorText(DWORD error, HMODULE module) {
 void ReportError(const std::string& context, HMODULE module) {
   DWORD error = GetLastError();
   CurrentReportSink().Show(Severity::Error, WithContext(context, ErrorText(error, module)));
+}
+
+void ReportCurrentException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      CurrentReportSink().Show(Severity::Error, "Not enough memory to complete the operation.");
+    } catch (const std::exception& e) {
+      CurrentReportSink().Show(Severity::Error,
+                               std::string("The operation stopped on an internal error.\n") + e.what());
+    } catch (...) {
+      CurrentReportSink().Show(Severity::Error, "The operation stopped on an internal error.");
+    }
+  } catch (...) {
+  }
 }
 
 void ReportWaveError(MMRESULT code, const std::string& context) {

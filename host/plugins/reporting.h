@@ -40,6 +40,13 @@ std::string ErrorText(DWORD error, HMODULE module);
 // Shows a failure of the wave output device under the context line.
 void ReportWaveError(MMRESULT code, const std::string& context);
 
+// The last resort where a C++ exception would leave a window procedure, a
+// thread or the program entry: call inside a catch handler. Shows "Not
+// enough memory to complete the operation." for an allocation failure,
+// otherwise "The operation stopped on an internal error." with the
+// exception's text. Never throws.
+void ReportCurrentException() noexcept;
+
 // printf-style formatting for the program's message templates.
 std::string Format(const char* format, ...);
 

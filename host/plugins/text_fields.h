@@ -17,6 +17,13 @@ void CopyToField(char (&field)[N], std::string_view text) {
   CopyToField(field, N, text);
 }
 
+// Ends a field that another library filled at its last byte, so that it
+// can never be read past the record.
+template <size_t N>
+void TerminateField(char (&field)[N]) {
+  field[N - 1] = '\0';
+}
+
 // The text after the last '\' or '/', the whole text when there is none.
 std::string_view FileNamePart(std::string_view path);
 

@@ -22,6 +22,9 @@ void SetProgressResources(HINSTANCE instance);
 HINSTANCE ProgressResources();
 // The EasyMove setting: drag the window by pressing anywhere on it.
 void SetProgressEasyMove(bool on);
+// Follows the program's EasyMove setting from now on: the value is read at
+// each press, so a change made while a window is open applies at once.
+void FollowProgressEasyMove(const bool* setting);
 
 // Returns the open window unchanged when there is one; otherwise clears
 // both flags and creates the window of the kind (null for an unknown kind).

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "host/plugins/reporting.h"
 #include "host/saving/progress.h"
 #include "host/saving/progress_percent.h"
 #include "host/saving/progress_resources.h"
@@ -29,6 +30,7 @@ struct ProgressState {
   Bar lower{IDC_PROGRESS_LOWER_BAR, IDC_PROGRESS_LOWER_PERCENT, 0};
   HINSTANCE resources = nullptr;
   bool easyMove = true;
+  const bool* easyMoveSetting = &easyMove;  // the program's setting once followed
   // Dragging with EasyMove.
   bool dragging = false;
   POINT grab{};
@@ -115,7 +117,7 @@ void PressCancel(HWND window) {
 bool HandleEasyMove(HWND window, UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN: {
-      if (!g_state.easyMove) return false;
+      if (!*g_state.easyMoveSetting) return false;
       RECT r;
       GetWindowRect(window, &r);
       POINT cursor;
@@ -184,7 +186,7 @@ bool HandlePluginMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
   }
 }
 
-INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) try {
   LRESULT result = 0;
   if (HandlePluginMessage(message, wParam, lParam, result)) {
     SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
@@ -208,6 +210,9 @@ INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     default:
       return HandleEasyMove(window, message) ? TRUE : FALSE;
   }
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return TRUE;
 }
 
 }  // namespace
@@ -218,7 +223,14 @@ HINSTANCE ProgressResources() {
   return g_state.resources != nullptr ? g_state.resources : GetModuleHandleA(nullptr);
 }
 
-void SetProgressEasyMove(bool on) { g_state.easyMove = on; }
+void SetProgressEasyMove(bool on) {
+  g_state.easyMove = on;
+  g_state.easyMoveSetting = &g_state.easyMove;
+}
+
+void FollowProgressEasyMove(const bool* setting) {
+  g_state.easyMoveSetting = setting != nullptr ? setting : &g_state.easyMove;
+}
 
 HWND OpenProgress(HWND owner, int kind, const char* caption) {
   if (g_state.window != nullptr) return g_state.window;

@@ -6,8 +6,10 @@ namespace kvl::saving {
 
 namespace {
 
-INT_PTR CALLBACK WaitProc(HWND, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK WaitProc(HWND, UINT message, WPARAM, LPARAM) try {
   return message == WM_INITDIALOG ? TRUE : FALSE;
+} catch (...) {
+  return FALSE;
 }
 
 }  // namespace

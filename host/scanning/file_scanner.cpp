@@ -169,7 +169,7 @@ bool FileScanner::ScanListedEntries(ResourceFilePlugin* resource, const char* pa
   ArchiveEntry* chain = resource->ListEntries(path);
   if (chain == nullptr) return false;
   for (ArchiveEntry* e = chain; e != nullptr && !progress_.SkipRequested(); e = e->Next) {
-    e->Name[sizeof e->Name - 1] = '\0';
+    host::TerminateField(e->Name);
     count += ScanEntry(resource, path, e->Name);
   }
   resource->FreeEntries(chain);
@@ -197,8 +197,8 @@ DWORD FileScanner::ScanFile(const char* path) {
 void CompleteScannedNode(PlaylistNode* node, const char* audioType, const char* resourceType,
                          const char* path, const char* dataString) {
   // A plug-in may have filled its texts to the last byte.
-  node->AudioTitle[sizeof node->AudioTitle - 1] = '\0';
-  node->AudioDataString[sizeof node->AudioDataString - 1] = '\0';
+  host::TerminateField(node->AudioTitle);
+  host::TerminateField(node->AudioDataString);
   host::CopyToField(node->AudioType, audioType);
   if (node->AudioTitle[0] == '\0') host::CopyToField(node->AudioTitle, "<Unknown>");
   host::CopyToField(node->ResourceType, resourceType);

@@ -71,12 +71,22 @@ bool Decoder::DecodeBlock() {
 
 // Decodes blocks until one succeeds (a damaged block is skipped and the
 // next block header read from where it stopped) and sets up its delivery.
-void Decoder::StartBlock() {
+// A source that delivers nothing but damaged blocks would keep this loop
+// going forever: after kMaxFailedBlocks failures in a row the stream ends
+// where it is, and false tells so.
+bool Decoder::StartBlock() {
+  int failed = 0;
   while (!DecodeBlock()) {
+    if (++failed == kMaxFailedBlocks) {
+      samples_left_ = 0;
+      block_left_ = 0;
+      return false;
+    }
   }
   block_left_ = samples_left_ < block_size_ ? samples_left_ : uint32_t(block_size_);
   samples_left_ -= block_left_;
   cursor_ = block_;
+  return true;
 }
 
 uint32_t Decoder::Read(uint8_t* out, uint32_t byte_count) {
@@ -86,8 +96,7 @@ uint32_t Decoder::Read(uint8_t* out, uint32_t byte_count) {
   uint32_t done = 0;
   while (done < wanted) {
     if (block_left_ == 0) {
-      if (samples_left_ == 0) break;
-      StartBlock();
+      if (samples_left_ == 0 || !StartBlock()) break;
     }
     uint32_t n = wanted - done < block_left_ ? wanted - done : block_left_;
     uint8_t* dest = out + 2 * size_t(done);

@@ -26,9 +26,14 @@ class Decoder {
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
+  // Damaged blocks in a row after which the stream is taken to have ended.
+  static constexpr int kMaxFailedBlocks = 1024;
+
   // Writes the next samples into `out` until byte_count / 2 samples are
   // written or the stream's sample count is reached; returns the bytes
-  // written (even). An odd last byte of the buffer is left untouched.
+  // written (even). An odd last byte of the buffer is left untouched. After
+  // kMaxFailedBlocks damaged blocks in a row the stream ends early: what was
+  // decoded is returned, and every later call returns 0.
   uint32_t Read(uint8_t* out, uint32_t byte_count);
 
   const StreamHeader& header() const { return header_; }
@@ -38,7 +43,7 @@ class Decoder {
   bool ReadHeader();
   bool Allocate();
   bool DecodeBlock();
-  void StartBlock();
+  bool StartBlock();
 
   StreamHeader header_;
   std::unique_ptr<uint8_t[]> input_;

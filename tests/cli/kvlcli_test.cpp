@@ -88,6 +88,21 @@ TEST_F(KvlcliTest, PluginsProbeAndDecode) {
   EXPECT_EQ(noItem.err, archive + " has 1 item(s); there is no item 2.\n");
 }
 
+// A plug-in reporting bits 0 must not produce a WAVE file with block align 0.
+TEST_F(KvlcliTest, DecodeRefusesAFormatThatCannotBeWritten) {
+  UsePlugins({"fake_audio.dll", "rawfile.dll"});
+  std::string item = dir_.File("zero.fak");
+  WriteFileBytes(item, fake::MakeAudioItem(8000, 1, 0, std::vector<uint8_t>(100, 1)));
+  std::string out = dir_.File("zero.wav");
+  ProcessResult decode = Run("decode \"" + item + "\" -o \"" + out + "\"");
+  EXPECT_EQ(decode.exitCode, 1u);
+  EXPECT_NE(decode.err.find("Cannot initialize playback for this FAKE\nThe plug-in reports a PCM format that "
+                            "cannot be played: 8000 Hz, 1 channel(s), 0 bits per sample."),
+            std::string::npos)
+      << decode.err;
+  EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(KvlcliTest, UsageErrors) {
   UsePlugins({"rawfile.dll"});
   struct Case {

@@ -23,6 +23,17 @@ enum OpenMode : uint32_t {
 // Fake archive: "FKRS", u32 count, then count entries of
 // {char name[32], u32 offset, u32 size}, offsets from the file start.
 constexpr char kArchiveMagic[] = "FKRS";
+
+// A member whose name starts with this is listed with its name filling the
+// whole 256-byte field, padded with 'N' and without a terminator; the host
+// reads it as its first 255 bytes, and Open takes that name too.
+constexpr char kFullNamePrefix[] = "FULL";
+inline std::string FullName(const char* name) {
+  std::string full(name);
+  if (full.compare(0, 4, kFullNamePrefix) != 0) return {};
+  full.resize(255, 'N');
+  return full;
+}
 constexpr uint32_t kArchiveEntrySize = 40;
 
 inline void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {

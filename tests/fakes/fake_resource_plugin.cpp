@@ -59,6 +59,11 @@ ArchiveEntry* WINAPI ListEntries(const char* path) {
     auto* e = static_cast<ArchiveEntry*>(GlobalAlloc(GPTR, sizeof(ArchiveEntry)));
     if (e == nullptr) return false;
     strncpy(e->Name, name, sizeof e->Name - 1);
+    // A member named "FULL..." fills the whole field, without a terminator,
+    // as a careless plug-in might.
+    if (strncmp(name, kvl::fake::kFullNamePrefix, 4) == 0) {
+      memset(e->Name + strlen(name), 'N', sizeof e->Name - strlen(name));
+    }
     *tail = e;
     tail = &e->Next;
     return true;
@@ -92,7 +97,7 @@ ResourceHandle* WINAPI Open(const char* path, const char* dataString) {
   DWORD offset = 0, size = 0;
   bool found = false;
   WalkMembers(path, [&](HANDLE, const char* name, DWORD o, DWORD s) {
-    if (strcmp(name, dataString) != 0) return true;
+    if (strcmp(name, dataString) != 0 && kvl::fake::FullName(name) != dataString) return true;
     offset = o, size = s, found = true;
     return false;
   });

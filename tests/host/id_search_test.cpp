@@ -101,5 +101,29 @@ TEST(IdMatcher, AgreesWithNaiveSearchOnRandomDataAcrossBlocks) {
   }
 }
 
+// Counts and lengths a plug-in gives never wrap the size of an allocation
+// on the 32-bit build.
+TEST(ArrayBytes, RefusesSizesThatDoNotFit) {
+  const struct {
+    uint64_t count, each;
+    bool fits32;
+    uint32_t bytes;
+  } cases[] = {
+      {3, 4, true, 12},
+      {0x3FFFFFFF, 4, true, 0xFFFFFFFC},
+      {0x40000000, 4, false, 0},       // ID-string length whose failure table wraps
+      {0x10000001, 16, false, 0},      // IdCount whose search records wrap
+      {0xFFFFFFFF, 1, true, 0xFFFFFFFF},
+      {0, 16, true, 0},
+  };
+  for (const auto& c : cases) {
+    uint32_t bytes = 0;
+    EXPECT_EQ(ArrayBytes<uint32_t>(c.count, c.each, bytes), c.fits32) << c.count << " x " << c.each;
+    if (c.fits32) EXPECT_EQ(bytes, c.bytes) << c.count << " x " << c.each;
+    uint64_t wide = 0;
+    EXPECT_TRUE(ArrayBytes<uint64_t>(c.count, c.each, wide));
+  }
+}
+
 }  // namespace
 }  // namespace kvl::host

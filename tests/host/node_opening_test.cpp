@@ -62,6 +62,43 @@ const OpenCase kOpenCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NodeOpeningTest, ::testing::ValuesIn(kOpenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A format the device and the WAVE writer cannot take is refused after the
+// plug-in's Open, with its decoder closed again.
+TEST(NodeOpening, RefusesPcmFormatsThatCannotBePlayed) {
+  const struct {
+    uint32_t rate;
+    uint16_t channels, bits;
+    bool plays;
+  } cases[] = {
+      {0, 1, 8, false}, {8000, 0, 8, false}, {8000, 1, 0, false},
+      {8000, 2, 12, false}, {8000, 2, 24, false}, {8000, 2, 16, true}, {1, 1, 8, true},
+  };
+  for (const auto& c : cases) {
+    TestHost host({"fake_audio.dll", "rawfile.dll"});
+    std::string path = host.Dir().File("item.fak");
+    WriteFileBytes(path, fake::MakeAudioItem(c.rate, c.channels, c.bits, {1, 2, 3, 4}));
+    PlaylistNode* node = NewNode("FAKE", "PLAIN", path, "", 0, 0xFFFFFFFF);
+    host::BindNodePlugins(host.Plugins(), node);
+    DWORD rate = 0;
+    WORD channels = 0, bits = 0;
+    NodeStream* s = host::OpenForPlayback(nullptr, nullptr, node, &rate, &channels, &bits);
+    std::string format = std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channel(s), " +
+                         std::to_string(c.bits) + " bits per sample.";
+    if (c.plays) {
+      EXPECT_NE(s, nullptr) << format;
+      EXPECT_TRUE(host.Messages().errors.empty()) << format;
+      host::CloseAfterPlayback(s);
+    } else {
+      EXPECT_EQ(s, nullptr) << format;
+      EXPECT_EQ(host.Messages().errors,
+                std::vector<std::string>{"Cannot initialize playback for this FAKE\nThe plug-in reports a PCM "
+                                         "format that cannot be played: " + format});
+    }
+    EXPECT_TRUE(DeleteFileA(path.c_str())) << format;
+    GlobalFree(node);
+  }
+}
+
 TEST(NodeOpening, ArchiveEntryNamedInParentheses) {
   TestHost host({"fake_audio.dll", "fake_resource_fails.dll", "rawfile.dll"});
   std::string path = host.Dir().File("a.fkr");

@@ -108,6 +108,20 @@ TEST(ProbeRounds, SkipEndsTheResourceAndProgressSeesEachEntry) {
   EXPECT_EQ(got.items.size(), 2u);  // b was under way when Skip came
 }
 
+// A member name that fills its whole field without a terminator is read
+// within the field: its first 255 bytes, never the bytes after the record.
+TEST(ProbeRounds, AnUnterminatedMemberNameIsReadWithinItsField) {
+  TestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
+  std::string path = host.Dir().File("pack.fkr");
+  WriteFileBytes(path, fake::MakeArchive({{"FULL.fak", Item()}, {"b.fak", Item()}}));
+  Collected got;
+  Progress progress;
+  host::OfferFile(host.Plugins(), {}, path.c_str(), progress, [&](PlaylistNode* n) { got.Add(n); });
+  std::string full = fake::FullName("FULL.fak");
+  EXPECT_EQ(progress.entries, (std::vector<std::string>{full, "b.fak"}));
+  EXPECT_EQ(got.items, (std::vector<std::string>{"FAKE/FAKERES/" + full + "/" + full, "FAKE/FAKERES/b.fak/b.fak"}));
+}
+
 TEST(ProbeRounds, NodesArePlayableAfterBinding) {
   TestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
   std::string path = host.Dir().File("pack.fkr");

@@ -51,6 +51,7 @@ std::string ReadPipe(HANDLE pipe) {
 
 std::string DistDir() { return EnvDir("KVL_DIST"); }
 std::string TestPluginDir() { return EnvDir("KVL_BUILD") + "test-plugins\\"; }
+std::string TestProgramDir() { return EnvDir("KVL_BUILD") + "test-programs\\"; }
 
 TempDir::TempDir() {
   char base[MAX_PATH];
@@ -135,6 +136,26 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
   CloseHandle(outRead);
   CloseHandle(errRead);
   return result;
+}
+
+namespace {
+
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found) {
+  char cls[32] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) == "#32770" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND VisibleDialogOfThisThread() {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
+  return dialog;
 }
 
 }  // namespace kvl::test

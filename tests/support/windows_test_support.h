@@ -13,6 +13,8 @@ namespace kvl::test {
 // trailing backslash.
 std::string DistDir();
 std::string TestPluginDir();
+// The test builds of the programs (KVL_BUILD\test-programs\).
+std::string TestProgramDir();
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
@@ -49,5 +51,9 @@ struct ProcessResult {
 // Runs a command line and collects its standard output and error, with
 // CR LF line ends read as LF.
 ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir = "");
+
+// The visible dialog (window class "#32770") of the calling thread, null
+// when none is up: a modal dialog that a timer callback answers.
+HWND VisibleDialogOfThisThread();
 
 }  // namespace kvl::test

@@ -345,19 +345,8 @@ struct FolderDialogAnswer {
 };
 FolderDialogAnswer* g_answer = nullptr;
 
-BOOL CALLBACK FindFolderDialog(HWND window, LPARAM found) {
-  char cls[32] = {};
-  GetClassNameA(window, cls, sizeof cls);
-  if (std::string(cls) == "#32770" && IsWindowVisible(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindFolderDialog, reinterpret_cast<LPARAM>(&dialog));
+  HWND dialog = test::VisibleDialogOfThisThread();
   if (dialog == nullptr || g_answer->answered) return;
   KillTimer(nullptr, timer);
   g_answer->answered = true;

@@ -155,23 +155,75 @@ size_t LineCount(const std::string& path) {
   return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-TEST_F(ProgramActionsTest, YesOnLeavingSavesAndAFailedSaveKeepsTheProgramRunning) {
+// Answers the save dialog once it is up: records its caption and the name
+// it proposes, then cancels it or saves to `path`.
+struct SaveDialogAnswer {
+  std::string path;  // empty: Cancel
+  std::string caption;
+  std::string proposed;
+  bool answered = false;
+};
+SaveDialogAnswer* g_saveAnswer = nullptr;
+
+std::string ControlText(HWND dialog, int id) {
+  char text[MAX_PATH] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+void CALLBACK AnswerSaveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = test::VisibleDialogOfThisThread();
+  if (dialog == nullptr || g_saveAnswer == nullptr || g_saveAnswer->answered) return;
+  KillTimer(nullptr, timer);
+  g_saveAnswer->answered = true;
+  char caption[64] = {};
+  GetWindowTextA(dialog, caption, sizeof caption);
+  g_saveAnswer->caption = caption;
+  constexpr int kNameCombo = 0x47C, kNameEdit = 0x480;  // cmb13, edt1
+  int name = GetDlgItem(dialog, kNameEdit) != nullptr ? kNameEdit : kNameCombo;
+  g_saveAnswer->proposed = ControlText(dialog, name);
+  if (g_saveAnswer->path.empty()) {
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  SetDlgItemTextA(dialog, name, g_saveAnswer->path.c_str());
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+// Leaving with Yes shows the save dialog, also for a playlist that has a
+// name; cancelling it keeps the program running with the playlist changed.
+TEST_F(ProgramActionsTest, YesOnLeavingShowsTheSaveDialogAndCancelKeepsTheProgramRunning) {
   Start("AutoLoad=off\nDropSupport=add\n");
   program_->playlist.SetAskFunction([](HWND, const std::string&) { return IDYES; });
   Drop({"pack.fkr"});
-  std::string nowhere = dir_.File("missing\\list.zpl");
-  program_->playlist.SetFileName(nowhere);
+  std::string old = dir_.File("old.zpl");
+  program_->playlist.SetFileName(old);
+
+  SaveDialogAnswer cancel;
+  g_saveAnswer = &cancel;
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerSaveDialog);
   SendMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(cancel.answered);
+  EXPECT_EQ(cancel.caption, "Save playlist");
+  EXPECT_EQ(cancel.proposed, "old.zpl");
   EXPECT_FALSE(QuitPosted());
   EXPECT_TRUE(program_->playlist.Changed());
-  EXPECT_EQ(errors_.lines, std::vector<std::string>{"Error saving playlist: " + nowhere});
+  EXPECT_EQ(GetFileAttributesA(old.c_str()), INVALID_FILE_ATTRIBUTES);  // nothing saved silently
 
-  std::string list = dir_.File("list.zpl");
-  program_->playlist.SetFileName(list);
+  SaveDialogAnswer save;
+  save.path = dir_.File("chosen.zpl");
+  g_saveAnswer = &save;
+  timer = SetTimer(nullptr, 0, 100, &AnswerSaveDialog);
   SendMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
+  KillTimer(nullptr, timer);
+  g_saveAnswer = nullptr;
+  ASSERT_TRUE(save.answered);
   EXPECT_TRUE(QuitPosted());
-  EXPECT_EQ(LineCount(list), 2u);
+  EXPECT_EQ(LineCount(save.path), 2u);
+  EXPECT_EQ(program_->playlist.FileName(), save.path);
   EXPECT_FALSE(program_->playlist.Changed());
+  EXPECT_TRUE(errors_.lines.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// KVL from start-up to idle and back: KVL_QUIT_AT_IDLE=1 ends the program
-// as soon as the start-up sequence is done, through the normal close.
+// KVL from start-up to idle and back: the test build's --quit-at-idle ends
+// the program as soon as the start-up sequence is done, through the normal
+// close. The release program ignores its command line.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,15 +14,13 @@ using kvl::test::TempDir;
 class KvlProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kvl::test::CopyFiles(kvl::test::DistDir(), dir.Path(), {"KVL.exe"});
+    CopyFileA((kvl::test::TestProgramDir() + "KVL_test.exe").c_str(), dir.File("KVL.exe").c_str(), FALSE);
     std::string plugins = dir.Subdir("Plugins");
     kvl::test::CopyFiles(kvl::test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
     kvl::test::CopyFiles(kvl::test::TestPluginDir(), plugins, {"test_pcm_plugin.dll"});
-    SetEnvironmentVariableA("KVL_QUIT_AT_IDLE", "1");
   }
-  void TearDown() override {
-    SetEnvironmentVariableA("KVL_QUIT_AT_IDLE", nullptr);
-    SetEnvironmentVariableA("KVL_SCREENSHOT", nullptr);
+  kvl::test::ProcessResult RunToIdle(const std::string& switches = "") {
+    return kvl::test::RunProcess("\"" + dir.File("KVL.exe") + "\" --quit-at-idle" + switches);
   }
   std::string Key(const char* section, const char* key) {
     char text[260] = {};
@@ -32,7 +31,7 @@ class KvlProgramTest : public ::testing::Test {
 };
 
 TEST_F(KvlProgramTest, StartsWithoutAnIniAndWritesEverySettingAtTheEnd) {
-  kvl::test::ProcessResult result = kvl::test::RunProcess("\"" + dir.File("KVL.exe") + "\"");
+  kvl::test::ProcessResult result = RunToIdle();
   EXPECT_EQ(result.exitCode, 0u);
   const std::map<std::pair<std::string, std::string>, std::string> expected = {
       {{"Playback", "WaveDeviceID"}, "-1"},    {{"Playback", "BufferSize"}, "256"},
@@ -54,7 +53,7 @@ TEST_F(KvlProgramTest, RewritesValuesByTheReadingRules) {
                            "[Playlist]\nRepeat=All\nShuffle=no\nPlayNext=OFF\nCDDrive=5\n"
                            "[PlayerWindow]\nPosX=99999\nPosY=10\nTimeMode=Remaining\n"
                            "[Saving]\nDefTemplateFileExt=wav\n");
-  kvl::test::ProcessResult result = kvl::test::RunProcess("\"" + dir.File("KVL.exe") + "\"");
+  kvl::test::ProcessResult result = RunToIdle();
   EXPECT_EQ(result.exitCode, 0u);
   EXPECT_EQ(Key("Playlist", "Repeat"), "all");
   EXPECT_EQ(Key("Playlist", "Shuffle"), "on");
@@ -72,8 +71,7 @@ TEST_F(KvlProgramTest, SavesAPictureOfTheIdleWindow) {
   if (GetEnvironmentVariableA("KVL_BUILD", build, MAX_PATH) > 0) {
     shot = "Z:" + std::string(build) + "/kvl_idle_window.bmp";
   }
-  SetEnvironmentVariableA("KVL_SCREENSHOT", shot.c_str());
-  kvl::test::ProcessResult result = kvl::test::RunProcess("\"" + dir.File("KVL.exe") + "\"");
+  kvl::test::ProcessResult result = RunToIdle(" --idle-picture \"" + shot + "\"");
   EXPECT_EQ(result.exitCode, 0u);
   std::vector<uint8_t> bmp = kvl::test::ReadFileBytes(shot);
   ASSERT_GT(bmp.size(), 54u);

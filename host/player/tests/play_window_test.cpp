@@ -479,6 +479,32 @@ TEST_F(PlayWindowTest, KeysPlayPauseStopAndMoveThroughThePlaylist) {
   EXPECT_EQ(StatusText(0), "Idle: 3/3");
 }
 
+// The playlist asks the engine which node is playing: after a duplicate of
+// the playing node became current, removing the original must stop
+// playback before the node is freed (the thread reads it).
+TEST_F(PlayWindowTest, RemovingThePlayingOriginalAfterADuplicateStopsFirst) {
+  Add("a.pcm", kSmall, 60000);
+  Add("b.pcm", kSmall, 60000);
+  ASSERT_TRUE(PressKey('Z'));
+  ASSERT_TRUE(program->engine.Playing());
+  PlaylistNode* original = program->playlist.NodeAt(0);
+  ASSERT_EQ(program->engine.PlayingNode(), original);
+  program->playlist.DuplicateAt(0);
+  ASSERT_EQ(program->playlist.Current(), program->playlist.NodeAt(0));
+  ASSERT_EQ(program->playlist.NodeAt(1), original);
+  EXPECT_EQ(program->engine.PlayingNode(), original);
+  program->playlist.RemoveAt(1);
+  EXPECT_FALSE(program->engine.Playing());
+  EXPECT_EQ(program->engine.PlayingNode(), nullptr);
+  EXPECT_EQ(program->playlist.Count(), 2u);
+  // Removing a node that is not playing leaves playback alone.
+  ASSERT_TRUE(PressKey('Z'));
+  ASSERT_TRUE(program->engine.Playing());
+  program->playlist.RemoveAt(1);
+  EXPECT_TRUE(program->engine.Playing());
+  PressKey('X');
+}
+
 TEST_F(PlayWindowTest, SettingKeysChangeTheSettings) {
   const ProgramSettings& s = program->settings.program;
   ASSERT_TRUE(PressKey('S'));
@@ -680,6 +706,47 @@ TEST_F(PlayWindowTest, EasyMoveDragsTheWindowByItsClientArea) {
   Command(CMD_EASY_MOVE);
   SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The toolbar's pictures are 16 x 16: no row is cut.
+TEST_F(PlayWindowTest, ToolbarPicturesAreWhole) {
+  HWND toolbar = FindWindowExA(GetDlgItem(window, IDC_TOOLBAR_HOLDER), nullptr, TOOLBARCLASSNAMEA, nullptr);
+  ASSERT_NE(toolbar, nullptr);
+  auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+  ASSERT_NE(images, nullptr);
+  int width = 0, height = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(images, &width, &height));
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(height, 16);
+  EXPECT_EQ(ImageList_GetImageCount(images), 9);
+}
+
+// Progress windows follow the program's EasyMove setting, also when it
+// changes while one is open.
+TEST_F(PlayWindowTest, ProgressWindowsFollowEasyMove) {
+  HWND progress = kvl::saving::OpenProgress(window, kvl::saving::kProgressDialog, "Playlist loading");
+  ASSERT_NE(progress, nullptr);
+  auto dragBy = [&](int dx) {
+    RECT before{};
+    GetWindowRect(progress, &before);
+    POINT grab{3, 3};
+    POINT screen = grab;
+    ClientToScreen(progress, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(progress, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    SetCursorPos(screen.x + dx, screen.y);
+    SendMessageA(progress, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + dx, grab.y));
+    SendMessageA(progress, WM_LBUTTONUP, 0, MAKELPARAM(grab.x + dx, grab.y));
+    RECT after{};
+    GetWindowRect(progress, &after);
+    return after.left - before.left;
+  };
+  EXPECT_EQ(dragBy(25), 25);  // on by default
+  Command(CMD_EASY_MOVE);
+  EXPECT_EQ(dragBy(25), 0);
+  Command(CMD_EASY_MOVE);
+  EXPECT_EQ(dragBy(-10), -10);
+  kvl::saving::CloseProgress();
 }
 
 TEST_F(PlayWindowTest, DialogCommandsReportDialogsThatCannotBeCreated) {

@@ -77,9 +77,8 @@ TEST_F(PlayerEngineTest, PlaysAnItemByteExactlyAndReportsItsPosition) {
     EXPECT_TRUE(PlayedExactly(ReadCapture(), pcm[node], wanted))
         << wanted.rate << " Hz, " << wanted.bits << " bits";
     ASSERT_FALSE(window.positions.empty());
-    // Positions move forward over the item. (About one run in 300 under a
-    // loaded Wine shows one message out of order; not yet understood.)
-    EXPECT_LE(window.positions.front(), window.positions.back());
+    // Positions only move forward over the item, whatever the load.
+    EXPECT_TRUE(std::is_sorted(window.positions.begin(), window.positions.end()));
     EXPECT_LE(*std::max_element(window.positions.begin(), window.positions.end()), 600);
     EXPECT_EQ(engine.Stream(), nullptr);
     EXPECT_EQ(view.slider, 0);  // Stop puts the slider back
@@ -170,6 +169,57 @@ TEST_F(PlayerEngineTest, AStaleItemEndDoesNotStopTheNextPlayback) {
   PostMessageA(window.Handle(), PM_ITEM_END, 0, 0);
   window.PumpFor(100);
   EXPECT_TRUE(engine.Playing());
+  engine.Stop();
+}
+
+// A slider released just before Stop (or Next) must not seek the next
+// playback: Stop clears the pending request. Repeated, since the thread
+// may take the request before Stop in some rounds.
+TEST_F(PlayerEngineTest, StopClearsAPendingSeek) {
+  PlaylistNode* a = Add(20000);
+  PlaylistNode* b = Add(20000);
+  for (int round = 0; round < 10; ++round) {
+    view.slider = 0;
+    engine.Play(a);
+    view.slider = 350;  // 10 s
+    engine.RequestSeek();
+    engine.Stop();
+    ASSERT_EQ(view.slider, 0);
+    engine.Play(b);
+    window.PumpFor(30);
+    EXPECT_LT(engine.CurrentPosition(), 5000) << "round " << round;
+    engine.Stop();
+  }
+}
+
+// A position posted before Stop arrives after the slider was reset; it must
+// leave the slider at 0.
+TEST_F(PlayerEngineTest, APositionQueuedBeforeStopDoesNotMoveTheSlider) {
+  PlaylistNode* node = Add(20000);
+  engine.Play(node);
+  ASSERT_TRUE(WaitUntilPosition(100, 3000));
+  PostMessageA(window.Handle(), PM_POSITION, 10000, node->Time);
+  engine.Stop();
+  window.PumpFor(50);
+  EXPECT_EQ(view.slider, 0);
+}
+
+// Pausing takes the time in one step against the thread's update: the time
+// held while paused does not change afterwards. Repeated to meet the thread
+// at different points of its loop.
+TEST_F(PlayerEngineTest, PauseHoldsTheTimeAgainstTheThread) {
+  PlaylistNode* node = Add(20000);
+  engine.Play(node);
+  ASSERT_TRUE(WaitUntilPosition(50, 3000));
+  for (int round = 0; round < 20; ++round) {
+    engine.TogglePause();
+    ASSERT_TRUE(engine.Paused());
+    int32_t held = engine.CurrentPosition();
+    window.PumpFor(25);
+    EXPECT_EQ(engine.CurrentPosition(), held) << "round " << round;
+    engine.TogglePause();
+    window.PumpFor(round % 7);
+  }
   engine.Stop();
 }
 

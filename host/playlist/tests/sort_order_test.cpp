@@ -74,15 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {Row{.id = 'a', .time = 2000}, Row{.id = 'b', .time = -1},
                   Row{.id = 'c', .time = 0x7FFFFFFF}, Row{.id = 'd', .time = 0}},
                  "bdac"},
-        // Offsets and lengths above 2 GB still sort after small ones.
-        SortCase{"StartUnsigned", kSortByStart,
+        // Offsets and lengths are signed: the loader's unknown length
+        // 0xFFFFFFFF and values above 2 GB sort first; the extremes
+        // 0x7FFFFFFF and 0x80000000 compare without overflow.
+        SortCase{"StartSigned", kSortByStart,
                  {Row{.id = 'a', .start = 0x90000000u}, Row{.id = 'b', .start = 5},
                   Row{.id = 'c', .start = 0xFFFFFFFFu}, Row{.id = 'd', .start = 0}},
-                 "dbac"},
-        SortCase{"LengthUnsigned", kSortByLength,
+                 "acdb"},
+        SortCase{"LengthSigned", kSortByLength,
                  {Row{.id = 'a', .length = 0x80000000u}, Row{.id = 'b', .length = 0x7FFFFFFFu},
-                  Row{.id = 'c', .length = 1}},
-                 "cba"},
+                  Row{.id = 'c', .length = 1}, Row{.id = 'd', .length = 0xFFFFFFFFu}},
+                 "adcb"},
         // The file-name part after the last '\' or '/', not the folder.
         SortCase{"ResourceTitle", kSortByResourceTitle,
                  {Row{.id = 'a', .resourceName = "C:\\a\\zz.grp"},

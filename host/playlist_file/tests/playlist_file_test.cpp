@@ -110,6 +110,49 @@ TEST(PlaylistFile, LoadsBareLineEndsAndCutsLongTexts) {
   EXPECT_EQ(loaded.list[1]->Start, 2u);
 }
 
+// A node whose data strings and path cannot be kept within the reader's
+// limit is saved whole, not cut, and the save reports it.
+TEST(PlaylistFile, ALineThatCannotBeKeptShortIsSavedWholeWithAWarning) {
+  test::TempDir dir;
+  Capture capture;
+  Nodes nodes;
+  nodes.Add("short", "WAV", "C:\\a.wav", "", 0, 1);
+  PlaylistNode* big = nodes.Add(std::string(255, 't').c_str(), "WAV", "C:\\" + std::string(250, 'p'),
+                                std::string(255, 'r').c_str(), 0, 1);
+  host::CopyToField(big->AudioDataString, std::string(255, 'a'));
+  std::string path = dir.File("big.zpl");
+  PlaylistFileProgress quiet;
+  ASSERT_EQ(SavePlaylistFile(path, nodes.list, {}, quiet), SaveResult::kSaved);
+  ASSERT_EQ(capture.messages.size(), 1u);
+  EXPECT_EQ(capture.messages[0],
+            "big.zpl: 1 node(s) need lines longer than 770 characters. They were saved whole, but will not load "
+            "back as they were saved.");
+  std::string text = Text(test::ReadFileBytes(path));
+  EXPECT_NE(text.find("<" + std::string(255, 'a') + ">"), std::string::npos);
+  EXPECT_NE(text.find("<" + std::string(255, 'r') + ">"), std::string::npos);
+  EXPECT_NE(text.find("<" + std::string(255, 't') + ">"), std::string::npos);
+}
+
+// A large file picked as a playlist is read line by line: Cancel stops it
+// after the line being read.
+TEST(PlaylistFile, CancelStopsLoadingALargeFile) {
+  test::TempDir dir;
+  std::string path = dir.File("large.zpl");
+  std::string line = "<t> <WAV> <> <C:\\x.wav> <PLAIN> <> 0 1\r\n";
+  std::string text;
+  while (text.size() < (8u << 20)) text += line;
+  test::WriteFileText(path, text);
+  CancelAfter cancel(5);
+  int calls = 0;
+  LoadResult result = LoadPlaylistFile(path, {}, cancel, [&](PlaylistNode* n) {
+    ++calls;
+    GlobalFree(n);
+  });
+  EXPECT_TRUE(result.opened);
+  EXPECT_EQ(result.nodes, 5u);
+  EXPECT_EQ(calls, 5);
+}
+
 TEST(PlaylistFile, AMissingFileIsReported) {
   test::TempDir dir;
   Capture capture;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,9 +103,43 @@ TEST(PlaylistText, SplitsLinesAsTheLoaderReadsThem) {
   for (const auto& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << c.what;
 }
 
-// Whatever a node holds, the line written for it loads back as one node
-// with the same resource, types, start and length, and the same texts
-// whenever they fit and are balanced.
+// The text arrives in blocks: a file of any size costs one block of memory,
+// lines come out as soon as their bytes are read, and a CR LF split between
+// two blocks is still one line end.
+TEST(PlaylistText, ReadsInBoundedBlocks) {
+  uint64_t requested = 0;
+  PlaylistTextReader endless(
+      [&](char* buffer, size_t count) {
+        for (size_t i = 0; i < count; ++i, ++requested) buffer[i] = requested % 100 == 99 ? '\n' : 'z';
+        return count;
+      },
+      uint64_t(1) << 40);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(endless.NextLine(), std::string(99, 'z'));
+  EXPECT_LE(requested, 2 * kTextBlockSize);
+  EXPECT_EQ(endless.Position(), 100000u);
+
+  std::string text = std::string(kTextBlockSize - 1, 'a') + "\r\nb\r" + std::string(kTextBlockSize - 2, 'c') + "\r\n";
+  for (size_t block : {size_t(1), size_t(7), kTextBlockSize}) {
+    size_t offset = 0;
+    PlaylistTextReader reader(
+        [&](char* buffer, size_t count) {
+          size_t n = std::min({count, block, text.size() - offset});
+          if (n != 0) std::memcpy(buffer, text.data() + offset, n);
+          offset += n;
+          return n;
+        },
+        text.size());
+    std::vector<std::string> lines;
+    while (auto line = reader.NextLine()) lines.push_back(*line);
+    EXPECT_EQ(lines, Lines(text)) << block;
+    EXPECT_EQ(reader.Position(), text.size()) << block;
+  }
+}
+
+// Whatever a node holds, the line written for it loads back with the same
+// resource, types, data strings, start and length: as one line when it
+// fits the reader's limit (the title shortened if need be), else written
+// whole and reported. Brackets are in titles only: nothing else is escaped.
 TEST(PlaylistRoundTrip, EveryWrittenLineLoadsBackAsItsNode) {
   std::mt19937 rng(5);
   auto text = [&](size_t max, bool brackets) {
@@ -117,35 +153,76 @@ TEST(PlaylistRoundTrip, EveryWrittenLineLoadsBackAsItsNode) {
   const CdSettings cd{true, true, 0, "E"};
   for (int round = 0; round < 3000; ++round) {
     bool brackets = round % 2 == 1;
-    PlaylistLine node = Line(text(255, brackets), text(9, false), text(255, brackets),
+    PlaylistLine node = Line(text(255, brackets), text(9, false), text(255, false),
                              (round % 3 == 0 ? "E:\\" : "C:\\") + text(250, false), text(9, false),
-                             text(255, brackets), rng(), rng());
-    std::string written = FormatPlaylistLine(node, cd);
-    ASSERT_LE(written.size(), kMaxLineChars + 2);
+                             text(255, false), rng(), rng());
+    bool fits = false;
+    std::string written = FormatPlaylistLine(node, cd, &fits);
     std::vector<std::string> lines = Lines(written);
-    ASSERT_EQ(lines.size(), 1u) << written;
-    PlaylistLine loaded = ParsePlaylistLine(lines[0], cd);
-    EXPECT_EQ(loaded.audioType, node.audioType);
-    EXPECT_EQ(loaded.resourceName, node.resourceName);
-    EXPECT_EQ(loaded.resourceType, node.resourceType);
-    EXPECT_EQ(loaded.start, node.start);
-    EXPECT_EQ(loaded.length, node.length);
-    if (!brackets) EXPECT_EQ(loaded.resourceDataString, node.resourceDataString);
-    if (!brackets && written.size() < kMaxLineChars) EXPECT_EQ(loaded, node);
+    PlaylistLine loaded;
+    if (fits) {
+      ASSERT_LE(written.size(), kMaxLineChars + 2);
+      ASSERT_EQ(lines.size(), 1u) << written;
+      loaded = ParsePlaylistLine(lines[0], cd);
+    } else {
+      ASSERT_GT(written.size(), kMaxLineChars + 2);
+      ASSERT_GT(lines.size(), 1u);
+      loaded = ParsePlaylistLine(std::string_view(written).substr(0, written.size() - 2), cd);
+    }
+    PlaylistLine expected = node;
+    expected.title = loaded.title;
+    EXPECT_EQ(loaded, expected) << written;
+    if (!brackets && written.size() < kMaxLineChars) EXPECT_EQ(loaded.title, node.title);
     if (HasFailure()) return;
   }
 }
 
-TEST(PlaylistRoundTrip, UnbalancedTextGetsItsMissingBrackets) {
+// The title alone is written so that it cannot spoil the fields after it: a
+// '<' left open gets its '>', an early '>' ends it as the reader would.
+TEST(PlaylistRoundTrip, TitleBracketsNeverSpoilTheFieldsAfterIt) {
   struct Case {
     std::string title;
     std::string loaded;
-  } cases[] = {{"a < b", "a < b>"}, {"a > b", "<a > b"}, {"><", "<><>"}, {"<Unknown>", "<Unknown>"}};
+  } cases[] = {{"a < b", "a < b>"}, {"a > b", "a "},         {"><", ""},
+               {"a>b<c", "a"},      {"<Unknown>", "<Unknown>"}, {"x<<y>", "x<<y>>"}};
   for (const auto& c : cases) {
-    std::string text = FormatPlaylistLine(Line(c.title, "WAV", "", "C:\\a.wav", "PLAIN", "", 0, 1), {});
+    std::string text = FormatPlaylistLine(Line(c.title, "WAV", "d<1>", "C:\\a.wav", "PLAIN", "e", 5, 1), {});
     PlaylistLine loaded = ParsePlaylistLine(Lines(text)[0], {});
-    EXPECT_EQ(loaded.title, c.loaded) << c.title;
-    EXPECT_EQ(loaded.resourceName, "C:\\a.wav") << c.title;
+    EXPECT_EQ(loaded, Line(c.loaded, "WAV", "d<1>", "C:\\a.wav", "PLAIN", "e", 5, 1)) << c.title;
+  }
+}
+
+// A line that cannot be kept within the limit without cutting a data string
+// is written whole and reported; one that can loses title characters only.
+TEST(PlaylistLineFormat, OverlongLinesKeepTheirDataStrings) {
+  const std::string data(255, 'd');
+  const std::string path = "C:\\" + std::string(200, 'p');
+  const struct {
+    const char* name;
+    std::string title;
+    std::string resourceData;
+    bool fits;
+  } cases[] = {
+      {"short", "t", "r", true},
+      {"long title is shortened", std::string(255, 't'), data, true},
+      {"data strings alone too long", "t", data + "", false},
+  };
+  for (const auto& c : cases) {
+    PlaylistLine node = Line(c.title, "WAV", data, path, "GRP", c.resourceData, 1, 2);
+    if (!c.fits) node.audioDataString = data + data;  // more than a node holds: past the limit
+    bool fits = !c.fits;
+    std::string text = FormatPlaylistLine(node, {}, &fits);
+    EXPECT_EQ(fits, c.fits) << c.name;
+    PlaylistLine loaded = ParsePlaylistLine(std::string_view(text).substr(0, text.size() - 2), {});
+    EXPECT_EQ(loaded.audioDataString, node.audioDataString) << c.name;
+    EXPECT_EQ(loaded.resourceDataString, node.resourceDataString) << c.name;
+    EXPECT_EQ(loaded.resourceName, node.resourceName) << c.name;
+    if (c.fits) {
+      EXPECT_LE(text.size(), kMaxLineChars + 2) << c.name;
+      EXPECT_EQ(node.title.compare(0, loaded.title.size(), loaded.title), 0) << c.name;
+    } else {
+      EXPECT_EQ(loaded.title, node.title) << c.name;
+    }
   }
 }
 

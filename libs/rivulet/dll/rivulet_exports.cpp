@@ -35,10 +35,11 @@ struct AcmDecoder {
   std::unique_ptr<Decoder> decoder;
 };
 
+// No C++ exception leaves an export: each returns its failure value.
 extern "C" {
 
 BOOL WINAPI RivuletGetInfo(RivuletReadCallback callback, UINT_PTR user, DWORD* sample_rate, WORD* channels,
-                           WORD* bits_per_sample, DWORD* pcm_bytes) {
+                           WORD* bits_per_sample, DWORD* pcm_bytes) try {
   CallerSource caller{callback, user};
   kvl::rivulet::PcmInfo info;
   if (callback == nullptr || !kvl::rivulet::ReadPcmInfo(ByteSource{&CallerSource::Read, &caller}, &info)) return FALSE;
@@ -47,20 +48,26 @@ BOOL WINAPI RivuletGetInfo(RivuletReadCallback callback, UINT_PTR user, DWORD* s
   if (bits_per_sample) *bits_per_sample = info.bits_per_sample;
   if (pcm_bytes) *pcm_bytes = info.byte_count;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-AcmDecoder* WINAPI RivuletInit(RivuletReadCallback callback, UINT_PTR user) {
+AcmDecoder* WINAPI RivuletInit(RivuletReadCallback callback, UINT_PTR user) try {
   if (callback == nullptr || user == 0) return nullptr;
   std::unique_ptr<AcmDecoder> handle(new (std::nothrow) AcmDecoder{{callback, user}, nullptr});
   if (!handle) return nullptr;
   handle->decoder = Decoder::Create(ByteSource{&CallerSource::Read, &handle->source});
   if (!handle->decoder) return nullptr;
   return handle.release();
+} catch (...) {
+  return nullptr;
 }
 
-DWORD WINAPI RivuletReadAndDecompress(AcmDecoder* decoder, SHORT* samples, DWORD byte_count) {
+DWORD WINAPI RivuletReadAndDecompress(AcmDecoder* decoder, SHORT* samples, DWORD byte_count) try {
   if (decoder == nullptr || samples == nullptr) return 0;
   return decoder->decoder->Read(reinterpret_cast<uint8_t*>(samples), byte_count);
+} catch (...) {
+  return 0;
 }
 
 void WINAPI RivuletShutdown(AcmDecoder* decoder) { delete decoder; }

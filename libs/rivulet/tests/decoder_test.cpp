@@ -368,6 +368,40 @@ TEST(RivuletDelivery, EndIsFinalAndQuiet) {
   EXPECT_EQ(source.calls, calls);
 }
 
+// A source that never ends and delivers nothing but damaged blocks (all one
+// bits: column code 31 is invalid) ends the stream after a bounded run of
+// failed blocks, returning what was decoded before it.
+struct EndlessSource {
+  std::vector<uint8_t> start;  // then 0xFF forever
+  size_t position = 0;
+  static uint32_t Read(void* context, uint8_t* dest, uint32_t wanted) {
+    auto* self = static_cast<EndlessSource*>(context);
+    for (uint32_t i = 0; i < wanted; ++i, ++self->position) {
+      dest[i] = self->position < self->start.size() ? self->start[self->position] : 0xFF;
+    }
+    return wanted;
+  }
+};
+
+TEST(RivuletDelivery, EndlessDamagedDataEndsTheStream) {
+  // 100000 samples, levels 2 (4 columns), 8 rows: 32 samples per block; a
+  // block of zero bits is 4 + 16 + 4 * 5 = 40 bits.
+  const std::vector<uint8_t> header = {0x97, 0x28, 0x03, 0x01, 0xA0, 0x86, 0x01, 0x00, 1, 0, 0x22, 0x56, 0x82, 0x00};
+  const struct {
+    const char* name;
+    size_t good_blocks;
+  } cases[] = {{"only damaged blocks", 0}, {"two good blocks first", 2}};
+  for (const auto& c : cases) {
+    EndlessSource endless{header};
+    endless.start.resize(header.size() + c.good_blocks * 5, 0);
+    auto decoder = Decoder::Create({&EndlessSource::Read, &endless});
+    ASSERT_NE(decoder, nullptr) << c.name;
+    std::vector<uint8_t> buffer(1 << 16);
+    EXPECT_EQ(decoder->Read(buffer.data(), uint32_t(buffer.size())), c.good_blocks * 32 * 2) << c.name;
+    EXPECT_EQ(decoder->Read(buffer.data(), uint32_t(buffer.size())), 0u) << c.name;
+  }
+}
+
 TEST(RivuletDelivery, OddByteCountLeavesTheLastByte) {
   const std::vector<uint8_t> stream = SampleStream(4);
   const std::vector<uint8_t> whole = DecodeAll(stream);

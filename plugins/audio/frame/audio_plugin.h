@@ -37,6 +37,7 @@
 #include "plugins/audio/frame/mul_div.h"
 #include "plugins/audio/frame/plugin_options.h"
 #include "plugins/audio/frame/probe_call.h"
+#include "plugins/audio/frame/slot_guard.h"
 #include "plugins/resource/frame/dialogs.h"
 
 namespace kvl::audio {
@@ -139,36 +140,45 @@ class AudioPlugin {
   static const HostStreamTable* Streams() { return Descriptor().HostStreams; }
   static State* StateOf(NodeStream* stream) { return static_cast<State*>(stream->DecoderState); }
 
-  static int WINAPI Init() {
+  static int WINAPI Init() try {
     AudioFilePlugin& d = Descriptor();
     DisableThreadLibraryCalls(d.Instance);
     if constexpr (kHasOptions) LoadOptions(Format::Options(), d.IniPath, d.Description);
     return 1;
+  } catch (...) {
+    return 0;
   }
 
-  static int WINAPI Shutdown() {
+  static int WINAPI Shutdown() try {
     if constexpr (kHasOptions) SaveOptions(Format::Options(), Descriptor().IniPath, Descriptor().Description);
     return 1;
+  } catch (...) {
+    return 0;
   }
 
-  static int WINAPI Config(HWND owner) {
+  static int WINAPI Config(HWND owner) try {
     if constexpr (kHasOptions) {
       return ShowConfigDialog(Descriptor().Instance, owner, Format::Options(), Format::Table().config_defaults_button);
     }
     return 0;
+  } catch (...) {
+    return 0;
   }
 
-  static int WINAPI About(HWND owner) {
+  static int WINAPI About(HWND owner) try {
     AudioFilePlugin& d = Descriptor();
     return frame::ShowAboutDialog(d.Instance, owner, {d.Description, d.VersionText});
+  } catch (...) {
+    return 0;
   }
 
-  static void WINAPI InfoBox(PlaylistNode* node, HWND owner) {
+  static void WINAPI InfoBox(PlaylistNode* node, HWND owner) try {
     if constexpr (requires { Format::kInfoBoxControls; }) {
       ShowInfoBox(Descriptor(), node, owner, Format::Describe, Format::TimeMs, Format::kInfoBoxControls);
     } else {
       ShowInfoBox(Descriptor(), node, owner, Format::Describe, Format::TimeMs);
     }
+  } catch (...) {
   }
 
   // Releases and frees the state of a stream whose Open failed.
@@ -180,7 +190,7 @@ class AudioPlugin {
     stream->DecoderState = nullptr;
   }
 
-  static BOOL WINAPI Open(NodeStream* stream, DWORD* rate, WORD* channels, WORD* bits) {
+  static BOOL WINAPI Open(NodeStream* stream, DWORD* rate, WORD* channels, WORD* bits) try {
     if (stream == nullptr || Streams() == nullptr) return FALSE;
     OpenCall<State> call(Descriptor(), stream, kSeeks ? SeekTime : nullptr);
     unsigned error = Format::Open(call);
@@ -193,52 +203,67 @@ class AudioPlugin {
     if (channels != nullptr) *channels = call.format.channels;
     if (bits != nullptr) *bits = call.format.bits;
     return TRUE;
+  } catch (...) {
+    try {
+      DiscardState(stream);
+    } catch (...) {
+    }
+    SetErrorOfCurrentException();
+    return FALSE;
   }
 
-  static BOOL WINAPI Close(NodeStream* stream) {
+  static BOOL WINAPI Close(NodeStream* stream) try {
     if (stream == nullptr || stream->DecoderState == nullptr) return TRUE;
     if (!Format::Release(*StateOf(stream))) return FALSE;
     if (GlobalFree(stream->DecoderState) != nullptr) return FALSE;
     stream->DecoderState = nullptr;
     return TRUE;
+  } catch (...) {
+    SetErrorOfCurrentException();
+    return FALSE;
   }
 
-  static DWORD WINAPI Decode(NodeStream* stream, BYTE* buffer, DWORD size, LONG* position) {
+  static DWORD WINAPI Decode(NodeStream* stream, BYTE* buffer, DWORD size, LONG* position) try {
     if (position != nullptr) *position = -1;
     if (stream == nullptr || stream->DecoderState == nullptr || buffer == nullptr || Streams() == nullptr) return 0;
     HostByteSource source(*Streams(), stream);
     return Format::Decode(*StateOf(stream), source, buffer, size);
+  } catch (...) {
+    return 0;
   }
 
-  static void WINAPI SeekTime(NodeStream* stream, DWORD milliseconds) {
+  static void WINAPI SeekTime(NodeStream* stream, DWORD milliseconds) try {
     if constexpr (kSeeks) {
       if (stream == nullptr || stream->DecoderState == nullptr || Streams() == nullptr) return;
       HostByteSource source(*Streams(), stream);
       Format::Seek(*StateOf(stream), source, milliseconds);
     }
+  } catch (...) {
   }
 
-  static LONG WINAPI GetTime(PlaylistNode* node) {
+  static LONG WINAPI GetTime(PlaylistNode* node) try {
     const HostStreamTable* streams = Streams();
     if (node == nullptr || streams == nullptr) return -1;
-    NodeStream* stream = streams->OpenNode(node);
-    if (stream == nullptr) return -1;
-    HostByteSource source(*streams, stream);
-    uint32_t ms = Format::TimeMs(source);
-    streams->CloseStream(stream);
-    return static_cast<LONG>(ms);
+    OpenedNodeStream stream(*streams, node);
+    if (stream.Get() == nullptr) return -1;
+    HostByteSource source(*streams, stream.Get());
+    return static_cast<LONG>(Format::TimeMs(source));
+  } catch (...) {
+    return -1;
   }
 
   static PlaylistNode* WINAPI ProbeFile(NodeStream* stream, const char* /*resourceName*/,
-                                        const char* /*dataString*/) {
+                                        const char* /*dataString*/) try {
     if (stream == nullptr || Streams() == nullptr) return nullptr;
     HostByteSource source(*Streams(), stream);
     if (!Format::Accepts(source)) return nullptr;
     return NewItemNode(0, source.Size());
+  } catch (...) {
+    return nullptr;
   }
 
   static PlaylistNode* WINAPI ProbeAt(HWND progress, ResourceHandle* resource, DWORD idIndex, DWORD offset,
-                                      DWORD* nextOffset) {
+                                      DWORD* nextOffset) try {
     if (resource == nullptr || resource->Plugin == nullptr || Streams() == nullptr) return nullptr;
     if constexpr (requires { Format::AcceptsIdIndex(idIndex); }) {
       if (!Format::AcceptsIdIndex(idIndex)) return nullptr;
@@ -254,6 +279,8 @@ class AudioPlugin {
     PlaylistNode* node = NewItemNode(offset, *length);
     if (node != nullptr && nextOffset != nullptr) *nextOffset = offset + *length;
     return node;
+  } catch (...) {
+    return nullptr;
   }
 };
 

@@ -24,7 +24,9 @@ void StoreBoxes(HWND dialog, const OptionsView& options) {
   }
 }
 
-INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+// No C++ exception may leave the dialog procedure: one that meets it
+// closes the dialog as Cancel does.
+INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) try {
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -53,6 +55,9 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     default:
       return FALSE;
   }
+} catch (...) {
+  EndDialog(dialog, 0);
+  return TRUE;
 }
 
 }  // namespace

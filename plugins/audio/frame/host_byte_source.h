@@ -24,4 +24,23 @@ class HostByteSource final : public ByteSource {
   NodeStream* stream_;
 };
 
+// Closes a stream the plug-in opened through the host (GetTime, InfoBox)
+// on every way out of the scope.
+class OpenedNodeStream {
+ public:
+  OpenedNodeStream(const HostStreamTable& table, PlaylistNode* node) : table_(table), stream_(table.OpenNode(node)) {}
+  OpenedNodeStream(const OpenedNodeStream&) = delete;
+  OpenedNodeStream& operator=(const OpenedNodeStream&) = delete;
+  ~OpenedNodeStream() { Close(); }
+  NodeStream* Get() const { return stream_; }
+  void Close() {
+    if (stream_ != nullptr) table_.CloseStream(stream_);
+    stream_ = nullptr;
+  }
+
+ private:
+  const HostStreamTable& table_;
+  NodeStream* stream_;
+};
+
 }  // namespace kvl::audio

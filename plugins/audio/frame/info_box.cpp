@@ -41,23 +41,27 @@ void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, 
                  ItemTimeMs time, const InfoBoxControls& controls) {
   if (node == nullptr) return;
   const HostStreamTable* table = plugin.HostStreams;
-  NodeStream* stream = table != nullptr ? table->OpenNode(node) : nullptr;
-  if (stream == nullptr) {
+  if (table == nullptr) {
     Warn(plugin, owner, "Cannot open file.");
     return;
   }
-  HostByteSource source(*table, stream);
+  OpenedNodeStream stream(*table, node);
+  if (stream.Get() == nullptr) {
+    Warn(plugin, owner, "Cannot open file.");
+    return;
+  }
+  HostByteSource source(*table, stream.Get());
   std::optional<InfoBoxTexts> texts = describe(source);
   if (!texts) {
     char text[64];
     std::snprintf(text, sizeof text, "This is not %s file.", plugin.TypeName);
-    table->CloseStream(stream);
+    stream.Close();
     Warn(plugin, owner, text);
     return;
   }
   InfoBoxValues values{node, &controls, std::move(*texts), source.Size(), static_cast<uint32_t>(node->Time)};
   if (values.time == kUnknown) values.time = time(source);
-  table->CloseStream(stream);
+  stream.Close();
   frame::ShowInformationDialog(plugin.Instance, "InfoBox", owner, Fill, &values);
 }
 

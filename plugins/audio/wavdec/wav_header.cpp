@@ -69,15 +69,22 @@ std::optional<WavHeader> ReadWavHeader(audio::ByteSource& source, FmtBody body) 
   }
   std::optional<WavChunk> fmt = FindWavChunk(source, "fmt ");
   if (!fmt) return std::nullopt;
-  uint32_t wanted = body == FmtBody::kWhole ? fmt->size : std::min(fmt->size, kWaveFormatRecordSize);
-  // A body that runs past the item is a short read: refuse it before
-  // allocating for a size taken from the file.
-  if (uint64_t(fmt->body_start) + wanted > source.Size()) return std::nullopt;
-  std::vector<uint8_t> bytes(wanted);
-  if (wanted != 0 && source.Read(bytes.data(), wanted) != wanted) return std::nullopt;
+  uint32_t first = std::min(fmt->size, kWaveFormatRecordSize);
+  std::vector<uint8_t> bytes(first);
+  if (first != 0 && source.Read(bytes.data(), first) != first) return std::nullopt;
   WavHeader header;
   header.format = ParseFormat(bytes);
-  if (body == FmtBody::kWhole) header.fmt_body = std::move(bytes);
+  if (body == FmtBody::kWhole) {
+    // Only the extra bytes the record states can be used by a codec: the
+    // body size taken from the file never sizes the allocation.
+    uint32_t extra = 0;
+    if (fmt->size > kWaveFormatRecordSize) {
+      extra = std::min<uint32_t>(fmt->size - kWaveFormatRecordSize, audio::LoadLe16(bytes.data() + 16));
+    }
+    bytes.resize(first + extra);
+    if (extra != 0 && source.Read(bytes.data() + first, extra) != extra) return std::nullopt;
+    header.fmt_body = std::move(bytes);
+  }
   return header;
 }
 

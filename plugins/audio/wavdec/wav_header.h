@@ -27,15 +27,17 @@ struct WavFormat {
 
 struct WavHeader {
   WavFormat format;
-  // The whole "fmt " body, when asked for (the compressed-format record
-  // that a codec needs); empty otherwise.
+  // The "fmt " body as far as a codec can use it, when asked for: the
+  // 18-byte record and the extra bytes its extra-size field states (at
+  // most 64 KB, whatever the chunk's size); empty otherwise.
   std::vector<uint8_t> fmt_body;
 };
 
 enum class FmtBody { kFirst18Bytes, kWhole };
 
 // Checks "RIFF" and "WAVE", finds the "fmt " chunk and reads its body (a
-// short body reads its missing fields as 0). nullopt when not accepted.
+// short body reads its missing fields as 0). nullopt when not accepted,
+// also when the part of the body that is read is cut short.
 std::optional<WavHeader> ReadWavHeader(audio::ByteSource& source, FmtBody body);
 
 struct WavChunk {

@@ -31,6 +31,7 @@ const audio::PluginTable kTable = {
 struct WavStream {
   uint16_t format_tag;
   uint16_t block_align;
+  uint32_t frame_bytes;  // one frame of the PCM delivered: Decode returns whole frames
   uint32_t output_rate;
   uint32_t data_start;
   uint32_t data_size;
@@ -61,18 +62,31 @@ const WAVEFORMATEX* AsFormat(const std::vector<uint8_t>& record) {
   return reinterpret_cast<const WAVEFORMATEX*>(record.data());
 }
 
+// The bytes of one frame of the PCM format Open reports (the player's block
+// alignment); the file's own block align when that gives nothing.
+uint32_t PcmFrameBytes(const audio::PcmFormat& format, uint16_t block_align) {
+  uint32_t frame = uint32_t(format.bits / 8) * format.channels;
+  return frame != 0 ? frame : block_align;
+}
+
+uint32_t WholeFrames(uint32_t count, uint32_t frame_bytes) { return count - count % frame_bytes; }
+
+// PCM is read in whole frames of the format delivered; a damaged block
+// align that disagrees with it cannot misalign the samples after it.
 uint32_t DecodePcm(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
-  uint32_t n = WavPcmReadAmount(size, s.remaining, s.block_align);
+  uint32_t n = WavPcmReadAmount(size, s.remaining, s.frame_bytes);
   if (n == 0) return 0;
   uint32_t got = source.Read(buffer, n);
   s.remaining -= got;
-  // A data body cut short inside a block ends with whole frames only.
-  return got - got % s.block_align;
+  // A data body cut short inside a frame ends with whole frames only.
+  return WholeFrames(got, s.frame_bytes);
 }
 
+// A codec's output on damaged data may end inside a frame: only whole
+// frames are delivered.
 uint32_t DecodeCompressed(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
   uint32_t produced = 0;
-  uint32_t wanted = size;
+  uint32_t wanted = WholeFrames(size, s.frame_bytes);
   while (wanted != 0) {
     DWORD needed = 0;
     if (acmStreamSize(s.conversion, wanted, &needed, ACM_STREAMSIZEF_DESTINATION) != 0) break;
@@ -86,7 +100,7 @@ uint32_t DecodeCompressed(WavStream& s, ByteSource& source, uint8_t* buffer, uin
     produced += *written;
     wanted -= *written;
   }
-  return produced;
+  return WholeFrames(produced, s.frame_bytes);
 }
 
 std::string OutputText(const std::optional<WAVEFORMATEX>& pcm) {
@@ -133,6 +147,7 @@ struct WavFormatPlugin {
     if (s == nullptr) return IDS_NO_STATE_MEMORY;
     s->format_tag = f.format_tag;
     s->block_align = f.block_align;
+    s->frame_bytes = PcmFrameBytes(call.format, f.block_align);
     s->output_rate = call.format.sample_rate;
     s->data_start = data->body_start;
     s->data_size = s->remaining = data->size;
@@ -167,7 +182,7 @@ struct WavFormatPlugin {
   static void Seek(State& s, ByteSource& source, uint32_t ms) {
     WavSeekTarget target;
     if (s.conversion == nullptr) {
-      target = WavSeekPcm(ms, s.output_rate, s.block_align, s.data_size);
+      target = WavSeekPcm(ms, s.output_rate, s.frame_bytes, s.data_size);
     } else {
       // The slot is shared: another stream may have switched it on for a
       // stream that cannot be positioned.

@@ -8,7 +8,7 @@ namespace {
 
 inline constexpr uint32_t kPcmHeaderBytes = 36;
 
-WavSeekTarget AlignedTarget(uint32_t offset, uint16_t block_align, uint32_t data_size) {
+WavSeekTarget AlignedTarget(uint32_t offset, uint32_t block_align, uint32_t data_size) {
   if (block_align != 0) offset -= offset % block_align;
   return {offset, offset > data_size ? 0 : data_size - offset};
 }
@@ -40,12 +40,12 @@ std::optional<uint32_t> WavRiffItemLength(const uint8_t* first_bytes, uint32_t c
   return uint32_t(length);
 }
 
-uint32_t WavPcmReadAmount(uint32_t size, uint32_t remaining, uint16_t block_align) {
+uint32_t WavPcmReadAmount(uint32_t size, uint32_t remaining, uint32_t block_align) {
   uint32_t n = size < remaining ? size : remaining;
   return block_align == 0 ? 0 : n - n % block_align;
 }
 
-WavSeekTarget WavSeekPcm(uint32_t ms, uint32_t sample_rate, uint16_t block_align, uint32_t data_size) {
+WavSeekTarget WavSeekPcm(uint32_t ms, uint32_t sample_rate, uint32_t block_align, uint32_t data_size) {
   uint64_t byte_rate = uint64_t(sample_rate) * block_align;
   uint32_t offset = byte_rate > UINT32_MAX ? audio::kUnknown : audio::MulDivRound(ms, uint32_t(byte_rate), 1000);
   return AlignedTarget(offset, block_align, data_size);

@@ -27,7 +27,7 @@ std::optional<uint32_t> WavRiffItemLength(const uint8_t* first_bytes, uint32_t c
 
 // Bytes of PCM data to read for a buffer of `size` bytes: whole blocks, at
 // most what remains.
-uint32_t WavPcmReadAmount(uint32_t size, uint32_t remaining, uint16_t block_align);
+uint32_t WavPcmReadAmount(uint32_t size, uint32_t remaining, uint32_t block_align);
 
 struct WavSeekTarget {
   uint32_t data_offset;  // from the start of the data body, whole blocks
@@ -37,7 +37,7 @@ struct WavSeekTarget {
 // Where playback resumes for a time in milliseconds. PCM: byte rate of the
 // output; compressed (fact_frames given): the time's share of the frames,
 // as a share of the data. Rounded down to a block start.
-WavSeekTarget WavSeekPcm(uint32_t ms, uint32_t sample_rate, uint16_t block_align, uint32_t data_size);
+WavSeekTarget WavSeekPcm(uint32_t ms, uint32_t sample_rate, uint32_t block_align, uint32_t data_size);
 WavSeekTarget WavSeekCompressed(uint32_t ms, uint32_t output_sample_rate, uint32_t fact_frames,
                                 uint16_t block_align, uint32_t data_size);
 

@@ -19,7 +19,9 @@ struct InformationDialog {
   const void* context;
 };
 
-INT_PTR CALLBACK InformationProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+// No C++ exception may leave a dialog procedure: one that meets it closes
+// the dialog.
+INT_PTR CALLBACK InformationProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) try {
   switch (message) {
     case WM_INITDIALOG: {
       CenterDialog(dialog);
@@ -37,6 +39,9 @@ INT_PTR CALLBACK InformationProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     default:
       return FALSE;
   }
+} catch (...) {
+  EndDialog(dialog, IDOK);
+  return TRUE;
 }
 
 void FillCredits(HWND dialog, const void* context) {

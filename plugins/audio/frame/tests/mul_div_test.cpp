@@ -19,6 +19,10 @@ const MulDivCase kCases[] = {
     {7, 1, 0, kUnknown},          // zero divisor
     {0xFFFFFFFF, 0xFFFFFFFF, 1, kUnknown},  // does not fit
     {8000, 0x80000000, 22050 * 2 * 16, 24347887},  // sizes of 2 GB stay positive
+    {1000, 3000000, 1, kUnknown},  // 3e9 does not fit a signed 32-bit result
+    {0x7FFFFFFF, 1, 1, 0x7FFFFFFF},  // the largest result that fits
+    {0x80000000, 1, 1, kUnknown},   // one more does not
+    {1000, 0x7FFFFFFF, 1000, 0x7FFFFFFF},
 };
 
 TEST(MulDivRound, RoundsToNearestAndReportsUnknown) {

@@ -130,5 +130,57 @@ TEST(WavHeader, WholeBodyKeepsTheExtraBytes) {
   EXPECT_TRUE(ReadWavHeader(source, FmtBody::kFirst18Bytes)->fmt_body.empty());
 }
 
+// Counts the bytes read through it.
+class CountingSource final : public audio::ByteSource {
+ public:
+  explicit CountingSource(const Bytes& bytes) : inner_(bytes) {}
+  uint32_t Size() override { return inner_.Size(); }
+  uint32_t Tell() override { return inner_.Tell(); }
+  bool AtEnd() override { return inner_.AtEnd(); }
+  bool SeekTo(uint32_t position) override { return inner_.SeekTo(position); }
+  uint32_t Read(void* buffer, uint32_t count) override {
+    uint32_t n = inner_.Read(buffer, count);
+    read_ += n;
+    return n;
+  }
+  uint64_t read_ = 0;
+
+ private:
+  audio::MemoryByteSource inner_;
+};
+
+// A "fmt " chunk that claims most of a large file is read only as far as
+// the record and its stated extra bytes go: its size allocates nothing.
+TEST(WavHeader, WholeBodyReadsOnlyWhatTheRecordStates) {
+  const struct {
+    const char* name;
+    Bytes extra;        // the stated extra bytes
+    uint32_t filler;    // bytes of the body after them
+  } cases[] = {
+      {"8 MB after the record", Bytes{0xF9, 0x03}, 8u << 20},
+      {"no extra bytes, 8 MB after the record", Bytes{}, 8u << 20},
+      {"extra size past the body", Bytes(40, 7), 0},
+  };
+  for (const auto& c : cases) {
+    Bytes fmt = WaveFormatBody(0x11, 1, 22050, 11100, 512, 4, c.extra);
+    Bytes record = fmt;
+    fmt.resize(fmt.size() + c.filler, 0x55);
+    Bytes file = RiffBuilder().Chunk("fmt ", fmt).Chunk("data", Bytes(512)).Finish();
+    CountingSource source(file);
+    std::optional<WavHeader> h = ReadWavHeader(source, FmtBody::kWhole);
+    ASSERT_TRUE(h.has_value()) << c.name;
+    EXPECT_EQ(h->fmt_body, record) << c.name;
+    EXPECT_LE(source.read_, 64u * 1024) << c.name;
+  }
+  // An extra-size field stating more bytes than the file holds is a short read.
+  Bytes fmt = WaveFormatBody(0x11, 1, 22050, 11100, 512, 4, Bytes{1, 2});
+  fmt[16] = 0xFF;
+  fmt[17] = 0xFF;
+  Bytes file = RiffBuilder().ChunkWithStatedSize("fmt ", 0xFFFF00, fmt).Finish();
+  audio::MemoryByteSource source(file);
+  EXPECT_FALSE(ReadWavHeader(source, FmtBody::kWhole).has_value());
+  EXPECT_TRUE(ReadWavHeader(source, FmtBody::kFirst18Bytes).has_value());
+}
+
 }  // namespace
 }  // namespace kvl::wavdec

@@ -57,6 +57,9 @@ TEST(WavTime, PcmRuleOnSizes) {
       {30, {1, 1, 22050, 0, 2, 16}, 0},          // shorter than 36: nothing to play
       {1000, {1, 1, 22050, 0, 0, 16}, kNone},    // no byte rate
       {1000, {1, 1, 0, 0, 2, 16}, kNone},
+      // 3 MB at one byte per second: 3e9 ms does not fit a signed time.
+      {36 + 3000000, {1, 1, 1, 0, 1, 8}, kNone},
+      {36 + 2147483, {1, 1, 1, 0, 1, 8}, 2147483000},
   };
   for (const auto& c : cases) EXPECT_EQ(WavPcmTimeMs(c.size, c.format), c.ms) << c.size;
 }

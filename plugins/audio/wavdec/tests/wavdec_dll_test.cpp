@@ -216,5 +216,49 @@ TEST_F(WavdecTest, ProbeAtFindsRiffItemsInsideLargerFiles) {
   EXPECT_EQ(wav_.ProbeAt(nullptr, nullptr, 0, 0, nullptr), nullptr);
 }
 
+// Damaged files still decode in whole frames of the format Open reports, on
+// every call, so that no later sample is misaligned.
+TEST_F(WavdecTest, DamagedFilesDecodeInWholeFrames) {
+  auto pcm = PcmWave(2, 16, 22050, 30001);
+  auto align3 = pcm;
+  audio::StoreLe16(&align3[32], 3);  // the fmt body starts at 20; block align at 32
+  auto align16k = pcm;
+  audio::StoreLe16(&align16k[32], 16384);
+  AcmWave ima = ImaWave(2, 30000);
+  AcmWave truncated = ima;
+  truncated.data.resize(truncated.data.size() - truncated.block_align / 2 - 3);
+  auto imaAlign = AcmWaveFile(ima, true);
+  audio::StoreLe16(&imaAlign[32], uint16_t(ima.block_align / 2 + 1));
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    DWORD block;
+  } cases[] = {
+      {"PCM block align 3", align3, 65535},
+      {"PCM block align 16384", align16k, 65535},
+      {"PCM odd buffer", pcm, 1001},
+      {"IMA cut inside a block", AcmWaveFile(truncated, true), 65535},
+      {"IMA cut inside a block, small buffer", AcmWaveFile(truncated, true), 4099},
+      {"IMA block align changed", imaAlign, 65535},
+  };
+  for (const auto& c : cases) {
+    auto node = host_.Node("WAV", host_.File("damaged.wav", c.bytes));
+    OpenedItem item(wav_, node.get());
+    ASSERT_TRUE(item.Ok()) << c.name;
+    DWORD frame = DWORD(item.bits / 8) * item.channels;
+    ASSERT_EQ(frame, 4u) << c.name;
+    std::vector<uint8_t> buffer(c.block);
+    DWORD total = 0;
+    for (int calls = 0; calls < 100000; ++calls) {
+      LONG position = 0;
+      DWORD n = wav_.Decode(item.Stream(), buffer.data(), c.block, &position);
+      if (n == 0) break;
+      EXPECT_EQ(n % frame, 0u) << c.name << ": call " << calls << " gave " << n;
+      total += n;
+    }
+    EXPECT_GT(total, 0u) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test
