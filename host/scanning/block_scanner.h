@@ -53,6 +53,9 @@ struct BlockOutcome {
 
 class BlockScanner {
  public:
+  // The candidate loop is the fastest the processor has unless one is named.
+  explicit BlockScanner(ScanKernel kernel = BestScanKernel()) : index_(kernel) {}
+
   // The records searched, in search order. Keeps the prepared tables when
   // the ID strings are the same as before.
   void SetRecords(const std::vector<IdRecord>& records);
