@@ -143,12 +143,18 @@ class ReferenceScan {
   Log& log_;
 };
 
+// A member that tells its size, or one that does not, which the block loop
+// then asks whether it is at its end after every block.
 class VectorMember : public MemberReader {
  public:
-  explicit VectorMember(const Bytes& bytes) : bytes_(bytes) {}
+  VectorMember(const Bytes& bytes, bool tellsSize) : bytes_(bytes), tellsSize_(tellsSize) {}
   void SeekTo(uint64_t offset) override { pos_ = offset; }
   std::optional<uint64_t> Tell() override { return pos_; }
   bool AtEnd() override { return pos_ >= bytes_.size(); }
+  std::optional<uint64_t> Size() override {
+    if (!tellsSize_) return std::nullopt;
+    return bytes_.size();
+  }
   size_t Read(uint8_t* buffer, size_t size) override {
     if (pos_ >= bytes_.size()) return 0;
     size_t n = std::min<size_t>(size, bytes_.size() - pos_);
@@ -159,6 +165,7 @@ class VectorMember : public MemberReader {
 
  private:
   const Bytes& bytes_;
+  bool tellsSize_;
   uint64_t pos_ = 0;
 };
 
@@ -171,6 +178,8 @@ class LoggingCallbacks : public MemberScanCallbacks {
   void BlockLoading() override { log_.events.push_back("block " + std::to_string(*member_.Tell())); }
   std::optional<uint64_t> Probe(size_t record, int64_t offset) override {
     log_.events.push_back("hit " + std::to_string(record) + " " + std::to_string(offset));
+    // A probe reads the member where the hit is, moving its position.
+    member_.SeekTo(uint64_t(std::max<int64_t>(offset, 0)) + 5);
     return plan_.Answer(record, offset, uint32_t(ids_[record].bytes.size()));
   }
 
@@ -190,7 +199,7 @@ struct Outcome {
 // states carry from member to member as they do in the program.
 Outcome RunScanner(const std::vector<IdString>& ids, const std::vector<Bytes>& members,
                    size_t blockSize, const ProbePlan& plan, uint32_t skipAt,
-                   ScanKernel kernel = BestScanKernel()) {
+                   ScanKernel kernel = BestScanKernel(), bool tellsSize = true) {
   Outcome out;
   out.log.skipAtPoll = skipAt;
   BlockScanner scanner(kernel);
@@ -199,7 +208,7 @@ Outcome RunScanner(const std::vector<IdString>& ids, const std::vector<Bytes>& m
   scanner.SetRecords(records);
   std::vector<uint8_t> buffer(blockSize);
   for (const auto& bytes : members) {
-    VectorMember member(bytes);
+    VectorMember member(bytes, tellsSize);
     LoggingCallbacks callbacks(plan, out.log, ids, member);
     ScanMember(member, scanner, callbacks, buffer);
     out.log.events.push_back("member end");
@@ -223,13 +232,15 @@ Outcome RunReference(const std::vector<IdString>& ids, const std::vector<Bytes>&
   return out;
 }
 
-// Every candidate loop the processor has must give the reference's scan.
+// Every candidate loop the processor has must give the reference's scan,
+// on members that tell their size and on members that do not.
 void ExpectSameScan(const std::vector<IdString>& ids, const std::vector<Bytes>& members,
                     size_t blockSize, const ProbePlan& plan, uint32_t skipAt, const std::string& what) {
   Outcome ref = RunReference(ids, members, blockSize, plan, skipAt);
   for (ScanKernel kernel : AvailableScanKernels()) {
-    std::string where = what + " (" + ScanKernelName(kernel) + ")";
-    Outcome got = RunScanner(ids, members, blockSize, plan, skipAt, kernel);
+    bool tellsSize = kernel != ScanKernel::kPortable;
+    std::string where = what + " (" + ScanKernelName(kernel) + (tellsSize ? "" : ", size unknown") + ")";
+    Outcome got = RunScanner(ids, members, blockSize, plan, skipAt, kernel, tellsSize);
     ASSERT_EQ(got.log.events.size(), ref.log.events.size()) << where;
     for (size_t i = 0; i < ref.log.events.size(); ++i) {
       ASSERT_EQ(got.log.events[i], ref.log.events[i]) << where << " event " << i;
