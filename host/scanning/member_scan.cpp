@@ -5,8 +5,9 @@ namespace kvl::scan {
 void ScanMember(MemberReader& member, BlockScanner& scanner, MemberScanCallbacks& callbacks,
                 std::vector<uint8_t>& buffer) {
   member.SeekTo(0);
-  if (member.AtEnd()) return;
+  // A member with a known size is at its end at 0 only when it is empty.
   const std::optional<uint64_t> size = member.Size();
+  if (size ? *size == 0 : member.AtEnd()) return;
   std::optional<uint64_t> blockStart = member.Tell();
   std::optional<uint64_t> previousStart;
   for (;;) {

@@ -4,7 +4,10 @@
 # resident memory of the Wine process. Peers in the same run, on the same
 # file: ripgrep searching the shipped plug-ins' ID strings
 # (`rg -c -a -F -f ids`), `cat FILE > /dev/null` (reading the file once) and
-# `kvlcli --help` (starting a Wine process). Three rounds, interleaved.
+# `kvlcli --help` (starting a Wine process). ripgrep maps a single file
+# into memory by default; it is also timed reading it (--no-mmap), which
+# is faster where page faults are dear (virtual machines). Three rounds,
+# interleaved.
 #   kvlcli_scan_large_file.sh [SIZE_MB] [ROUNDS]   (default 1024, 3)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -41,6 +44,7 @@ echo "file: $size_mb MB plus $((size_mb / 256)) WAVE items; $(nproc) cores, load
 for ((r = 1; r <= rounds; r++)); do
   /usr/bin/time -f "cat:            %e s, peak RSS %M KB" cat "$file" > /dev/null
   /usr/bin/time -f "rg -c -a -F:    %e s, peak RSS %M KB" rg -c -a -F -f "$dir/ids" "$file" > /dev/null
+  /usr/bin/time -f "rg --no-mmap:   %e s, peak RSS %M KB" rg --no-mmap -c -a -F -f "$dir/ids" "$file" > /dev/null
   /usr/bin/time -f "kvlcli --help:  %e s, peak RSS %M KB" wine dist/win64/kvlcli.exe --help > /dev/null
   /usr/bin/time -f "kvlcli scan:    %e s, peak RSS %M KB" \
     wine dist/win64/kvlcli.exe scan "$file" | tail -n 1
