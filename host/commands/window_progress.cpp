@@ -12,13 +12,16 @@ bool StepTextThrottle::Due() {
   return true;
 }
 
+bool StepTextThrottle::WouldBeDue() const { return !shown_ || GetTickCount() - last_ >= interval_; }
+
 HWND WindowScanProgress::Window() { return saving::ProgressWindow(); }
 void WindowScanProgress::SetFileText(const char* text) { saving::SetStatus1(text); }
 void WindowScanProgress::SetStepText(const char* text) {
   if (throttle_.Due()) saving::SetStatus2(text);
 }
+bool WindowScanProgress::StepTextWanted() { return throttle_.WouldBeDue(); }
 void WindowScanProgress::ShowHandleProgress(ResourceHandle* handle) {
-  saving::SetLowerBarFromHandle(handle);
+  if (barThrottle_.Due()) saving::SetLowerBarFromHandle(handle);
 }
 bool WindowScanProgress::SkipRequested() { return saving::SkipRequested(); }
 bool WindowScanProgress::CancelRequested() { return saving::CancelRequested(); }

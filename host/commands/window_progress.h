@@ -16,6 +16,7 @@ class StepTextThrottle {
  public:
   explicit StepTextThrottle(DWORD intervalMs = 100) : interval_(intervalMs) {}
   bool Due();  // true at the first call and then at most once per interval
+  bool WouldBeDue() const;  // what Due would answer, without counting it
 
  private:
   DWORD interval_;
@@ -23,11 +24,15 @@ class StepTextThrottle {
   bool shown_ = false;
 };
 
+// The lower bar follows the block loop at the same pace as the step text,
+// so a fast scan does not ask the member for its position and size and
+// repaint the bar for every block.
 class WindowScanProgress : public scan::ScanProgress {
  public:
   HWND Window() override;
   void SetFileText(const char* text) override;
   void SetStepText(const char* text) override;
+  bool StepTextWanted() override;
   void ShowHandleProgress(ResourceHandle* handle) override;
   bool SkipRequested() override;
   bool CancelRequested() override;
@@ -35,6 +40,7 @@ class WindowScanProgress : public scan::ScanProgress {
 
  private:
   StepTextThrottle throttle_;
+  StepTextThrottle barThrottle_;
 };
 
 class WindowPlaylistFileProgress : public zpl::PlaylistFileProgress {

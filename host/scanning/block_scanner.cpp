@@ -90,19 +90,27 @@ class RecordSearch {
   uint32_t entryState_ = 0;
 };
 
-std::vector<Pattern> PatternsOf(const std::vector<IdRecord>& records) {
-  std::vector<Pattern> patterns;
-  patterns.reserve(records.size());
-  for (const auto& r : records) patterns.push_back({r.bytes, r.length});
-  return patterns;
+bool SameStrings(const std::vector<IdRecord>& records, const std::vector<Pattern>& patterns) {
+  if (records.size() != patterns.size()) return false;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].bytes != patterns[i].bytes || records[i].length != patterns[i].length) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 void BlockScanner::SetRecords(const std::vector<IdRecord>& records) {
   records_ = records;
-  std::vector<Pattern> patterns = PatternsOf(records);
-  if (patterns != index_.Patterns()) index_.SetPatterns(patterns);
+  RecordsChanged();
+}
+
+void BlockScanner::RecordsChanged() {
+  if (SameStrings(records_, index_.Patterns())) return;
+  std::vector<Pattern> patterns;
+  patterns.reserve(records_.size());
+  for (const auto& r : records_) patterns.push_back({r.bytes, r.length});
+  index_.SetPatterns(patterns);
 }
 
 BlockOutcome BlockScanner::ScanBlock(const uint8_t* data, size_t size, uint64_t blockStart,
@@ -128,6 +136,7 @@ BlockOutcome BlockScanner::ScanBlock(const uint8_t* data, size_t size, uint64_t 
         break;
       }
       search.Matched();
+      outcome.probed = true;
       int64_t start = static_cast<int64_t>(*end) - static_cast<int64_t>(record.length) + 1;
       std::optional<uint64_t> next = callbacks.Probe(r, static_cast<int64_t>(blockStart) + start);
       // The search never resumes inside the ID string it just found.

@@ -49,14 +49,21 @@ struct BlockOutcome {
   bool skipped = false;         // the search stopped on Skip
   uint64_t nextBlockStart = 0;  // member offset of the next block
   bool matchesReset = false;    // an item reached past the block
+  bool probed = false;          // a hit was probed (probes read the member)
 };
 
 class BlockScanner {
  public:
+  // The candidate loop is the fastest the processor has unless one is named.
+  explicit BlockScanner(ScanKernel kernel = BestScanKernel()) : index_(kernel) {}
+
   // The records searched, in search order. Keeps the prepared tables when
   // the ID strings are the same as before.
   void SetRecords(const std::vector<IdRecord>& records);
   std::vector<IdRecord>& Records() { return records_; }
+  // To be called after Records() was changed in place (no allocation when
+  // the same ID strings come back, as they do block after block).
+  void RecordsChanged();
 
   // Searches data[0, size), the block that starts at `blockStart` of the
   // member. With no record the next block simply follows this one.

@@ -39,6 +39,11 @@ class HandleReader : public MemberReader {
     return at;
   }
   bool AtEnd() override { return beyond_ || plugin_->IsEof(handle_) != FALSE; }
+  std::optional<uint64_t> Size() override {
+    DWORD size = plugin_->GetSize(handle_);
+    if (size == 0xFFFFFFFF) return std::nullopt;
+    return size;
+  }
   size_t Read(uint8_t* buffer, size_t size) override {
     DWORD got = 0;
     if (!plugin_->Read(handle_, buffer, static_cast<DWORD>(size), &got)) return 0;
@@ -68,6 +73,7 @@ class EntryScan : public MemberScanCallbacks {
   void BlockLoaded() override { progress_.ShowHandleProgress(handle_); }
 
   void SearchStarted(size_t record) override {
+    if (!progress_.StepTextWanted()) return;
     const Origin& o = origins_[record];
     progress_.SetStepText(host::Format("Searching for %s file ID string %lu...", o.entry->Audio()->TypeName,
                                        static_cast<unsigned long>(o.index))
@@ -76,7 +82,8 @@ class EntryScan : public MemberScanCallbacks {
 
   // The plug-ins' records as they stand now, with their match states.
   void PrepareBlock(BlockScanner& scanner) override {
-    std::vector<IdRecord> records;
+    std::vector<IdRecord>& records = scanner.Records();
+    records.clear();
     origins_.clear();
     for (host::PluginEntry* e = plugins_.AudioPlugins().Head; e != nullptr; e = e->Next) {
       DWORD count = RecordCount(e);
@@ -88,7 +95,7 @@ class EntryScan : public MemberScanCallbacks {
         origins_.push_back({e, i});
       }
     }
-    scanner.SetRecords(records);
+    scanner.RecordsChanged();
   }
 
   void FinishBlock(BlockScanner& scanner, const BlockOutcome& outcome) override {
@@ -155,12 +162,13 @@ DWORD FileScanner::ScanEntry(ResourceFilePlugin* resource, const char* path, con
                       resource->Instance);
     return 0;
   }
-  std::vector<uint8_t> buffer(kScanBlockSize);
+  // One block buffer serves every member in turn.
+  if (buffer_.empty()) buffer_.resize(kScanBlockSize);
   progress_.SetFileText(dataString[0] != '\0' ? dataString : path);
   progress_.ShowHandleProgress(handle);
   HandleReader reader(resource, handle);
   EntryScan scan(plugins_, progress_, sink_, resource, handle, path, dataString);
-  ScanMember(reader, scanner_, scan, buffer);
+  ScanMember(reader, scanner_, scan, buffer_);
   resource->Close(handle);
   return scan.Found();
 }

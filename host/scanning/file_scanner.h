@@ -41,6 +41,7 @@ class FileScanner {
   ScanProgress& progress_;
   host::NodeSink sink_;
   BlockScanner scanner_;
+  std::vector<uint8_t> buffer_;
 };
 
 // Fills what the host owes a node that ProbeAt returned; an empty title

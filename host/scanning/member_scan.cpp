@@ -5,10 +5,12 @@ namespace kvl::scan {
 void ScanMember(MemberReader& member, BlockScanner& scanner, MemberScanCallbacks& callbacks,
                 std::vector<uint8_t>& buffer) {
   member.SeekTo(0);
-  if (member.AtEnd()) return;
+  // A member with a known size is at its end at 0 only when it is empty.
+  const std::optional<uint64_t> size = member.Size();
+  if (size ? *size == 0 : member.AtEnd()) return;
+  std::optional<uint64_t> blockStart = member.Tell();
   std::optional<uint64_t> previousStart;
   for (;;) {
-    std::optional<uint64_t> blockStart = member.Tell();
     // A reader that cannot say where it is, or that did not move on, would
     // make the loop read the same block forever.
     if (!blockStart || (previousStart && *blockStart <= *previousStart)) return;
@@ -21,8 +23,19 @@ void ScanMember(MemberReader& member, BlockScanner& scanner, MemberScanCallbacks
     BlockOutcome outcome = scanner.ScanBlock(buffer.data(), n, *blockStart, callbacks);
     callbacks.FinishBlock(scanner, outcome);
     if (outcome.skipped) return;
+    // Reading moved the member on by n bytes. When the next block follows
+    // directly and no probe read the member in between, the member is
+    // neither sought nor asked where it is, and its size tells whether it
+    // is at its end: each of those calls costs a system call for a file on
+    // disk.
+    if (size && !outcome.probed && outcome.nextBlockStart == *blockStart + n) {
+      if (outcome.nextBlockStart >= *size) return;
+      blockStart = outcome.nextBlockStart;
+      continue;
+    }
     member.SeekTo(outcome.nextBlockStart);
     if (member.AtEnd()) return;
+    blockStart = member.Tell();
   }
 }
 

@@ -21,6 +21,8 @@ class MemberReader {
   virtual void SeekTo(uint64_t offset) = 0;
   virtual std::optional<uint64_t> Tell() = 0;  // nothing when unknown
   virtual bool AtEnd() = 0;
+  // The member's size when known; asked once per scan.
+  virtual std::optional<uint64_t> Size() { return std::nullopt; }
   // Bytes read into buffer, 0 at the end or on failure.
   virtual size_t Read(uint8_t* buffer, size_t size) = 0;
 };
@@ -36,7 +38,10 @@ class MemberScanCallbacks : public ScanCallbacks {
 };
 
 // Scans from the member's start until its end or Skip. `buffer` holds at
-// least one block (kScanBlockSize bytes for the program's scan).
+// least one block (kScanBlockSize bytes for the program's scan). When the
+// member's size is known, it is sought, and asked where it is and whether
+// it is at its end, only where a probe read it or the next block does not
+// follow the last one read; a position at or past its size is its end.
 void ScanMember(MemberReader& member, BlockScanner& scanner, MemberScanCallbacks& callbacks,
                 std::vector<uint8_t>& buffer);
 

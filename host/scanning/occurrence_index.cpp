@@ -1,70 +1,80 @@
 #include "host/scanning/occurrence_index.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace kvl::scan {
 
-namespace {
-
-uint32_t PairAt(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
-
-}  // namespace
-
 void OccurrenceIndex::SetPatterns(const std::vector<Pattern>& patterns) {
   patterns_ = patterns;
-  std::fill(std::begin(asFirst_), std::end(asFirst_), 0);
-  std::fill(std::begin(asSecond_), std::end(asSecond_), 0);
-  groups_.clear();
   occurrences_.assign(patterns.size(), {});
-  for (uint32_t i = 0; i < patterns.size(); ++i) {
-    if (patterns[i].length < 2) continue;
-    uint32_t pair = PairAt(patterns[i].bytes);
-    size_t g = 0;
-    while (g < groups_.size() && groups_[g].pair != pair) ++g;
-    if (g == groups_.size()) groups_.push_back(PairGroup{uint16_t(pair), {}});
-    groups_[g].patterns.push_back(i);
-    uint64_t bit = uint64_t(1) << (g % 64);
-    asFirst_[patterns[i].bytes[0]] |= bit;
-    asSecond_[patterns[i].bytes[1]] |= bit;
+  std::vector<const uint8_t*> bytes;
+  std::vector<uint32_t> lengths;
+  anyIndexed_ = false;
+  for (const Pattern& p : patterns) {
+    bytes.push_back(p.length >= 2 ? p.bytes : nullptr);
+    lengths.push_back(p.length);
+    anyIndexed_ = anyIndexed_ || p.length >= 2;
   }
+  BuildCandidateFilter(bytes, lengths, filter_);
 }
 
 void OccurrenceIndex::Build(const uint8_t* data, size_t size) {
   for (auto& list : occurrences_) list.clear();
-  if (groups_.empty() || size < 2) return;
-  // Sixteen pairs per step, each looked up independently; a step with a
-  // candidate checks its pairs one by one (groups beyond 64 share bits,
-  // which only adds candidates).
-  const uint64_t* first = asFirst_;
-  const uint64_t* second = asSecond_;
-  size_t i = 0;
-  for (; i + 17 <= size; i += 16) {
-    const uint8_t* p = data + i;
-    uint64_t any = 0;
-#pragma GCC unroll 16
-    for (size_t k = 0; k < 16; ++k) any |= first[p[k]] & second[p[k + 1]];
-    if (any == 0) continue;
-    for (size_t k = 0; k < 16; ++k) {
-      if (first[p[k]] & second[p[k + 1]]) AddCandidate(data, size, i + k, PairAt(p + k));
-    }
-  }
-  for (; i + 1 < size; ++i) {
-    if (first[data[i]] & second[data[i + 1]]) AddCandidate(data, size, i, PairAt(data + i));
+  if (!anyIndexed_ || size < 2) return;
+  data_ = data;
+  size_ = size;
+  size_t x = RunKernel();
+  // The last positions, where a whole step no longer fits, one by one;
+  // window bytes past the block let every string through, and the
+  // comparison then checks that the string fits.
+  const CandidateTables& t = filter_.tables;
+  for (; x + 1 < size; ++x) {
+    unsigned buckets = t.byte[0][data[x]] & t.byte[1][data[x + 1]];
+    if (x + 2 < size) buckets &= t.byte[2][data[x + 2]];
+    if (buckets != 0) Compare(x, buckets);
   }
 }
-void OccurrenceIndex::AddCandidate(const uint8_t* data, size_t size, size_t at, uint32_t pair) {
-  for (const auto& group : groups_) {
-    if (group.pair != pair) continue;
-    for (uint32_t p : group.patterns) {
-      const Pattern& pattern = patterns_[p];
-      if (size - at < pattern.length) continue;
-      if (std::memcmp(data + at + 2, pattern.bytes + 2, pattern.length - 2) == 0) {
-        occurrences_[p].push_back(static_cast<uint32_t>(at));
+
+size_t OccurrenceIndex::RunKernel() {
+  const CandidateTables& t = filter_.tables;
+  switch (kernel_) {
+#if defined(KVL_SCAN_SIMD)
+    case ScanKernel::kAvx2: return FindCandidatesAvx2(t, data_, size_, &OnCandidate, this);
+    case ScanKernel::kSsse3: return FindCandidatesSsse3(t, data_, size_, &OnCandidate, this);
+#endif
+    default: break;
+  }
+  // Portable: three table lookups per position, eight positions per step,
+  // looked at one by one only when one of them is a candidate.
+  const uint8_t* d = data_;
+  size_t x = 0;
+  for (; x + 8 + CandidateTables::kSlots - 1 <= size_; x += 8) {
+    unsigned any = 0;
+    for (size_t k = 0; k < 8; ++k) any |= t.byte[0][d[x + k]] & t.byte[1][d[x + k + 1]] & t.byte[2][d[x + k + 2]];
+    if (any == 0) continue;
+    for (size_t k = x; k < x + 8; ++k) {
+      unsigned buckets = t.byte[0][d[k]] & t.byte[1][d[k + 1]] & t.byte[2][d[k + 2]];
+      if (buckets != 0) Compare(k, buckets);
+    }
+  }
+  return x;
+}
+
+void OccurrenceIndex::OnCandidate(void* self, size_t position, unsigned buckets) {
+  static_cast<OccurrenceIndex*>(self)->Compare(position, buckets);
+}
+
+void OccurrenceIndex::Compare(size_t position, unsigned buckets) {
+  for (; buckets != 0; buckets &= buckets - 1) {
+    for (const BucketMember& m : filter_.buckets[__builtin_ctz(buckets)]) {
+      if (position < m.windowOffset) continue;
+      size_t start = position - m.windowOffset;
+      const Pattern& p = patterns_[m.pattern];
+      if (size_ - start < p.length) continue;
+      if (std::memcmp(data_ + start, p.bytes, p.length) == 0) {
+        occurrences_[m.pattern].push_back(static_cast<uint32_t>(start));
       }
     }
-    return;
   }
 }
 

@@ -1,14 +1,17 @@
 // Finds, in one pass over a block, every place where each of a set of ID
-// strings (two bytes or longer) begins and ends inside the block. The
-// strings are grouped by their first two bytes; every byte of the block is
-// looked up once as a possible first byte and once as a possible second
-// byte of a group, and only where both agree are the strings compared. So
-// a block is read once however many strings there are. Platform-free.
+// strings (two bytes or longer) begins and ends inside the block. Each
+// string is represented by a window of its rarest bytes; a candidate loop
+// tests many positions per step for all windows at once (with SIMD where
+// the processor has it), and only at candidates are the strings compared.
+// So a block is read once however many strings there are. Platform-free.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "host/scanning/candidate_tables.h"
+#include "host/scanning/scan_kernel.h"
 
 namespace kvl::scan {
 
@@ -21,6 +24,8 @@ struct Pattern {
 
 class OccurrenceIndex {
  public:
+  explicit OccurrenceIndex(ScanKernel kernel = BestScanKernel()) : kernel_(kernel) {}
+
   // Patterns shorter than two bytes are accepted but never indexed.
   void SetPatterns(const std::vector<Pattern>& patterns);
   const std::vector<Pattern>& Patterns() const { return patterns_; }
@@ -32,18 +37,16 @@ class OccurrenceIndex {
   const std::vector<uint32_t>& Occurrences(size_t i) const { return occurrences_[i]; }
 
  private:
-  struct PairGroup {
-    uint16_t pair;
-    std::vector<uint32_t> patterns;
-  };
-  void AddCandidate(const uint8_t* data, size_t size, size_t at, uint32_t pair);
+  static void OnCandidate(void* self, size_t position, unsigned buckets);
+  void Compare(size_t position, unsigned buckets);
+  size_t RunKernel();
 
+  ScanKernel kernel_;
   std::vector<Pattern> patterns_;
-  // Bit (group % 64) is set in asFirst[b] when group's first byte is b and
-  // in asSecond[b] when its second byte is b.
-  uint64_t asFirst_[256] = {};
-  uint64_t asSecond_[256] = {};
-  std::vector<PairGroup> groups_;
+  CandidateFilter filter_;
+  bool anyIndexed_ = false;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
   std::vector<std::vector<uint32_t>> occurrences_;
 };
 

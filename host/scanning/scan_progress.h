@@ -24,6 +24,9 @@ class ScanProgress : public WalkProgress {
   // messages; null when there is none.
   virtual HWND Window() { return nullptr; }
   virtual void SetStepText(const char* /*text*/) {}  // second status line
+  // Whether a step text given now would be shown; texts that would not are
+  // not even built.
+  virtual bool StepTextWanted() { return false; }
   // The lower bar: the handle's position against its size.
   virtual void ShowHandleProgress(ResourceHandle* /*handle*/) {}
 };

@@ -1,7 +1,8 @@
 // Scanning speed: the block scanner over 256 MB of random bytes and 256 MB
 // of English-like text, searching the ID strings of every shipped audio
-// plug-in, with every hit rejected. The peer figure is GNU grep searching
-// the same bytes for the same strings (grep -c -a -F -f), run from here.
+// plug-in, with every hit rejected, for each candidate loop. The peer
+// figures are GNU grep and ripgrep searching the same bytes for the same
+// strings (-c -a -F -f), run from here.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "host/plugins/id_search.h"
 #include "host/scanning/block_scanner.h"
 #include "host/scanning/member_scan.h"
+#include "host/scanning/scan_kernel.h"
 
 namespace {
 
@@ -124,11 +126,18 @@ class RejectAll : public kvl::scan::ScanCallbacks {
 };
 
 // The block loop of a member scan without the reads: the data is already
-// in memory, one 64000-byte block after another.
+// in memory, one 64000-byte block after another; with each candidate loop
+// the processor has.
 void BM_ScanBlocks(benchmark::State& state) {
   const auto& data = Data(int(state.range(0)));
+  auto kernel = static_cast<kvl::scan::ScanKernel>(state.range(1));
+  if (!kvl::scan::ScanKernelAvailable(kernel)) {
+    state.SkipWithError("the processor lacks this instruction set");
+    return;
+  }
+  state.SetLabel(kvl::scan::ScanKernelName(kernel));
   Tables tables;
-  kvl::scan::BlockScanner scanner;
+  kvl::scan::BlockScanner scanner(kernel);
   scanner.SetRecords(tables.records);
   RejectAll probe;
   for (auto _ : state) {
@@ -177,20 +186,31 @@ std::string WriteFile(const std::string& name, const void* bytes, size_t size) {
   return path;
 }
 
-// GNU grep over the same bytes, counting matching lines; the file is in the
-// page cache after the first run.
-void BM_GrepPeer(benchmark::State& state) {
+// A peer program over the same bytes, counting matching lines; the file is
+// in the page cache after the first run.
+// `program` is the command with its options up to the pattern file; the
+// patterns are one per line, as they are or with every byte escaped.
+void RunPeer(benchmark::State& state, const std::string& program, bool escapeBytes) {
   int kind = int(state.range(0));
   const auto& data = Data(kind);
   std::string ids;
-  for (const auto& id : ShippedIds()) ids += id + "\n";
+  for (const auto& id : ShippedIds()) {
+    for (char c : id) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(uint8_t(c)));
+      ids += escapeBytes ? std::string(escaped) : std::string(1, c);
+    }
+    ids += "\n";
+  }
   std::string idPath = WriteFile("kvl_scan_ids.txt", ids.data(), ids.size());
   std::string dataPath = WriteFile(kind == 0 ? "kvl_scan_random.bin" : "kvl_scan_text.txt", data.data(), data.size());
   // Not to /dev/null: grep then stops at the first match.
   std::string countPath = dataPath + ".count";
-  std::string command = "grep -c -a -F -f '" + idPath + "' '" + dataPath + "' > '" + countPath + "'";
-  if (idPath.empty() || dataPath.empty() || std::system(command.c_str()) == -1) {
-    state.SkipWithError("grep could not run");
+  std::string command = program + " '" + idPath + "' '" + dataPath + "' > '" + countPath + "'";
+  // A first run reads the file into the page cache; 1 means no line matched.
+  int warm = idPath.empty() || dataPath.empty() ? -1 : std::system(command.c_str());
+  if (warm != 0 && warm != 256) {
+    state.SkipWithError((program + " could not run").c_str());
     return;
   }
   for (auto _ : state) {
@@ -198,7 +218,7 @@ void BM_GrepPeer(benchmark::State& state) {
     int rc = std::system(command.c_str());
     auto end = std::chrono::steady_clock::now();
     if (rc != 0 && rc != 256) {  // 1: no line matched
-      state.SkipWithError(("grep failed: " + command).c_str());
+      state.SkipWithError((program + " failed: " + command).c_str());
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
@@ -209,15 +229,33 @@ void BM_GrepPeer(benchmark::State& state) {
   std::remove(countPath.c_str());
 }
 
+// GNU grep with fixed strings, and ripgrep, which searches several strings
+// with SIMD. ripgrep takes only UTF-8 fixed strings, so its patterns are
+// the same bytes written as escapes, matched as bytes (--no-unicode); it
+// turns them back into the same literal search.
+void BM_GrepPeer(benchmark::State& state) { RunPeer(state, "grep -c -a -F -f", false); }
+void BM_RipgrepPeer(benchmark::State& state) { RunPeer(state, "rg -c -a --no-unicode -f", true); }
+
 void Kinds(benchmark::internal::Benchmark* b) {
   b->ArgName("text");
   b->Arg(0)->Arg(1);
   b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_ScanBlocks)->Apply(Kinds);
+void KindsAndKernels(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"text", "kernel"});
+  for (int kind : {0, 1}) {
+    for (auto k : {kvl::scan::ScanKernel::kPortable, kvl::scan::ScanKernel::kSsse3, kvl::scan::ScanKernel::kAvx2}) {
+      b->Args({kind, int(k)});
+    }
+  }
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ScanBlocks)->Apply(KindsAndKernels);
 BENCHMARK(BM_PerIdMatcher)->Apply(Kinds);
 BENCHMARK(BM_GrepPeer)->Apply(Kinds)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_RipgrepPeer)->Apply(Kinds)->UseManualTime()->Iterations(3);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -20,6 +20,7 @@ class Member : public MemberReader {
   void SeekTo(uint64_t offset) override { pos_ = offset; }
   std::optional<uint64_t> Tell() override { return pos_; }
   bool AtEnd() override { return pos_ >= size_; }
+  std::optional<uint64_t> Size() override { return size_; }
   size_t Read(uint8_t* buffer, size_t size) override {
     if (pos_ >= size_) return 0;
     size_t n = size < size_ - pos_ ? size : size_t(size_ - pos_);

@@ -3,6 +3,7 @@
 // order, same offsets, same resume positions and match states.
 #include "host/scanning/block_scanner.h"
 #include "host/scanning/member_scan.h"
+#include "host/scanning/occurrence_index.h"
 
 #include <gtest/gtest.h>
 
@@ -142,12 +143,18 @@ class ReferenceScan {
   Log& log_;
 };
 
+// A member that tells its size, or one that does not, which the block loop
+// then asks whether it is at its end after every block.
 class VectorMember : public MemberReader {
  public:
-  explicit VectorMember(const Bytes& bytes) : bytes_(bytes) {}
+  VectorMember(const Bytes& bytes, bool tellsSize) : bytes_(bytes), tellsSize_(tellsSize) {}
   void SeekTo(uint64_t offset) override { pos_ = offset; }
   std::optional<uint64_t> Tell() override { return pos_; }
   bool AtEnd() override { return pos_ >= bytes_.size(); }
+  std::optional<uint64_t> Size() override {
+    if (!tellsSize_) return std::nullopt;
+    return bytes_.size();
+  }
   size_t Read(uint8_t* buffer, size_t size) override {
     if (pos_ >= bytes_.size()) return 0;
     size_t n = std::min<size_t>(size, bytes_.size() - pos_);
@@ -158,6 +165,7 @@ class VectorMember : public MemberReader {
 
  private:
   const Bytes& bytes_;
+  bool tellsSize_;
   uint64_t pos_ = 0;
 };
 
@@ -170,6 +178,8 @@ class LoggingCallbacks : public MemberScanCallbacks {
   void BlockLoading() override { log_.events.push_back("block " + std::to_string(*member_.Tell())); }
   std::optional<uint64_t> Probe(size_t record, int64_t offset) override {
     log_.events.push_back("hit " + std::to_string(record) + " " + std::to_string(offset));
+    // A probe reads the member where the hit is, moving its position.
+    member_.SeekTo(uint64_t(std::max<int64_t>(offset, 0)) + 5);
     return plan_.Answer(record, offset, uint32_t(ids_[record].bytes.size()));
   }
 
@@ -188,16 +198,17 @@ struct Outcome {
 // Scans the members one after another with the same records, so match
 // states carry from member to member as they do in the program.
 Outcome RunScanner(const std::vector<IdString>& ids, const std::vector<Bytes>& members,
-                   size_t blockSize, const ProbePlan& plan, uint32_t skipAt) {
+                   size_t blockSize, const ProbePlan& plan, uint32_t skipAt,
+                   ScanKernel kernel = BestScanKernel(), bool tellsSize = true) {
   Outcome out;
   out.log.skipAtPoll = skipAt;
-  BlockScanner scanner;
+  BlockScanner scanner(kernel);
   std::vector<IdRecord> records;
   for (const auto& id : ids) records.push_back({id.bytes.data(), uint32_t(id.bytes.size()), id.failure.data(), 0});
   scanner.SetRecords(records);
   std::vector<uint8_t> buffer(blockSize);
   for (const auto& bytes : members) {
-    VectorMember member(bytes);
+    VectorMember member(bytes, tellsSize);
     LoggingCallbacks callbacks(plan, out.log, ids, member);
     ScanMember(member, scanner, callbacks, buffer);
     out.log.events.push_back("member end");
@@ -221,15 +232,21 @@ Outcome RunReference(const std::vector<IdString>& ids, const std::vector<Bytes>&
   return out;
 }
 
+// Every candidate loop the processor has must give the reference's scan,
+// on members that tell their size and on members that do not.
 void ExpectSameScan(const std::vector<IdString>& ids, const std::vector<Bytes>& members,
                     size_t blockSize, const ProbePlan& plan, uint32_t skipAt, const std::string& what) {
   Outcome ref = RunReference(ids, members, blockSize, plan, skipAt);
-  Outcome got = RunScanner(ids, members, blockSize, plan, skipAt);
-  ASSERT_EQ(got.log.events.size(), ref.log.events.size()) << what;
-  for (size_t i = 0; i < ref.log.events.size(); ++i) {
-    ASSERT_EQ(got.log.events[i], ref.log.events[i]) << what << " event " << i;
+  for (ScanKernel kernel : AvailableScanKernels()) {
+    bool tellsSize = kernel != ScanKernel::kPortable;
+    std::string where = what + " (" + ScanKernelName(kernel) + (tellsSize ? "" : ", size unknown") + ")";
+    Outcome got = RunScanner(ids, members, blockSize, plan, skipAt, kernel, tellsSize);
+    ASSERT_EQ(got.log.events.size(), ref.log.events.size()) << where;
+    for (size_t i = 0; i < ref.log.events.size(); ++i) {
+      ASSERT_EQ(got.log.events[i], ref.log.events[i]) << where << " event " << i;
+    }
+    EXPECT_EQ(got.matched, ref.matched) << where;
   }
-  EXPECT_EQ(got.matched, ref.matched) << what;
 }
 
 std::vector<IdString> Ids(const std::vector<std::string>& texts) {
@@ -329,6 +346,103 @@ TEST(BlockScanner, MatchesReferenceWithShippedIdsInProgramBlocks) {
     ExpectSameScan(ids, members, kScanBlockSize, plan, 0, "round " + std::to_string(round));
     if (HasFatalFailure()) return;
   }
+}
+
+// English-like text, where the ID strings' first letters are everywhere:
+// words with capitals, some of them near misses of the ID strings, and the
+// ID strings planted among them and across block boundaries.
+Bytes MakeTextMember(std::mt19937& rng, size_t size, const std::vector<IdString>& ids, size_t blockSize) {
+  static const char* const kWords[] = {
+      "the", "of", "and", "to", "in", "a", "is", "Creative", "Voice", "File", "RIFF", "Riff", "RIF",
+      "XA", "XAJ", "BNK", "PT", "FCM", "CMP", "Interplay", "MVE", "CRYO", "APC", "CRYO_AP", "2TS",
+      "Sound", "Blaster", "\n", "sample", "rate", "stereo"};
+  Bytes out;
+  while (out.size() < size) {
+    std::string word = kWords[rng() % std::size(kWords)];
+    out.insert(out.end(), word.begin(), word.end());
+    out.push_back(rng() % 8 == 0 ? '.' : ' ');
+  }
+  out.resize(size);
+  for (size_t k = 0; k < size / 500 + 3 && size > 0; ++k) {
+    const Bytes& id = ids[rng() % ids.size()].bytes;
+    size_t boundary = blockSize * (1 + rng() % std::max<size_t>(1, size / blockSize));
+    size_t at = k % 2 == 0 && boundary >= id.size() ? boundary - rng() % id.size() : rng() % size;
+    for (size_t i = 0; i < id.size() && at + i < size; ++i) out[at + i] = id[i];
+  }
+  return out;
+}
+
+TEST(BlockScanner, MatchesReferenceOnTextWithShippedIdsInEveryBlockSize) {
+  std::mt19937 rng(4321);
+  const auto ids = Ids(kShippedIds);
+  // Around the vector widths of the candidate loops, and the program's.
+  const size_t blockSizes[] = {1,  2,  3,  4,  5,  15, 16,  17,   18,  19,
+                               31, 32, 33, 34, 35, 47, 64, 100, 4096, kScanBlockSize};
+  for (size_t blockSize : blockSizes) {
+    std::vector<Bytes> members;
+    size_t memberSize = std::min<size_t>(blockSize * 40, 200000);
+    for (int m = 0; m < 2; ++m) members.push_back(MakeTextMember(rng, memberSize + rng() % 100, ids, blockSize));
+    ProbePlan plan = PlanFor(rng, ids, members, blockSize % 2 == 0 ? 0 : 5);
+    plan.blockSize = blockSize;
+    ExpectSameScan(ids, members, blockSize, plan, 0, "block size " + std::to_string(blockSize));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The one-pass index against a plain search for each string, with more
+// strings than the candidate loops have buckets and with strings that
+// share their rarest bytes.
+TEST(OccurrenceIndex, FindsEveryOccurrenceWithEveryCandidateLoop) {
+  std::mt19937 rng(77);
+  for (size_t round = 0; round < 200; ++round) {
+    const std::string alphabet = round % 2 == 0 ? std::string("ABC\0\xFF", 5) : std::string("xyzQ\x03\x00", 6);
+    std::vector<Bytes> strings;
+    size_t count = 1 + rng() % 20;
+    for (size_t i = 0; i < count; ++i) {
+      Bytes s(1 + rng() % 7);
+      for (auto& b : s) b = uint8_t(alphabet[rng() % alphabet.size()]);
+      strings.push_back(s);
+    }
+    Bytes data(rng() % 300);
+    for (auto& b : data) b = uint8_t(alphabet[rng() % alphabet.size()]);
+    std::vector<Pattern> patterns;
+    for (const auto& s : strings) patterns.push_back({s.data(), uint32_t(s.size())});
+    for (ScanKernel kernel : AvailableScanKernels()) {
+      OccurrenceIndex index(kernel);
+      index.SetPatterns(patterns);
+      index.Build(data.data(), data.size());
+      for (size_t p = 0; p < strings.size(); ++p) {
+        std::vector<uint32_t> expected;
+        for (size_t at = 0; strings[p].size() >= 2 && at + strings[p].size() <= data.size(); ++at) {
+          if (std::equal(strings[p].begin(), strings[p].end(), data.begin() + long(at))) {
+            expected.push_back(uint32_t(at));
+          }
+        }
+        ASSERT_EQ(index.Occurrences(p), expected)
+            << "round " << round << " string " << p << " (" << ScanKernelName(kernel) << ")";
+      }
+    }
+  }
+}
+
+TEST(CandidateFilter, WindowsAvoidCommonBytes) {
+  struct Case {
+    std::string id;
+    uint32_t offset;
+    uint32_t width;
+  } cases[] = {
+      {std::string("PT\0\0", 4), 0, 3},                   // not the zeros
+      {"Creative Voice File\x1A", 15, 3},                  // "Fil"
+      {"CRYO_APC", 2, 3},                                   // "YO_"
+      {std::string("\x03\x00", 2), 0, 2},
+  };
+  for (const auto& c : cases) {
+    FilterWindow w = RarestWindow(reinterpret_cast<const uint8_t*>(c.id.data()), uint32_t(c.id.size()));
+    EXPECT_EQ(w.width, c.width) << c.id;
+    EXPECT_EQ(w.offset, c.offset) << c.id;
+  }
+  EXPECT_LT(ByteCommonness('X'), ByteCommonness('e'));
+  EXPECT_LT(ByteCommonness(0x8F), ByteCommonness(0));
 }
 
 // Small cases whose outcome is known by hand.
