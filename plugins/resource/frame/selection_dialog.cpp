@@ -1,5 +1,7 @@
 #include "plugins/resource/frame/selection_dialog.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>
