@@ -31,25 +31,38 @@ Member DecodeAt(const ArchiveFormat& format, const Directory& directory, const u
   return m;
 }
 
+// Where back-to-back member `index` starts: the data start plus the sizes
+// of the entries before it, read again in blocks. False when the directory
+// ends early.
+bool SumSizesBefore(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened, uint32_t index,
+                    uint64_t& start) {
+  const uint32_t entrySize = format.layout.entrySize;
+  std::vector<uint8_t> block(size_t{std::min(index, kEntriesPerBlock)} * entrySize);
+  start = opened.directory.dataStart;
+  uint64_t offset = opened.directory.start;
+  for (uint32_t done = 0; done < index;) {
+    uint32_t want = std::min(index - done, kEntriesPerBlock);
+    if (file.ReadAt(offset, block.data(), size_t{want} * entrySize) != size_t{want} * entrySize) return false;
+    for (uint32_t i = 0; i < want; ++i) start += ReadLe32(block.data() + size_t{i} * entrySize + format.layout.sizeOffset);
+    done += want;
+    offset += uint64_t{want} * entrySize;
+  }
+  return true;
+}
+
 // The member at `index`: one entry read directly, or for back-to-back data
 // a walk that sums the sizes before it. Nothing when the directory ends
 // before it.
 std::optional<Member> ReadMemberAt(ByteReader& file, const ArchiveFormat& format,
                                    const OpenedDirectory& opened, uint32_t index) {
   if (index >= opened.count) return std::nullopt;
-  if (BackToBack(format)) {
-    std::optional<Member> found;
-    WalkDirectory(file, format, opened, [&](const Member& m) {
-      if (m.index == index) found = m;
-      return m.index < index;
-    });
-    return found;
-  }
   uint8_t entry[64] = {};
   uint32_t size = format.layout.entrySize;
   uint64_t offset = opened.directory.start + uint64_t{size} * index;
   if (file.ReadAt(offset, entry, size) != size) return std::nullopt;
-  return DecodeAt(format, opened.directory, entry, index, 0);
+  uint64_t start = 0;
+  if (BackToBack(format) && !SumSizesBefore(file, format, opened, index, start)) return std::nullopt;
+  return DecodeAt(format, opened.directory, entry, index, start);
 }
 
 // The directory name the text after the index (or the whole name) asks for.
