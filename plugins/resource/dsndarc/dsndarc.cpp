@@ -36,5 +36,3 @@ const ArchivePlugin kPlugin = {
 const ArchivePlugin& ThisArchive() { return kPlugin; }
 
 }  // namespace kvl::archive
-
-extern "C" ResourceFilePlugin* WINAPI GetResourceFilePlugin() { return kvl::archive::ThisArchive().descriptor; }

@@ -160,3 +160,5 @@ ResourceFilePlugin ArchiveDescriptor(const char* description, const char* versio
 }
 
 }  // namespace kvl::archive
+
+extern "C" ResourceFilePlugin* WINAPI GetResourceFilePlugin() { return kvl::archive::ThisArchive().descriptor; }

@@ -31,20 +31,8 @@ TEST(CluFormat, MembersAreNamedByTheirIndexWhateverTheSetting) {
 
 TEST(CluFormat, OpenReadsTheIndexAlone) {
   std::vector<uint8_t> file = Cluster(0x20);
-  struct Case {
-    const char* name;
-    bool found;
-    uint32_t index;
-  } cases[] = {{"1f.clusfx", true, 0x1F}, {"0000001F.CLUSFX", true, 0x1F}, {"1F", true, 0x1F},
-               {"XYZ", true, 0},         {"20", false, 0},                {"FFFFFFFF.CLUSFX", false, 0}};
-  for (const Case& c : cases) {
-    Lookup lookup = Find(file, kCluFormat, c.name);
-    ASSERT_TRUE(lookup.detected);
-    EXPECT_EQ(lookup.found.status == FindStatus::Found, c.found) << c.name;
-    if (c.found) {
-      EXPECT_EQ(lookup.found.member.index, c.index) << c.name;
-    }
-  }
+  ExpectLookups(file, kCluFormat, {{"1f.clusfx", true, 0x1F}, {"0000001F.CLUSFX", true, 0x1F}, {"1F", true, 0x1F},
+               {"XYZ", true, 0},         {"20", false, 0},                {"FFFFFFFF.CLUSFX", false, 0}});
 }
 
 TEST(CluFormat, HeaderChecks) {

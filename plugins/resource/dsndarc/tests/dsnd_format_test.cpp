@@ -35,23 +35,11 @@ TEST(DsndFormat, ListsBothFormatsWithTheRawSuffixAndTheDataAfterTheDirectory) {
 
 TEST(DsndFormat, NameLookup) {
   std::vector<uint8_t> file = BuildArchive(ArchiveKind::Dsnd, kSounds);
-  struct Case {
-    const char* name;
-    bool found;
-    uint32_t index;
-  } cases[] = {
+  ExpectLookups(file, kDsndFormat, {
       {"laser.raw", true, 0},    {"laser", true, 0},        {"LASER.raw", false, 0}, {"2/laser.raw", true, 2},
       {"EXPLODE8.raw", true, 1}, {"EXPLODE89", false, 0},   {"a.b.raw", true, 3},    {"a.b", false, 0},
       {"laser.wav", true, 0},    {"5/x.raw", false, 0},     {"4/x", true, 4},
-  };
-  for (const Case& c : cases) {
-    Lookup lookup = Find(file, kDsndFormat, c.name);
-    ASSERT_TRUE(lookup.detected);
-    EXPECT_EQ(lookup.found.status == FindStatus::Found, c.found) << c.name;
-    if (c.found) {
-      EXPECT_EQ(lookup.found.member.index, c.index) << c.name;
-    }
-  }
+  });
 }
 
 TEST(DsndFormat, PigIsRecognisedOnlyWhenTheLastSoundEndsTheFile) {

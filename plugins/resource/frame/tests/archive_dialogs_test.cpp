@@ -71,6 +71,30 @@ TEST(ArchiveConfig, OkStoresTheBoxesCancelChangesNothingDefaultsChecksAll) {
   }
 }
 
+TEST(ArchiveAbout, CreditsNameThePlugInAndItsVersion) {
+  struct Plugin {
+    const char* dll;
+    const char* caption;
+    const char* firstLine;
+  } plugins[] = {{"grparc.dll", "About OWZ GRP Plug-In", "OWZ GRP Resource File Plug-In v0.90"},
+                 {"cluarc.dll", "About OWZ CLU Plug-In", "OWZ CLU Resource File Plug-In v0.80"}};
+  for (const Plugin& p : plugins) {
+    ArchiveDll d(p.dll, "");
+    std::string credits;
+    int result = 0;
+    bool shown = DriveDialog(
+        p.caption,
+        [&](HWND dialog) {
+          credits = ControlText(dialog, 1001);
+          PressButton(dialog, IDOK);
+        },
+        [&] { result = d->About(nullptr); });
+    ASSERT_TRUE(shown) << p.dll;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(credits.substr(0, credits.find('\r')), p.firstLine);
+  }
+}
+
 std::string StatusText(HWND dialog, int id) {
   char text[256] = {};
   SendDlgItemMessageA(dialog, id, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));

@@ -207,3 +207,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, ArchivePlugins, ::testing::ValuesIn(kFormats),
 
 }  // namespace
 }  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+TEST(WadPlugin, LumpPastTheFileEndOpensAndReadsNothing) {
+  ArchiveDll d("wadarc.dll", ArchiveIni("OWZ WAD Resource File Plug-In", false, true));
+  std::vector<uint8_t> wad = testgen::BuildArchive(ArchiveKind::Wad, {{"A", {1, 2}}, {"FAR", {3, 4, 5}}});
+  testgen::PutLe32(wad, wad.size() - 16, 0x7FFFFF00);  // the second lump's data offset
+  std::string path = d.Dir().File("far.wad");
+  WriteFileBytes(path, wad);
+  for (const char* name : {"1/FAR", "FAR"}) {
+    ResourceHandle* h = d->Open(path.c_str(), name);
+    ASSERT_NE(h, nullptr) << name;
+    EXPECT_EQ(d->GetSize(h), 3u);
+    uint8_t buffer[8];
+    DWORD got = 9;
+    EXPECT_TRUE(d->Read(h, buffer, sizeof buffer, &got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(d->Close(h));
+  }
+}
+
+}  // namespace
+}  // namespace kvl::test

@@ -1,6 +1,8 @@
 // Listing and lookup over an archive held in memory, for the format tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,25 @@ inline Lookup Find(const std::vector<uint8_t>& bytes, const ArchiveFormat& forma
   std::optional<OpenedDirectory> opened = DetectDirectory(file, format);
   if (!opened) return {};
   return {true, FindMember(file, format, *opened, name)};
+}
+
+// A member name and the member Open should find for it (or none).
+struct LookupCase {
+  const char* name;
+  bool found;
+  uint32_t index;
+};
+
+inline void ExpectLookups(const std::vector<uint8_t>& bytes, const ArchiveFormat& format,
+                          const std::vector<LookupCase>& cases) {
+  for (const LookupCase& c : cases) {
+    Lookup lookup = Find(bytes, format, c.name);
+    ASSERT_TRUE(lookup.detected);
+    EXPECT_EQ(lookup.found.status == FindStatus::Found, c.found) << c.name;
+    if (c.found) {
+      EXPECT_EQ(lookup.found.member.index, c.index) << c.name;
+    }
+  }
 }
 
 // The bytes of a member as the window [start, start + size) of the file.

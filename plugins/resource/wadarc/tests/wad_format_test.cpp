@@ -44,23 +44,11 @@ TEST(WadFormat, EveryListedNameOpensItsOwnLump) {
 }
 
 TEST(WadFormat, NameLookup) {
-  struct Case {
-    const char* name;
-    bool found;
-    uint32_t index;
-  } cases[] = {
+  ExpectLookups(Wad(), kWadFormat, {
       {"DSPISTOL", true, 0},     {"2/DSPISTOL", true, 2}, {"0x2/DSPISTOL", true, 2}, {" 2/DSPISTOL", true, 2},
       {"1/DSPISTOL", false, 0},  {"5/X", false, 0},       {"dspistol", false, 0},    {"DSPISTOLS", true, 0},
       {"MAP01", true, 1},        {"MAP0", false, 0},      {"FFFFFFFFF/X", false, 0},
-  };
-  for (const Case& c : cases) {
-    Lookup lookup = Find(Wad(), kWadFormat, c.name);
-    ASSERT_TRUE(lookup.detected);
-    EXPECT_EQ(lookup.found.status == FindStatus::Found, c.found) << c.name;
-    if (c.found) {
-      EXPECT_EQ(lookup.found.member.index, c.index) << c.name;
-    }
-  }
+  });
 }
 
 TEST(WadFormat, Detection) {

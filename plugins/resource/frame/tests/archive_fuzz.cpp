@@ -1,6 +1,8 @@
-#include "plugins/resource/frame/archive_fuzz.h"
+#include "plugins/resource/frame/tests/archive_fuzz.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,17 @@ void FuzzArchive(const ArchiveFormat& format, const uint8_t* data, size_t size) 
   for (const char* name : {"", "0/", "FFFFFFFF/x", " 0x1/A", "A.raw", "ZZZ"}) {
     FindMember(file, format, *opened, name);
   }
+}
+
+size_t ArchiveSeed(size_t index, testgen::ArchiveKind kind, testgen::ArchiveKind other, uint8_t* out,
+                   size_t capacity) {
+  std::vector<testgen::ArchiveMember> members = {
+      {"A.VOC", {1, 2, 3}}, {"LONGNAME1234", {4, 5}}, {"A.VOC", {6}}, {"E", {}}};
+  if (index == 2) members = testgen::NumberedMembers(300, 3);
+  std::vector<uint8_t> bytes = testgen::BuildArchive(index == 1 ? other : kind, members);
+  size_t n = std::min(bytes.size(), capacity);
+  std::memcpy(out, bytes.data(), n);
+  return n;
 }
 
 }  // namespace kvl::archive

@@ -5,20 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "plugins/resource/frame/archive_format.h"
+#include "tools/testgen/archive_builder.h"
 
 namespace kvl::archive {
 
 void FuzzArchive(const ArchiveFormat& format, const uint8_t* data, size_t size);
 
-// Copies a seed archive into the fuzz driver's buffer.
-inline size_t CopySeed(const std::vector<uint8_t>& bytes, uint8_t* out, size_t capacity) {
-  size_t n = bytes.size() < capacity ? bytes.size() : capacity;
-  std::memcpy(out, bytes.data(), n);
-  return n;
-}
+// Seeds for the fuzz driver: a small archive of `kind` with a duplicate
+// name, a name at the width limit and an empty member; the same as
+// `other` (PIG beside DSND); one with many members.
+inline constexpr size_t kArchiveSeedCount = 3;
+size_t ArchiveSeed(size_t index, testgen::ArchiveKind kind, testgen::ArchiveKind other, uint8_t* out,
+                   size_t capacity);
 
 }  // namespace kvl::archive
