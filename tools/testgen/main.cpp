@@ -3,8 +3,10 @@
 //                       [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]
 //   kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]
 //                      [--pcm FILE] [--output-size N]
+//   kvl-testgen archive wad|grp|dsnd|pig|clu OUT [--member NAME=FILE]... [--numbered COUNT SIZE]
 // The audio is a fixed test signal, or for xa the 16-bit little-endian
-// interleaved samples of --pcm FILE.
+// interleaved samples of --pcm FILE. An archive holds the named files as
+// members, then COUNT numbered members of SIZE bytes each.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testgen/archive_builder.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
@@ -40,7 +43,8 @@ int Usage() {
                "usage: kvl-testgen wav OUT [--rate N] [--channels N] [--bits 8|16] [--frames N | --seconds S]\n"
                "                   [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]\n"
                "       kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]\n"
-               "                   [--pcm FILE] [--output-size N]\n");
+               "                   [--pcm FILE] [--output-size N]\n"
+               "       kvl-testgen archive wad|grp|dsnd|pig|clu OUT [--member NAME=FILE]... [--numbered COUNT SIZE]\n");
   return 2;
 }
 
@@ -96,7 +100,46 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+std::vector<uint8_t> ReadBytes(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = bool(in);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int WriteArchive(int argc, char** argv) {
+  kvl::testgen::ArchiveKind kind;
+  if (argc < 4 || !kvl::testgen::ParseArchiveKind(argv[2], kind)) return Usage();
+  std::vector<kvl::testgen::ArchiveMember> members;
+  for (int i = 4; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--member" && i + 1 < argc) {
+      std::string spec = argv[++i];
+      size_t eq = spec.find('=');
+      if (eq == std::string::npos) return Usage();
+      bool ok = false;
+      members.push_back({spec.substr(0, eq), ReadBytes(spec.substr(eq + 1), ok)});
+      if (!ok) {
+        std::fprintf(stderr, "kvl-testgen: cannot read %s\n", spec.c_str() + eq + 1);
+        return 1;
+      }
+    } else if (a == "--numbered" && i + 2 < argc) {
+      auto more = kvl::testgen::NumberedMembers(uint32_t(std::strtoul(argv[i + 1], nullptr, 10)),
+                                                uint32_t(std::strtoul(argv[i + 2], nullptr, 10)));
+      members.insert(members.end(), more.begin(), more.end());
+      i += 2;
+    } else {
+      return Usage();
+    }
+  }
+  if (!WriteFile(argv[3], kvl::testgen::BuildArchive(kind, members))) {
+    std::fprintf(stderr, "kvl-testgen: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "archive") return WriteArchive(argc, argv);
   Options o;
   if (!ParseOptions(argc, argv, o) || (o.kind != "wav" && o.kind != "xa")) return Usage();
   size_t frames = o.frames >= 0 ? size_t(o.frames) : size_t(o.seconds * o.rate);

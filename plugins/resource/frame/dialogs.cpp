@@ -48,6 +48,7 @@ void FillCredits(HWND dialog, const void* context) {
   const auto* texts = static_cast<const AboutTexts*>(context);
   std::string credits = std::string(texts->description) + " " + texts->version + "\r\n" +
                         kNoticeLine + "\r\n" + kContactLine;
+  if (texts->extraLine != nullptr) credits += std::string("\r\n") + texts->extraLine;
   SetDlgItemTextA(dialog, IDC_ABOUT_CREDITS, credits.c_str());
 }
 

@@ -20,6 +20,7 @@ int ShowInformationDialog(HINSTANCE instance, const char* templateName, HWND own
 struct AboutTexts {
   const char* description;  // "OWZ Plain Resource File Plug-In"
   const char* version;      // "v1.01"
+  const char* extraLine = nullptr;  // a further credits line, or none
 };
 
 // Shows the plug-in's "About" dialog template modally; returns IDOK.

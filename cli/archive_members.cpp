@@ -1,0 +1,61 @@
+#include "cli/archive_members.h"
+
+#include "host/plugins/reporting.h"
+
+namespace kvlcli {
+
+namespace {
+
+bool IsArchivePlugin(const ResourceFilePlugin* plugin) { return (plugin->Flags & KVL_FLAG_SPECIFIC) != 0; }
+
+}  // namespace
+
+ArchiveListing ListArchive(CliHost& host, const std::string& path) {
+  ArchiveListing listing;
+  for (const kvl::host::PluginEntry* e = host.Plugins().ResourcePlugins().Head; e != nullptr; e = e->Next) {
+    ResourceFilePlugin* plugin = e->Resource();
+    if (!IsArchivePlugin(plugin)) continue;
+    ArchiveEntry* chain = plugin->ListEntries(path.c_str());
+    if (chain == nullptr) continue;
+    listing.plugin = plugin;
+    for (ArchiveEntry* e = chain; e != nullptr; e = e->Next) listing.names.push_back(e->Name);
+    plugin->FreeEntries(chain);
+    break;
+  }
+  return listing;
+}
+
+ResourceHandle* OpenMember(CliHost& host, const std::string& path, const std::string& member) {
+  const ResourceFilePlugin* reporter = nullptr;
+  DWORD error = 0;
+  for (const kvl::host::PluginEntry* e = host.Plugins().ResourcePlugins().Head; e != nullptr; e = e->Next) {
+    ResourceFilePlugin* plugin = e->Resource();
+    if (!IsArchivePlugin(plugin)) continue;
+    SetLastError(0);
+    if (ResourceHandle* handle = plugin->Open(path.c_str(), member.c_str())) return handle;
+    DWORD code = GetLastError();
+    // The plug-in's own "not my format" code means another plug-in may have it.
+    if (code != KVL_PLUGIN_ERROR(2) || reporter == nullptr) {
+      reporter = plugin;
+      error = code;
+    }
+  }
+  if (reporter == nullptr) {
+    std::fprintf(stderr, "No archive plug-in is loaded.\n");
+    return nullptr;
+  }
+  SetLastError(error);
+  kvl::host::ReportError(kvl::host::Format("Cannot open file: %s (%s)", path.c_str(), member.c_str()),
+                         reporter->Instance);
+  return nullptr;
+}
+
+long long MemberSize(ResourceFilePlugin* plugin, const std::string& path, const std::string& member) {
+  ResourceHandle* handle = plugin->Open(path.c_str(), member.c_str());
+  if (handle == nullptr) return -1;
+  long long size = plugin->GetSize(handle);
+  plugin->Close(handle);
+  return size;
+}
+
+}  // namespace kvlcli

@@ -1,0 +1,10 @@
+// The CLU archive format for the archive frame. Platform-free.
+#pragma once
+
+#include "plugins/resource/frame/archive_format.h"
+
+namespace kvl::archive {
+
+extern const ArchiveFormat kCluFormat;
+
+}  // namespace kvl::archive

@@ -1,0 +1,209 @@
+#include "plugins/resource/frame/archive_directory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace kvl::archive {
+
+namespace {
+
+constexpr uint64_t k4G = uint64_t{1} << 32;
+constexpr uint32_t kEntriesPerBlock = 4096;
+constexpr std::string_view kRawSuffix = ".raw";
+
+bool BackToBack(const ArchiveFormat& format) { return format.layout.dataOffset < 0; }
+
+std::string NameField(const ArchiveFormat& format, const uint8_t* entry) {
+  const char* name = reinterpret_cast<const char*>(entry + format.layout.nameOffset);
+  const void* zero = std::memchr(name, 0, format.layout.nameWidth);
+  size_t length = zero != nullptr ? static_cast<const char*>(zero) - name : format.layout.nameWidth;
+  return std::string(name, length);
+}
+
+Member DecodeAt(const ArchiveFormat& format, const Directory& directory, const uint8_t* entry,
+                uint32_t index, uint64_t start) {
+  Member m;
+  m.index = index;
+  if (format.layout.nameWidth != 0) m.directoryName = NameField(format, entry);
+  m.size = ReadLe32(entry + format.layout.sizeOffset);
+  m.start = BackToBack(format) ? start : directory.dataStart + ReadLe32(entry + format.layout.dataOffset);
+  return m;
+}
+
+// Where back-to-back member `index` starts: the data start plus the sizes
+// of the entries before it, read again in blocks. False when the directory
+// ends early.
+bool SumSizesBefore(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened, uint32_t index,
+                    uint64_t& start) {
+  const uint32_t entrySize = format.layout.entrySize;
+  std::vector<uint8_t> block(size_t{std::min(index, kEntriesPerBlock)} * entrySize);
+  start = opened.directory.dataStart;
+  uint64_t offset = opened.directory.start;
+  for (uint32_t done = 0; done < index;) {
+    uint32_t want = std::min(index - done, kEntriesPerBlock);
+    if (file.ReadAt(offset, block.data(), size_t{want} * entrySize) != size_t{want} * entrySize) return false;
+    for (uint32_t i = 0; i < want; ++i) start += ReadLe32(block.data() + size_t{i} * entrySize + format.layout.sizeOffset);
+    done += want;
+    offset += uint64_t{want} * entrySize;
+  }
+  return true;
+}
+
+// The member at `index`: one entry read directly, or for back-to-back data
+// a walk that sums the sizes before it. Nothing when the directory ends
+// before it.
+std::optional<Member> ReadMemberAt(ByteReader& file, const ArchiveFormat& format,
+                                   const OpenedDirectory& opened, uint32_t index) {
+  if (index >= opened.count) return std::nullopt;
+  uint8_t entry[64] = {};
+  uint32_t size = format.layout.entrySize;
+  uint64_t offset = opened.directory.start + uint64_t{size} * index;
+  if (file.ReadAt(offset, entry, size) != size) return std::nullopt;
+  uint64_t start = 0;
+  if (BackToBack(format) && !SumSizesBefore(file, format, opened, index, start)) return std::nullopt;
+  return DecodeAt(format, opened.directory, entry, index, start);
+}
+
+// The directory name the text after the index (or the whole name) asks for.
+std::string WantedName(const ArchiveFormat& format, std::string_view text) {
+  if (format.nameRule == NameRule::RawSuffix) {
+    if (text.size() >= kRawSuffix.size() && text.substr(text.size() - kRawSuffix.size()) == kRawSuffix) {
+      return std::string(text.substr(0, text.size() - kRawSuffix.size()));
+    }
+    return std::string(text.substr(0, text.find('.')));
+  }
+  return std::string(text.substr(0, format.layout.nameWidth));
+}
+
+FindResult Found(const Member& member) {
+  if (!ToWindow32(member)) return {};
+  return {FindStatus::Found, member};
+}
+
+}  // namespace
+
+uint32_t ReadLe32(const uint8_t* b) {
+  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+std::optional<OpenedDirectory> DetectDirectory(ByteReader& file, const ArchiveFormat& format) {
+  std::optional<Directory> directory = format.detect(file);
+  if (!directory) return std::nullopt;
+  uint64_t size = file.Size();
+  uint64_t fit = directory->start <= size ? (size - directory->start) / format.layout.entrySize : 0;
+  OpenedDirectory opened{*directory, static_cast<uint32_t>(std::min<uint64_t>(directory->storedCount, fit))};
+  return opened;
+}
+
+EntryDecoder::EntryDecoder(const ArchiveFormat& format, const Directory& directory)
+    : format_(format), directory_(directory), running_(directory.dataStart) {}
+
+Member EntryDecoder::Next(const uint8_t* entry) {
+  Member m = DecodeAt(format_, directory_, entry, index_++, running_);
+  running_ += m.size;
+  return m;
+}
+
+void WalkDirectory(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                   const std::function<bool(const Member&)>& visit) {
+  const uint32_t entrySize = format.layout.entrySize;
+  std::vector<uint8_t> block(size_t{std::min(opened.count, kEntriesPerBlock)} * entrySize);
+  EntryDecoder decoder(format, opened.directory);
+  uint64_t offset = opened.directory.start;
+  for (uint32_t done = 0; done < opened.count;) {
+    uint32_t want = std::min(opened.count - done, kEntriesPerBlock);
+    size_t got = file.ReadAt(offset, block.data(), size_t{want} * entrySize) / entrySize;
+    for (size_t i = 0; i < got; ++i) {
+      if (!visit(decoder.Next(block.data() + i * entrySize))) return;
+    }
+    if (got < want) return;
+    done += want;
+    offset += uint64_t{want} * entrySize;
+  }
+}
+
+std::string BaseName(const ArchiveFormat& format, const Member& member) {
+  switch (format.nameRule) {
+    case NameRule::RawSuffix:
+      return member.directoryName + std::string(kRawSuffix);
+    case NameRule::ClusterIndex: {
+      char text[32];
+      std::snprintf(text, sizeof text, "%08lX.CLUSFX", static_cast<unsigned long>(member.index));
+      return text;
+    }
+    case NameRule::DirectoryName:
+      break;
+  }
+  return member.directoryName;
+}
+
+MemberNamer::MemberNamer(const ArchiveFormat& format, bool addIndex) : format_(format), addIndex_(addIndex) {}
+
+std::string MemberNamer::Name(const Member& member) {
+  std::string base = BaseName(format_, member);
+  if (!format_.indexOption) return base;
+  bool prefix = addIndex_;
+  if (!prefix) {
+    bool unique = seen_.insert(member.directoryName).second;
+    prefix = !unique || member.directoryName.find('/') != std::string::npos;
+  }
+  if (!prefix) return base;
+  char index[16];
+  std::snprintf(index, sizeof index, "%lX/", static_cast<unsigned long>(member.index));
+  return index + base;
+}
+
+uint32_t ReadHexIndex(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  auto digit = [&](size_t at) -> int {
+    if (at >= text.size()) return -1;
+    char c = text[at];
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && digit(i + 2) >= 0) {
+    i += 2;
+  }
+  uint64_t value = 0;
+  for (int d; (d = digit(i)) >= 0; ++i) {
+    value = std::min<uint64_t>(value * 16 + d, 0xFFFFFFFFu);
+  }
+  return static_cast<uint32_t>(value);
+}
+
+FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                      std::string_view memberName) {
+  if (format.nameRule == NameRule::ClusterIndex) {
+    std::optional<Member> m = ReadMemberAt(file, format, opened, ReadHexIndex(memberName));
+    return m ? Found(*m) : FindResult{};
+  }
+  size_t slash = memberName.find('/');
+  if (slash != std::string_view::npos) {
+    uint32_t index = ReadHexIndex(memberName.substr(0, slash));
+    std::string wanted = WantedName(format, memberName.substr(slash + 1));
+    if (index >= opened.count) return {};
+    std::optional<Member> m = ReadMemberAt(file, format, opened, index);
+    if (!m) return {BackToBack(format) ? FindStatus::WalkError : FindStatus::NotFound, {}};
+    return m->directoryName == wanted ? Found(*m) : FindResult{};
+  }
+  std::string wanted = WantedName(format, memberName);
+  FindResult result;
+  WalkDirectory(file, format, opened, [&](const Member& m) {
+    if (m.directoryName != wanted) return true;
+    result = Found(m);
+    return false;
+  });
+  return result;
+}
+
+std::optional<Window32> ToWindow32(const Member& member) {
+  if (member.start >= k4G) return std::nullopt;
+  uint64_t size = std::min<uint64_t>(member.size, k4G - member.start);
+  return Window32{static_cast<uint32_t>(member.start), static_cast<uint32_t>(size)};
+}
+
+}  // namespace kvl::archive

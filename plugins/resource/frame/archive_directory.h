@@ -1,0 +1,94 @@
+// The archive frame's platform-free core: walking a format's directory,
+// naming members and finding the member a name stands for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "plugins/resource/frame/archive_format.h"
+
+namespace kvl::archive {
+
+// One member as the directory describes it.
+struct Member {
+  uint32_t index = 0;
+  std::string directoryName;  // the name field up to its first zero byte ("" without names)
+  uint64_t start = 0;         // absolute offset in the archive
+  uint32_t size = 0;
+};
+
+// The directory of a file after detection. `count` is N limited to the
+// entries that lie whole inside the file, so a header cannot make the
+// frame read or allocate past the file.
+struct OpenedDirectory {
+  Directory directory;
+  uint32_t count = 0;
+};
+std::optional<OpenedDirectory> DetectDirectory(ByteReader& file, const ArchiveFormat& format);
+
+// Decodes entries in directory order; for back-to-back data it sums the
+// sizes of the entries before.
+class EntryDecoder {
+ public:
+  EntryDecoder(const ArchiveFormat& format, const Directory& directory);
+  Member Next(const uint8_t* entry);
+
+ private:
+  const ArchiveFormat& format_;
+  const Directory& directory_;
+  uint32_t index_ = 0;
+  uint64_t running_;
+};
+
+// Calls visit for every entry, reading the directory in blocks and
+// stopping early when the file ends or visit returns false.
+void WalkDirectory(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                   const std::function<bool(const Member&)>& visit);
+
+// The name a member is listed under without the index prefix.
+std::string BaseName(const ArchiveFormat& format, const Member& member);
+
+// Builds member names in directory order. With the index option on every
+// name starts with "%lX/"; with it off a member gets the prefix only when
+// its bare name would not open it: its directory name holds a slash or an
+// earlier member has the same name.
+class MemberNamer {
+ public:
+  MemberNamer(const ArchiveFormat& format, bool addIndex);
+  std::string Name(const Member& member);
+
+ private:
+  const ArchiveFormat& format_;
+  bool addIndex_;
+  std::unordered_set<std::string> seen_;
+};
+
+// A hexadecimal number at the start of text: leading white space and a 0x
+// prefix are skipped, reading stops at the first other character, no
+// digits give 0 and values past 32 bits give 0xFFFFFFFF.
+uint32_t ReadHexIndex(std::string_view text);
+
+enum class FindStatus { Found, NotFound, WalkError };
+struct FindResult {
+  FindStatus status = FindStatus::NotFound;
+  Member member;
+};
+
+// The member a name from MemberNamer (or a user) stands for.
+FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                      std::string_view memberName);
+
+// A member's start and size as a 32-bit window of the archive: sizes that
+// would end past 4 GB are cut there. Nothing for a start past 32 bits.
+struct Window32 {
+  uint32_t start;
+  uint32_t size;
+};
+inline bool operator==(const Window32& a, const Window32& b) { return a.start == b.start && a.size == b.size; }
+std::optional<Window32> ToWindow32(const Member& member);
+
+}  // namespace kvl::archive

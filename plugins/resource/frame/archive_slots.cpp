@@ -1,0 +1,164 @@
+// The slots every archive plug-in shares: settings, Config and About, the
+// member list, and Open's search for a member.
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+
+#include "plugins/audio/frame/config_dialog.h"
+#include "plugins/resource/frame/archive_directory.h"
+#include "plugins/resource/frame/archive_file.h"
+#include "plugins/resource/frame/archive_plugin.h"
+#include "plugins/resource/frame/dialogs.h"
+#include "plugins/resource/frame/entry_chain.h"
+#include "plugins/resource/frame/frame_resources.h"
+#include "plugins/resource/frame/member_window.h"
+#include "plugins/resource/frame/selection_dialog.h"
+
+namespace kvl::archive {
+
+namespace {
+
+ArchiveEntry* ListAll(FileReader& file, const ArchiveFormat& format, const OpenedDirectory& opened) {
+  EntryChain chain;
+  MemberNamer namer(format, AddIndex());
+  bool complete = true;
+  WalkDirectory(file, format, opened, [&](const Member& m) {
+    complete = chain.Append(namer.Name(m));
+    return complete;
+  });
+  return complete ? chain.Release() : nullptr;
+}
+
+ArchiveEntry* ListMembers(const char* path) {
+  const ArchivePlugin& plugin = ThisArchive();
+  ArchiveFile file(path);
+  if (!file.IsOpen()) return nullptr;
+  std::optional<OpenedDirectory> opened = DetectDirectory(file.Reader(), *plugin.format);
+  if (!opened || opened->directory.storedCount == 0) return nullptr;
+  if (AskSelect()) return RunSelectionDialog(plugin, path, file.Reader(), *opened);
+  return ListAll(file.Reader(), *plugin.format, *opened);
+}
+
+DWORD FindError(FindStatus status) {
+  return KVL_PLUGIN_ERROR(status == FindStatus::WalkError ? IDS_ARCHIVE_WALK_ERROR : IDS_ARCHIVE_NO_MEMBER);
+}
+
+ResourceHandle* OpenMember(const char* path, const char* name) {
+  const ArchivePlugin& plugin = ThisArchive();
+  ArchiveFile file(path);
+  if (!file.IsOpen()) return nullptr;
+  DWORD error = 0;
+  std::optional<OpenedDirectory> opened = DetectDirectory(file.Reader(), *plugin.format);
+  FindResult found;
+  if (!opened) {
+    error = KVL_PLUGIN_ERROR(IDS_ARCHIVE_NOT_FORMAT);
+  } else {
+    found = FindMember(file.Reader(), *plugin.format, *opened, name != nullptr ? name : "");
+    if (found.status != FindStatus::Found) error = FindError(found.status);
+  }
+  if (error != 0) {
+    CloseHandle(file.Release());
+    SetLastError(error);
+    return nullptr;
+  }
+  Window32 window = *ToWindow32(found.member);
+  ResourceHandle* handle = NewMemberHandle(plugin.descriptor, file.Reader().Handle(), window.start, window.size);
+  if (handle == nullptr) {
+    CloseHandle(file.Release());
+    SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
+    return nullptr;
+  }
+  file.Release();
+  MemberSeek(handle, 0, FILE_BEGIN);
+  return handle;
+}
+
+int WINAPI Config(HWND owner) {
+  const ArchivePlugin& p = ThisArchive();
+  return audio::ShowConfigDialog(p.descriptor->Instance, owner, p.options, p.defaultsButton);
+}
+
+int WINAPI About(HWND owner) {
+  const ArchivePlugin& p = ThisArchive();
+  return frame::ShowAboutDialog(p.descriptor->Instance, owner,
+                                {p.descriptor->Description, p.descriptor->VersionText, p.aboutExtraLine});
+}
+
+int WINAPI Init() {
+  const ArchivePlugin& p = ThisArchive();
+  DisableThreadLibraryCalls(p.descriptor->Instance);
+  audio::LoadOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
+  return 1;
+}
+
+int WINAPI Shutdown() {
+  const ArchivePlugin& p = ThisArchive();
+  audio::SaveOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
+  return 1;
+}
+
+ArchiveEntry* WINAPI ListEntries(const char* path) {
+  try {
+    return ListMembers(path);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+ResourceHandle* WINAPI Open(const char* path, const char* name) {
+  try {
+    return OpenMember(path, name);
+  } catch (...) {
+    SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+bool AskSelect() { return ThisArchive().options.values[0]; }
+
+bool AddIndex() {
+  const audio::OptionsView& options = ThisArchive().options;
+  return options.values.size() > 1 && options.values[1];
+}
+
+bool EntryChain::Append(const std::string& name) {
+  auto* entry = static_cast<ArchiveEntry*>(GlobalAlloc(GPTR, sizeof(ArchiveEntry)));
+  if (entry == nullptr) return false;
+  lstrcpynA(entry->Name, name.c_str(), KVL_ENTRY_NAME_SIZE);
+  (tail_ != nullptr ? tail_->Next : head_) = entry;
+  tail_ = entry;
+  return true;
+}
+
+ArchiveEntry* EntryChain::Release() {
+  ArchiveEntry* head = head_;
+  head_ = tail_ = nullptr;
+  return head;
+}
+
+void EntryChain::FreeEntryChain(ArchiveEntry* list) {
+  while (list != nullptr) {
+    ArchiveEntry* next = list->Next;
+    GlobalFree(list);
+    list = next;
+  }
+}
+
+BOOL WINAPI FreeEntries(ArchiveEntry* list) {
+  EntryChain::FreeEntryChain(list);
+  return TRUE;
+}
+
+ResourceFilePlugin ArchiveDescriptor(const char* description, const char* version, const char* filter,
+                                     const char* typeName) {
+  return {KVL_INTERFACE_VERSION, KVL_FLAG_SPECIFIC, nullptr, nullptr, nullptr, description, version, filter,
+          typeName, Config, About, Init, Shutdown, ListEntries, FreeEntries, Open, MemberClose,
+          MemberGetSize, MemberTell, MemberIsEof, MemberSeek, MemberRead};
+}
+
+}  // namespace kvl::archive
+
+extern "C" ResourceFilePlugin* WINAPI GetResourceFilePlugin() { return kvl::archive::ThisArchive().descriptor; }

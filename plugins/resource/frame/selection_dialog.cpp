@@ -1,0 +1,234 @@
+#include "plugins/resource/frame/selection_dialog.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "plugins/resource/frame/dialogs.h"
+#include "plugins/resource/frame/entry_chain.h"
+#include "plugins/resource/frame/frame_resources.h"
+#include "plugins/resource/frame/selection_list.h"
+
+namespace kvl::archive {
+
+namespace {
+
+struct Selection {
+  const ArchivePlugin& plugin;
+  const char* path;
+  ByteReader& file;
+  const OpenedDirectory& opened;
+  std::vector<Member> members;
+  bool extensionsCollected = false;
+};
+
+const SelectDialogValues& Values(const Selection& s) { return s.plugin.select; }
+
+void SetStatus(HWND dialog, const Selection& s, const char* text) {
+  SendDlgItemMessageA(dialog, Values(s).statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// Moves the progress bar to 100 × done / total, repainting only when the
+// bar changes.
+void SetProgress(HWND dialog, const Selection& s, size_t done, size_t total) {
+  int percent = total == 0 ? 0 : MulDiv(100, static_cast<int>(done), static_cast<int>(total));
+  HWND bar = GetDlgItem(dialog, Values(s).progressBar);
+  if (static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)) == percent) return;
+  SendMessageA(bar, PBM_SETPOS, percent, 0);
+  UpdateWindow(dialog);
+}
+
+HWND List(HWND dialog) { return GetDlgItem(dialog, IDC_SELECT_LIST); }
+
+void AddExtension(HWND dialog, const std::string& name) {
+  std::optional<std::string> pattern = ExtensionPattern(name);
+  if (!pattern) return;
+  HWND box = GetDlgItem(dialog, IDC_SELECT_FILTER);
+  int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[MAX_PATH] = {};
+    if (SendMessageA(box, CB_GETLBTEXTLEN, i, 0) >= MAX_PATH) continue;
+    SendMessageA(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    if (EqualIgnoringCase(text, *pattern)) return;
+  }
+  SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pattern->c_str()));
+}
+
+void FillList(HWND dialog, Selection& s, const std::string* filter) {
+  SetProgress(dialog, s, 0, 0);
+  HWND list = List(dialog);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  bool collect = Values(s).filterBox && filter == nullptr && !s.extensionsCollected;
+  for (size_t i = 0; i < s.members.size(); ++i) {
+    const Member& m = s.members[i];
+    std::string name = BaseName(*s.plugin.format, m);
+    if (filter == nullptr || PassesFilter(*filter, name)) {
+      std::string line = ListLine(Values(s).listLine, name, m.size);
+      LRESULT item = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+      if (item >= 0) SendMessageA(list, LB_SETITEMDATA, item, static_cast<LPARAM>(i));
+    }
+    if (collect) AddExtension(dialog, name);
+    SetProgress(dialog, s, i + 1, s.members.size());
+  }
+  s.extensionsCollected = s.extensionsCollected || collect;
+  SetProgress(dialog, s, 0, 0);
+}
+
+std::vector<int> SelectedItems(HWND dialog) {
+  HWND list = List(dialog);
+  LRESULT count = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
+  std::vector<int> items(count > 0 ? static_cast<size_t>(count) : 0);
+  if (!items.empty()) {
+    SendMessageA(list, LB_GETSELITEMS, items.size(), reinterpret_cast<LPARAM>(items.data()));
+  }
+  return items;
+}
+
+// The chain of the selected members, named as the plug-in lists them
+// (every member is named in directory order, so a duplicate name gets the
+// same index prefix as in the full list).
+ArchiveEntry* BuildChain(HWND dialog, Selection& s) {
+  SetStatus(dialog, s, "Checking selection...");
+  SetProgress(dialog, s, 0, 0);
+  MemberNamer namer(*s.plugin.format, AddIndex());
+  std::vector<std::string> names;
+  names.reserve(s.members.size());
+  for (const Member& m : s.members) names.push_back(namer.Name(m));
+  std::vector<int> items = SelectedItems(dialog);
+  EntryChain chain;
+  for (size_t k = 0; k < items.size(); ++k) {
+    LRESULT data = SendMessageA(List(dialog), LB_GETITEMDATA, items[k], 0);
+    if (data >= 0 && static_cast<size_t>(data) < names.size() && !chain.Append(names[data])) return nullptr;
+    SetProgress(dialog, s, k + 1, items.size());
+  }
+  SetProgress(dialog, s, 0, 0);
+  return chain.Release();
+}
+
+void Invert(HWND dialog, Selection& s) {
+  std::vector<int> items = SelectedItems(dialog);
+  SendMessageA(List(dialog), LB_SETSEL, TRUE, -1);
+  SetStatus(dialog, s, "Inverting selection...");
+  for (size_t k = 0; k < items.size(); ++k) {
+    SendMessageA(List(dialog), LB_SETSEL, FALSE, items[k]);
+    SetProgress(dialog, s, k + 1, items.size());
+  }
+  SetProgress(dialog, s, 0, 0);
+  SetStatus(dialog, s, "Ready");
+}
+
+void Refilter(HWND dialog, Selection& s) {
+  char text[MAX_PATH] = {};
+  GetDlgItemTextA(dialog, IDC_SELECT_FILTER, text, sizeof text);
+  std::string filter = text;
+  SetStatus(dialog, s, "Filtering list...");
+  FillList(dialog, s, &filter);
+  SetStatus(dialog, s, "Ready");
+}
+
+void LayOut(HWND dialog, const Selection& s) {
+  char caption[MAX_PATH + 128];
+  std::string file(CaptionFileName(s.path, Values(s).laterSeparator));
+  wsprintfA(caption, Values(s).captionFormat, file.substr(0, MAX_PATH).c_str());
+  SetWindowTextA(dialog, caption);
+  RECT status{}, progress{}, list{};
+  GetClientRect(GetDlgItem(dialog, Values(s).statusBar), &status);
+  GetClientRect(GetDlgItem(dialog, Values(s).progressBar), &progress);
+  int edge = status.right - progress.right - Values(s).statusMargin;
+  SendDlgItemMessageA(dialog, Values(s).statusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&edge));
+  SendDlgItemMessageA(dialog, Values(s).progressBar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+  SendDlgItemMessageA(dialog, Values(s).progressBar, PBM_SETPOS, 0, 0);
+  GetClientRect(List(dialog), &list);
+  int tab = list.right / Values(s).tabDivisor;
+  SendMessageA(List(dialog), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab));
+  if (Values(s).filterBox) {
+    SendDlgItemMessageA(dialog, IDC_SELECT_FILTER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("*.*"));
+    SendDlgItemMessageA(dialog, IDC_SELECT_FILTER, CB_SETCURSEL, 0, 0);
+  }
+}
+
+// Reads the whole directory; false when it cannot be held or read.
+bool ReadDirectory(HWND dialog, Selection& s) {
+  const uint32_t n = s.opened.count;
+  const uint32_t entrySize = s.plugin.format->layout.entrySize;
+  SetStatus(dialog, s, "Allocating memory for list...");
+  SendMessageA(List(dialog), LB_INITSTORAGE, n, static_cast<LPARAM>(n) * Values(s).storagePerItem);
+  std::vector<uint8_t> directory;
+  try {
+    directory.resize(size_t{n} * entrySize);
+    s.members.reserve(n);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  SetStatus(dialog, s, Values(s).readingStatus);
+  if (s.file.ReadAt(s.opened.directory.start, directory.data(), directory.size()) != directory.size()) return false;
+  EntryDecoder decoder(*s.plugin.format, s.opened.directory);
+  for (uint32_t i = 0; i < n; ++i) s.members.push_back(decoder.Next(directory.data() + size_t{i} * entrySize));
+  return true;
+}
+
+void Initialise(HWND dialog, Selection& s) {
+  frame::CenterDialog(dialog);
+  LayOut(dialog, s);
+  ShowWindow(dialog, SW_SHOW);
+  if (!ReadDirectory(dialog, s)) {
+    EndDialog(dialog, 0);
+    return;
+  }
+  SetStatus(dialog, s, "Filling file list...");
+  FillList(dialog, s, nullptr);
+  SetStatus(dialog, s, "Ready");
+}
+
+bool Command(HWND dialog, Selection& s, int id, int code) {
+  switch (id) {
+    case IDOK: EndDialog(dialog, reinterpret_cast<INT_PTR>(BuildChain(dialog, s))); return true;
+    case IDCANCEL: EndDialog(dialog, 0); return true;
+    case IDC_SELECT_ALL: SendMessageA(List(dialog), LB_SETSEL, TRUE, -1); return true;
+    case IDC_SELECT_NONE: SendMessageA(List(dialog), LB_SETSEL, FALSE, -1); return true;
+    case IDC_SELECT_INVERT: Invert(dialog, s); return true;
+    case IDC_SELECT_FILTER:
+      if (code != CBN_SELCHANGE || !Values(s).filterBox) return false;
+      Refilter(dialog, s);
+      return true;
+    default: return false;
+  }
+}
+
+INT_PTR CALLBACK SelectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    if (message == WM_INITDIALOG) {
+      SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      Initialise(dialog, *reinterpret_cast<Selection*>(lParam));
+      return TRUE;
+    }
+    auto* s = reinterpret_cast<Selection*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (s == nullptr) return FALSE;
+    if (message == WM_COMMAND) return Command(dialog, *s, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+    if (message == WM_CLOSE) {
+      EndDialog(dialog, 0);
+      return TRUE;
+    }
+  } catch (...) {
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+ArchiveEntry* RunSelectionDialog(const ArchivePlugin& plugin, const char* path, ByteReader& file,
+                                 const OpenedDirectory& opened) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  Selection s{plugin, path, file, opened, {}};
+  INT_PTR result = DialogBoxParamA(plugin.descriptor->Instance, "Select", GetActiveWindow(), SelectionProc,
+                                   reinterpret_cast<LPARAM>(&s));
+  return result == -1 ? nullptr : reinterpret_cast<ArchiveEntry*>(result);
+}
+
+}  // namespace kvl::archive

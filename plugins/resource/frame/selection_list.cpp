@@ -1,0 +1,58 @@
+#include "plugins/resource/frame/selection_list.h"
+
+#include <cstdio>
+
+namespace kvl::archive {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string ListLine(const char* pattern, const std::string& name, uint32_t size) {
+  char line[512];
+  std::snprintf(line, sizeof line, pattern, name.c_str(), static_cast<long>(size >> 10));
+  return line;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool PassesFilter(std::string_view filter, std::string_view name) {
+  std::string_view wanted = filter.size() > 2 ? filter.substr(2) : std::string_view();
+  if (wanted == "*") return true;
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return wanted.empty();
+  return EqualIgnoringCase(wanted, name.substr(dot + 1));
+}
+
+std::optional<std::string> ExtensionPattern(std::string_view name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  size_t backslash = name.rfind('\\');
+  size_t slash = name.rfind('/');
+  if (backslash != std::string_view::npos && backslash > dot) return std::nullopt;
+  if (slash != std::string_view::npos && slash > dot) return std::nullopt;
+  return "*" + std::string(name.substr(dot));
+}
+
+std::string_view CaptionFileName(std::string_view path, bool laterSeparator) {
+  size_t backslash = path.rfind('\\');
+  size_t slash = path.rfind('/');
+  size_t cut = std::string_view::npos;
+  if (laterSeparator) {
+    if (backslash != std::string_view::npos) cut = backslash;
+    if (slash != std::string_view::npos && (cut == std::string_view::npos || slash > cut)) cut = slash;
+  } else {
+    cut = backslash != std::string_view::npos ? backslash : slash;
+  }
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace kvl::archive

@@ -1,0 +1,233 @@
+// The four archive plug-in DLLs through their descriptors: listing, member
+// windows, Open's errors and the settings.
+#include <gtest/gtest.h>
+
+#include "plugins/resource/frame/tests/archive_dll.h"
+#include "tools/testgen/archive_builder.h"
+
+namespace kvl::test {
+namespace {
+
+using testgen::ArchiveKind;
+using testgen::ArchiveMember;
+
+struct Format {
+  const char* dll;
+  ArchiveKind kind;
+  const char* section;
+  const char* type;
+  const char* version;
+  const char* filter;  // first pattern
+};
+
+const Format kFormats[] = {
+    {"wadarc.dll", ArchiveKind::Wad, "OWZ WAD Resource File Plug-In", "WAD", "v0.91", "*.wad"},
+    {"dsndarc.dll", ArchiveKind::Dsnd, "OWZ DSND Resource File Plug-In", "DSND", "v0.91", "*.s11;*.s22"},
+    {"dsndarc.dll", ArchiveKind::Pig, "OWZ DSND Resource File Plug-In", "DSND", "v0.91", "*.s11;*.s22"},
+    {"cluarc.dll", ArchiveKind::Clu, "OWZ CLU Resource File Plug-In", "CLU", "v0.80", "*.clu"},
+    {"grparc.dll", ArchiveKind::Grp, "OWZ GRP Resource File Plug-In", "GRP", "v0.90", "*.grp"},
+};
+
+// Members with a name at each format's width limit, a duplicate and an
+// empty member.
+const std::vector<ArchiveMember> kMembers = {
+    {"SOUND1", {1, 2, 3, 4, 5}}, {"EIGHTCH8", {6, 7}}, {"SOUND1", {8}}, {"EMPTY", {}}, {"TWELVECHARS1", {9, 9, 9}}};
+
+// The member names an independent reading of the formats gives.
+std::vector<std::string> ExpectedNames(ArchiveKind kind, bool addIndex) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < kMembers.size(); ++i) {
+    std::string name = kMembers[i].name;
+    if (kind == ArchiveKind::Clu) {
+      char text[32];
+      wsprintfA(text, "%08lX.CLUSFX", static_cast<unsigned long>(i));
+      names.push_back(text);
+      continue;
+    }
+    if (kind != ArchiveKind::Grp) name = name.substr(0, 8);
+    if (kind == ArchiveKind::Dsnd || kind == ArchiveKind::Pig) name += ".raw";
+    bool prefix = addIndex || i == 2;  // the second SOUND1 opens only with its index
+    names.push_back(prefix ? std::to_string(i) + "/" + name : name);
+  }
+  return names;
+}
+
+class ArchivePlugins : public ::testing::TestWithParam<Format> {
+ protected:
+  std::string Write(const std::vector<ArchiveMember>& members, const TempDir& dir) {
+    std::string path = dir.File("archive.bin");
+    WriteFileBytes(path, testgen::BuildArchive(GetParam().kind, members));
+    return path;
+  }
+};
+
+TEST_P(ArchivePlugins, Descriptor) {
+  ArchiveDll d(GetParam().dll, "");
+  EXPECT_EQ(d->Version, 0x100u);
+  EXPECT_EQ(d->Flags, 1u);
+  EXPECT_STREQ(d->Description, GetParam().section);
+  EXPECT_STREQ(d->TypeName, GetParam().type);
+  EXPECT_STREQ(d->VersionText, GetParam().version);
+  EXPECT_STREQ(d->Filter + strlen(d->Filter) + 1, GetParam().filter);
+  for (auto slot : {reinterpret_cast<void*>(d->Config), reinterpret_cast<void*>(d->About),
+                    reinterpret_cast<void*>(d->Init), reinterpret_cast<void*>(d->Shutdown)}) {
+    EXPECT_NE(slot, nullptr);
+  }
+}
+
+TEST_P(ArchivePlugins, ListsEveryMemberAndReadsItsBytesWithAndWithoutTheIndex) {
+  for (bool addIndex : {true, false}) {
+    ArchiveDll d(GetParam().dll, ArchiveIni(GetParam().section, false, addIndex));
+    std::string path = Write(kMembers, d.Dir());
+    std::vector<std::string> names = d.List(path);
+    ASSERT_EQ(names, ExpectedNames(GetParam().kind, addIndex)) << addIndex;
+    for (size_t i = 0; i < names.size(); ++i) {
+      bool opened = false;
+      EXPECT_EQ(d.ReadMember(path, names[i], &opened), kMembers[i].data) << names[i];
+      EXPECT_TRUE(opened) << names[i];
+    }
+  }
+}
+
+TEST_P(ArchivePlugins, ManyMembersAllOpen) {
+  ArchiveDll d(GetParam().dll, ArchiveIni(GetParam().section, false, true));
+  std::vector<ArchiveMember> members = testgen::NumberedMembers(3000, 7);
+  std::string path = Write(members, d.Dir());
+  std::vector<std::string> names = d.List(path);
+  ASSERT_EQ(names.size(), members.size());
+  for (size_t i : {size_t{0}, size_t{1234}, size_t{2999}}) EXPECT_EQ(d.ReadMember(path, names[i]), members[i].data);
+}
+
+TEST_P(ArchivePlugins, MemberWindowSlots) {
+  ArchiveDll d(GetParam().dll, ArchiveIni(GetParam().section, false, true));
+  std::string path = Write(kMembers, d.Dir());
+  std::string name = d.List(path)[1];
+  ResourceHandle* h = d->Open(path.c_str(), name.c_str());
+  ASSERT_NE(h, nullptr);
+  uint8_t buffer[16] = {};
+  DWORD got = 99;
+  EXPECT_EQ(d->GetSize(h), 2u);
+  EXPECT_EQ(d->Seek(h, 0, 2), 2u);
+  EXPECT_TRUE(d->IsEof(h));
+  EXPECT_TRUE(d->Read(h, buffer, sizeof buffer, &got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(d->Seek(h, 10, 0), 10u);
+  EXPECT_TRUE(d->Read(h, buffer, sizeof buffer, &got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(d->Seek(h, -1, 0), 0xFFFFFFFFu);  // before the member: the file position lies before it
+  EXPECT_TRUE(d->IsEof(h));
+  EXPECT_TRUE(d->Read(h, buffer, sizeof buffer, &got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(d->Seek(h, 1, 1), 0u);
+  EXPECT_FALSE(d->IsEof(h));
+  EXPECT_EQ(d->Seek(h, 1, 1), 1u);
+  EXPECT_EQ(d->Tell(h), 1u);
+  EXPECT_TRUE(d->Read(h, buffer, sizeof buffer, &got));
+  EXPECT_EQ(got, 1u);
+  EXPECT_EQ(buffer[0], 7);
+  EXPECT_EQ(d->Seek(h, -1, 2), 1u);
+  EXPECT_EQ(d->Seek(h, 0, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(d->Tell(h), 1u);
+  EXPECT_TRUE(d->Close(h));
+  // Null handles.
+  EXPECT_TRUE(d->Close(nullptr));
+  EXPECT_EQ(d->GetSize(nullptr), 0xFFFFFFFFu);
+  EXPECT_EQ(d->Tell(nullptr), 0xFFFFFFFFu);
+  EXPECT_TRUE(d->IsEof(nullptr));
+  EXPECT_EQ(d->Seek(nullptr, 0, 0), 0xFFFFFFFFu);
+  got = 5;
+  EXPECT_FALSE(d->Read(nullptr, buffer, 1, &got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_TRUE(d->FreeEntries(nullptr));
+}
+
+TEST_P(ArchivePlugins, LastMemberEndsAtItsSizeAndSeekBeforeTheFileIsRefused) {
+  ArchiveDll d(GetParam().dll, ArchiveIni(GetParam().section, false, true));
+  std::vector<ArchiveMember> members = {{"FIRST", {1, 2, 3}}, {"LAST", {4, 5, 6, 7}}};
+  std::string path = Write(members, d.Dir());
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  bytes.insert(bytes.end(), {0xEE, 0xEE});  // bytes after the last member are not part of it
+  WriteFileBytes(path, bytes);
+  std::vector<std::string> names = d.List(path);
+  if (GetParam().kind == ArchiveKind::Pig) {
+    EXPECT_TRUE(names.empty());  // a PIG must end with its last sound
+    return;
+  }
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(d.ReadMember(path, names[1]), members[1].data);
+}
+
+TEST_P(ArchivePlugins, OpenErrors) {
+  ArchiveDll d(GetParam().dll, ArchiveIni(GetParam().section, false, true));
+  std::string path = Write(kMembers, d.Dir());
+  std::string other = d.Dir().File("other.bin");
+  WriteFileBytes(other, std::vector<uint8_t>(64, 'x'));
+  struct Case {
+    std::string path;
+    std::string name;
+    DWORD error;
+  } cases[] = {
+      {other, "0/SOUND1", 0x20000002},
+      {path, "FFFF/SOUND1", 0x20000003},
+      {path, "99999999", 0x20000003},
+      {d.Dir().File("missing.bin"), "SOUND1", ERROR_FILE_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    bool opened = true;
+    DWORD error = 0;
+    d.ReadMember(c.path, c.name, &opened, &error);
+    EXPECT_FALSE(opened) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+  bool listed = true;
+  d.List(other, &listed);
+  EXPECT_FALSE(listed);
+  if (GetParam().kind != ArchiveKind::Clu) {
+    bool opened = true;
+    DWORD error = 0;
+    d.ReadMember(path, "NOSUCH", &opened, &error);
+    EXPECT_EQ(error, 0x20000003u);
+  }
+  // Every failure closed the archive: it can be replaced at once.
+  EXPECT_TRUE(DeleteFileA(path.c_str()));
+}
+
+TEST_P(ArchivePlugins, SettingsComeFromTheIniAndGoBackAtShutdown) {
+  ArchiveDll d(GetParam().dll, ArchiveIni(GetParam().section, false, false));
+  d->Shutdown();
+  char text[16] = {};
+  GetPrivateProfileStringA(GetParam().section, "AskSelect", "", text, sizeof text, d.IniPath().c_str());
+  EXPECT_STREQ(text, "off");
+  GetPrivateProfileStringA(GetParam().section, "AddIndex", "", text, sizeof text, d.IniPath().c_str());
+  EXPECT_STREQ(text, GetParam().kind == ArchiveKind::Clu ? "Off" : "off");  // cluarc has no AddIndex: left as it was
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ArchivePlugins, ::testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.type) + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+TEST(WadPlugin, LumpPastTheFileEndOpensAndReadsNothing) {
+  ArchiveDll d("wadarc.dll", ArchiveIni("OWZ WAD Resource File Plug-In", false, true));
+  std::vector<uint8_t> wad = testgen::BuildArchive(ArchiveKind::Wad, {{"A", {1, 2}}, {"FAR", {3, 4, 5}}});
+  testgen::PutLe32(wad, wad.size() - 16, 0x7FFFFF00);  // the second lump's data offset
+  std::string path = d.Dir().File("far.wad");
+  WriteFileBytes(path, wad);
+  for (const char* name : {"1/FAR", "FAR"}) {
+    ResourceHandle* h = d->Open(path.c_str(), name);
+    ASSERT_NE(h, nullptr) << name;
+    EXPECT_EQ(d->GetSize(h), 3u);
+    uint8_t buffer[8];
+    DWORD got = 9;
+    EXPECT_TRUE(d->Read(h, buffer, sizeof buffer, &got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(d->Close(h));
+  }
+}
+
+}  // namespace
+}  // namespace kvl::test
