@@ -3,5 +3,6 @@
 #define KVL_FRAME_RESOURCES_H
 
 #define IDC_ABOUT_CREDITS 1001
+#define IDC_ABOUT_TEXT 1006
 
 #endif

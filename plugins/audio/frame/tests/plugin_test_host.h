@@ -31,8 +31,8 @@ using NodePtr = std::unique_ptr<PlaylistNode, NodeFree>;
 
 class PluginTestHost {
  public:
-  // Copies the named plug-in DLLs (and rawfile.dll) from the distribution,
-  // writes `iniText` as the INI file and loads them.
+  // Copies the named plug-in DLLs (and rawfile.dll) from the distribution
+  // (test-only plug-ins from the build tree's test plug-ins), writes `iniText` as the INI file and loads them.
   explicit PluginTestHost(const std::vector<std::string>& dlls, const std::string& iniText = "");
   ~PluginTestHost();
 
