@@ -12,6 +12,7 @@ constexpr size_t kFrames = 28;
 }  // namespace
 
 std::vector<uint8_t> EncodeEaPaired(std::span<const int16_t> samples, unsigned channels, bool shorten_last) {
+  if (channels != 1 && channels != 2) return {};
   size_t frames = samples.size() / channels;
   std::vector<uint8_t> out;
   audio::EaChannel state[2] = {};

@@ -39,6 +39,7 @@ class PluginTestHost {
   AudioFilePlugin& Audio(const char* typeName) const;
   ResourceFilePlugin& Plain() const;
   const std::string& IniPath() const { return iniPath_; }
+  const host::PluginManager& Plugins() const { return plugins_; }
   const TempDir& Dir() const { return dir_; }
 
   // Writes `bytes` as a file in the temporary directory; returns its path.
