@@ -1,15 +1,12 @@
-// How setting values are read from their INI texts. Platform-free.
+// The INI reading rules of the program's settings: the ones it shares with
+// the plug-ins (plugin/kvl_ini_rules.h), under the host's names.
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "plugin/kvl_ini_rules.h"
 
 namespace kvl::host {
 
-// A switch is off only when its text is "off" in any letter case.
-bool SwitchIsOn(std::string_view text);
-
-// A decimal integer, or nothing when the text is not one.
-std::optional<long> ParseInteger(std::string_view text);
+using kvl::ParseInteger;
+using kvl::SwitchIsOn;
 
 }  // namespace kvl::host

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/plugins/ini_rules.h"
+#include "plugin/kvl_ini_rules.h"
 #include "host/plugins/text_fields.h"
 #include "host/saving/wav_layout.h"
 #include "plugins/resource/frame/centering.h"
@@ -55,16 +55,16 @@ TEST(IniRules, Switches) {
     bool on;
   } cases[] = {{"on", true}, {"off", false}, {"OFF", false}, {"Off", false}, {"no", true},
                {"", true},   {"off ", true}, {"of", true},    {"0", true}};
-  for (const auto& c : cases) EXPECT_EQ(host::SwitchIsOn(c.text), c.on) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(SwitchIsOn(c.text), c.on) << '"' << c.text << '"';
 }
 
 TEST(IniRules, Integers) {
-  EXPECT_EQ(host::ParseInteger("256"), 256);
-  EXPECT_EQ(host::ParseInteger("-1"), -1);
-  EXPECT_EQ(host::ParseInteger(" 12"), 12);
-  EXPECT_EQ(host::ParseInteger("12kb"), 12);
-  EXPECT_EQ(host::ParseInteger("kb"), std::nullopt);
-  EXPECT_EQ(host::ParseInteger(""), std::nullopt);
+  EXPECT_EQ(ParseInteger("256"), 256);
+  EXPECT_EQ(ParseInteger("-1"), -1);
+  EXPECT_EQ(ParseInteger(" 12"), 12);
+  EXPECT_EQ(ParseInteger("12kb"), 12);
+  EXPECT_EQ(ParseInteger("kb"), std::nullopt);
+  EXPECT_EQ(ParseInteger(""), std::nullopt);
 }
 
 TEST(WavLayout, PcmHeaderFields) {

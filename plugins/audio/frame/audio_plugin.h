@@ -2,24 +2,39 @@
 // plug-in, written once. A plug-in supplies its format as a class with
 //
 //   using State = ...;                      plain per-stream record (zero-filled)
-//   static const PluginTable& Table();      texts, ID strings, probe texts
-//   static unsigned Open(OpenCall<State>&); 0, or the id of its error message
+//   static const PluginTable& Table();      texts, ID strings, probe and dialog texts
+//   static unsigned Open(OpenCall<State>&); 0, the id of its error message, or
+//                                           kOpenFailsQuietly (no error code)
 //   static bool Release(State&);            frees what the state holds; false when a free fails
 //   static uint32_t Decode(State&, ByteSource&, uint8_t* buffer, uint32_t size);
-//   static uint32_t TimeMs(ByteSource&);    GetTime's computation; -1 when unknown
-//   static bool Accepts(ByteSource&);       ProbeFile: the whole stream is an item
+//   static uint32_t TimeMs(ByteSource&[, const ItemInfo&]);   GetTime; -1 when unknown
+//   static std::optional<InfoBoxTexts> Describe(ByteSource&[, const ItemInfo&]);
+//
+// ProbeFile, one of (the first found is used; none: ProbeFile returns null):
+//
+//   static std::optional<ItemStrings> ProbeWhole(ByteSource&, const ItemInfo&);
+//                                           the whole stream is an item, with these texts
+//   static bool Accepts(ByteSource&[, const ItemInfo&]);     the whole stream is an item
+//
+// ProbeAt, one of (none: the slot is absent):
+//
+//   static std::optional<FoundItem> ProbeItem(ProbeCall&, [ProbeState&,] DWORD idIndex, DWORD offset);
+//                                           the whole result: range, next offset, texts
 //   static std::optional<uint32_t> ProbeLength(ProbeCall&, DWORD idIndex, DWORD offset);
-//                                           ProbeAt: the length of the item at offset
-//   static std::optional<InfoBoxTexts> Describe(ByteSource&);
+//                                           the length of the item at offset
 //
 // and, where it has them:
 //
+//   using ProbeState = ...;                 kept by the frame across ProbeAt calls
 //   static OptionsView Options();           options: Init loads, Config, Shutdown saves
+//   static void OptionsChanged(AudioFilePlugin&);  after Init's loading and Config's OK
 //   static void Seek(State&, ByteSource&, uint32_t ms);   the SeekTime slot
 //   static bool AcceptsIdIndex(DWORD);      ProbeAt's index check, before any message
 //   static constexpr InfoBoxControls kInfoBoxControls;    other InfoBox control ids
 //
-// and exports AudioPlugin<Format>::Descriptor() as _GetAudioFilePlugin@0.
+// The optional ItemInfo parameters give the node's texts and the resource
+// plug-in's type name. The plug-in exports AudioPlugin<Format>::Descriptor()
+// as _GetAudioFilePlugin@0.
 #pragma once
 
 #include <windows.h>
@@ -34,7 +49,9 @@
 #include "plugins/audio/frame/config_dialog.h"
 #include "plugins/audio/frame/host_byte_source.h"
 #include "plugins/audio/frame/info_box.h"
+#include "plugins/audio/frame/item_info.h"
 #include "plugins/audio/frame/mul_div.h"
+#include "plugins/audio/frame/node_item.h"
 #include "plugins/audio/frame/plugin_options.h"
 #include "plugins/audio/frame/probe_call.h"
 #include "plugins/audio/frame/slot_guard.h"
@@ -52,7 +69,14 @@ struct PluginTable {
   const char* probe_text;            // sent when ProbeAt starts
   const char* probe_accepted_text;   // sent when ProbeAt accepts
   int config_defaults_button = 0;    // id of "&Defaults" in "Config"; 0 for none
+  const char* info_refusal = nullptr;  // InfoBox warning for an item not of the format
+                                       // ("%s": the type name); null: "This is not %s file."
+  const char* about_lines = nullptr;   // further About credits lines
+  int about_text_resource = 0;         // "TEXT" resource shown in the About box; 0 for none
 };
+
+// Open's result for a failure that sets no plug-in error code.
+inline constexpr unsigned kOpenFailsQuietly = ~0u;
 
 // The PCM format Decode delivers.
 struct PcmFormat {
@@ -66,9 +90,15 @@ template <class State>
 class OpenCall {
  public:
   OpenCall(AudioFilePlugin& plugin, NodeStream* stream, AudioSeekTimeSlot seekSlot)
-      : source_(*plugin.HostStreams, stream), plugin_(plugin), stream_(stream), seekSlot_(seekSlot) {}
+      : source_(*plugin.HostStreams, stream),
+        item_(ItemInfoOf(stream)),
+        plugin_(plugin),
+        stream_(stream),
+        seekSlot_(seekSlot) {}
 
   HostByteSource& Source() { return source_; }
+  // The node's texts and the resource's type name.
+  const ItemInfo& Item() const { return item_; }
 
   // Allocates the zero-filled state from the global heap and stores it in
   // the stream; null when it cannot be allocated. On a failed Open the frame
@@ -88,10 +118,25 @@ class OpenCall {
 
  private:
   HostByteSource source_;
+  ItemInfo item_;
   AudioFilePlugin& plugin_;
   NodeStream* stream_;
   AudioSeekTimeSlot seekSlot_;
 };
+
+// The ProbeState of a format that keeps one (an empty record otherwise).
+template <class Format>
+struct ProbeStateHolder {
+  struct None {};
+  using Type = None;
+};
+template <class Format>
+  requires requires { typename Format::ProbeState; }
+struct ProbeStateHolder<Format> {
+  using Type = typename Format::ProbeState;
+};
+template <class Format>
+using ProbeStateOf = typename ProbeStateHolder<Format>::Type;
 
 template <class Format>
 class AudioPlugin {
@@ -108,6 +153,62 @@ class AudioPlugin {
  private:
   static constexpr bool kHasOptions = requires { Format::Options(); };
   static constexpr bool kSeeks = requires(State& s, ByteSource& b) { Format::Seek(s, b, 0u); };
+  static constexpr bool kHasProbeState = requires { typename Format::ProbeState; };
+  static constexpr bool kProbesItems = requires(ProbeCall& c) { Format::ProbeItem(c, DWORD(0), DWORD(0)); } ||
+                                       requires(ProbeCall& c, ProbeStateOf<Format>& p) {
+                                         Format::ProbeItem(c, p, DWORD(0), DWORD(0));
+                                       };
+  static constexpr bool kProbesLengths = requires(ProbeCall& c) { Format::ProbeLength(c, DWORD(0), DWORD(0)); };
+  static constexpr bool kProbesAt = kProbesItems || kProbesLengths;
+
+  static uint32_t TimeOf(ByteSource& source, const ItemInfo& item) {
+    if constexpr (requires { Format::TimeMs(source, item); }) {
+      return Format::TimeMs(source, item);
+    } else {
+      return Format::TimeMs(source);
+    }
+  }
+
+  static std::optional<InfoBoxTexts> DescribeOf(ByteSource& source, const ItemInfo& item) {
+    if constexpr (requires { Format::Describe(source, item); }) {
+      return Format::Describe(source, item);
+    } else {
+      return Format::Describe(source);
+    }
+  }
+
+  static std::optional<ItemStrings> ProbeWholeOf(ByteSource& source, const ItemInfo& item) {
+    if constexpr (requires { Format::ProbeWhole(source, item); }) {
+      return Format::ProbeWhole(source, item);
+    } else if constexpr (requires { Format::Accepts(source, item); }) {
+      if (!Format::Accepts(source, item)) return std::nullopt;
+      return ItemStrings{};
+    } else if constexpr (requires { Format::Accepts(source); }) {
+      if (!Format::Accepts(source)) return std::nullopt;
+      return ItemStrings{};
+    } else {
+      return std::nullopt;
+    }
+  }
+
+  static std::optional<FoundItem> ProbeItemOf(ProbeCall& call, DWORD idIndex, DWORD offset) {
+    if constexpr (kHasProbeState && kProbesItems) {
+      static typename Format::ProbeState state{};
+      return Format::ProbeItem(call, state, idIndex, offset);
+    } else if constexpr (kProbesItems) {
+      return Format::ProbeItem(call, idIndex, offset);
+    } else if constexpr (kProbesLengths) {
+      std::optional<uint32_t> length = Format::ProbeLength(call, idIndex, offset);
+      if (!length) return std::nullopt;
+      return FoundItem{offset, *length, std::nullopt, {}};
+    } else {
+      return std::nullopt;
+    }
+  }
+
+  static void AfterOptionsChanged() {
+    if constexpr (requires(AudioFilePlugin& d) { Format::OptionsChanged(d); }) Format::OptionsChanged(Descriptor());
+  }
 
   static AudioFilePlugin MakeDescriptor() {
     const PluginTable& t = Format::Table();
@@ -119,14 +220,14 @@ class AudioPlugin {
     d.Filter = t.filter;
     d.TypeName = t.type_name;
     d.IdCount = static_cast<DWORD>(t.ids.size());
-    d.IdTable = t.ids.data();
+    d.IdTable = t.ids.empty() ? nullptr : t.ids.data();
     d.About = About;
     d.Init = Init;
     d.InfoBox = InfoBox;
     d.Open = Open;
     d.Close = Close;
     d.Decode = Decode;
-    d.ProbeAt = ProbeAt;
+    if constexpr (kProbesAt) d.ProbeAt = ProbeAt;
     d.ProbeFile = ProbeFile;
     d.GetTime = GetTime;
     if constexpr (kHasOptions) {
@@ -144,6 +245,7 @@ class AudioPlugin {
     AudioFilePlugin& d = Descriptor();
     DisableThreadLibraryCalls(d.Instance);
     if constexpr (kHasOptions) LoadOptions(Format::Options(), d.IniPath, d.Description);
+    AfterOptionsChanged();
     return 1;
   } catch (...) {
     return 0;
@@ -158,7 +260,10 @@ class AudioPlugin {
 
   static int WINAPI Config(HWND owner) try {
     if constexpr (kHasOptions) {
-      return ShowConfigDialog(Descriptor().Instance, owner, Format::Options(), Format::Table().config_defaults_button);
+      int result =
+          ShowConfigDialog(Descriptor().Instance, owner, Format::Options(), Format::Table().config_defaults_button);
+      if (result == 1) AfterOptionsChanged();
+      return result;
     }
     return 0;
   } catch (...) {
@@ -167,17 +272,17 @@ class AudioPlugin {
 
   static int WINAPI About(HWND owner) try {
     AudioFilePlugin& d = Descriptor();
-    return frame::ShowAboutDialog(d.Instance, owner, {d.Description, d.VersionText});
+    const PluginTable& t = Format::Table();
+    return frame::ShowAboutDialog(d.Instance, owner,
+                                  {d.Description, d.VersionText, t.about_lines, t.about_text_resource});
   } catch (...) {
     return 0;
   }
 
   static void WINAPI InfoBox(PlaylistNode* node, HWND owner) try {
-    if constexpr (requires { Format::kInfoBoxControls; }) {
-      ShowInfoBox(Descriptor(), node, owner, Format::Describe, Format::TimeMs, Format::kInfoBoxControls);
-    } else {
-      ShowInfoBox(Descriptor(), node, owner, Format::Describe, Format::TimeMs);
-    }
+    InfoBoxFormat format{DescribeOf, TimeOf, Format::Table().info_refusal};
+    if constexpr (requires { Format::kInfoBoxControls; }) format.controls = Format::kInfoBoxControls;
+    ShowInfoBox(Descriptor(), node, owner, format);
   } catch (...) {
   }
 
@@ -196,7 +301,7 @@ class AudioPlugin {
     unsigned error = Format::Open(call);
     if (error != 0) {
       DiscardState(stream);
-      SetLastError(KVL_PLUGIN_ERROR(error));
+      if (error != kOpenFailsQuietly) SetLastError(KVL_PLUGIN_ERROR(error));
       return FALSE;
     }
     if (rate != nullptr) *rate = call.format.sample_rate;
@@ -247,17 +352,19 @@ class AudioPlugin {
     OpenedNodeStream stream(*streams, node);
     if (stream.Get() == nullptr) return -1;
     HostByteSource source(*streams, stream.Get());
-    return static_cast<LONG>(Format::TimeMs(source));
+    return static_cast<LONG>(TimeOf(source, ItemInfoOf(stream.Get())));
   } catch (...) {
     return -1;
   }
 
-  static PlaylistNode* WINAPI ProbeFile(NodeStream* stream, const char* /*resourceName*/,
-                                        const char* /*dataString*/) try {
+  static PlaylistNode* WINAPI ProbeFile(NodeStream* stream, const char* resourceName, const char* dataString) try {
     if (stream == nullptr || Streams() == nullptr) return nullptr;
     HostByteSource source(*Streams(), stream);
-    if (!Format::Accepts(source)) return nullptr;
-    return NewItemNode(0, source.Size());
+    std::optional<ItemStrings> strings = ProbeWholeOf(source, ProbedItemInfo(stream, resourceName, dataString));
+    if (!strings) return nullptr;
+    PlaylistNode* node = NewItemNode(0, source.Size());
+    if (node != nullptr) StoreItemStrings(*node, *strings);
+    return node;
   } catch (...) {
     return nullptr;
   }
@@ -271,13 +378,18 @@ class AudioPlugin {
     const PluginTable& t = Format::Table();
     ProbeCall call(progress, resource, *Streams());
     call.Status(t.probe_text);
-    std::optional<uint32_t> length = Format::ProbeLength(call, idIndex, offset);
+    std::optional<FoundItem> item = ProbeItemOf(call, idIndex, offset);
+    if (!item) return nullptr;
     // An item that would end beyond 4 GB cannot be addressed, and the
-    // scanner must never be sent back to an earlier offset.
-    if (!length || uint64_t(offset) + *length > kUnknown) return nullptr;
+    // scanner must never be sent back to the ID string or before it.
+    uint64_t end = uint64_t(item->start) + item->length;
+    uint64_t next = item->next_offset ? *item->next_offset : end;
+    if (end > kUnknown || next <= offset) return nullptr;
     call.Status(t.probe_accepted_text);
-    PlaylistNode* node = NewItemNode(offset, *length);
-    if (node != nullptr && nextOffset != nullptr) *nextOffset = offset + *length;
+    PlaylistNode* node = NewItemNode(item->start, item->length);
+    if (node == nullptr) return nullptr;
+    StoreItemStrings(*node, item->strings);
+    if (nextOffset != nullptr) *nextOffset = static_cast<DWORD>(next);
     return node;
   } catch (...) {
     return nullptr;

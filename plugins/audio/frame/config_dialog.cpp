@@ -1,5 +1,8 @@
 #include "plugins/audio/frame/config_dialog.h"
 
+#include <string>
+
+#include "plugin/kvl_ini_rules.h"
 #include "plugins/resource/frame/dialogs.h"
 
 namespace kvl::audio {
@@ -11,16 +14,52 @@ struct ConfigCall {
   int defaultsButton;
 };
 
+void ShowValue(HWND dialog, const OptionSpec& spec, long value) {
+  switch (spec.kind) {
+    case OptionKind::kSwitch:
+      CheckDlgButton(dialog, spec.check_box, value != 0 ? BST_CHECKED : BST_UNCHECKED);
+      break;
+    case OptionKind::kChoice:
+      for (size_t c = 0; c < spec.choices.size(); ++c) {
+        CheckDlgButton(dialog, spec.choices[c].radio_button, long(c) == value ? BST_CHECKED : BST_UNCHECKED);
+      }
+      break;
+    case OptionKind::kNumber:
+      SetDlgItemTextA(dialog, spec.check_box, std::to_string(value).c_str());
+      break;
+  }
+}
+
+// The value the controls show; `current` when an edit box holds no number
+// in the option's range.
+long ReadValue(HWND dialog, const OptionSpec& spec, long current) {
+  switch (spec.kind) {
+    case OptionKind::kSwitch:
+      return IsDlgButtonChecked(dialog, spec.check_box) == BST_CHECKED ? 1 : 0;
+    case OptionKind::kChoice:
+      for (size_t c = 0; c < spec.choices.size(); ++c) {
+        if (IsDlgButtonChecked(dialog, spec.choices[c].radio_button) == BST_CHECKED) return long(c);
+      }
+      return 0;  // none checked: the first
+    case OptionKind::kNumber: {
+      char text[40] = {};
+      GetDlgItemTextA(dialog, spec.check_box, text, sizeof text);
+      std::optional<long> number = ParseInteger(text);
+      return number && *number >= spec.minimum && *number <= spec.maximum ? *number : current;
+    }
+  }
+  return current;
+}
+
 void SetBoxes(HWND dialog, const OptionsView& options, bool defaults) {
   for (size_t i = 0; i < options.specs.size(); ++i) {
-    bool on = defaults ? options.specs[i].default_on : options.values[i];
-    CheckDlgButton(dialog, options.specs[i].check_box, on ? BST_CHECKED : BST_UNCHECKED);
+    ShowValue(dialog, options.specs[i], defaults ? options.specs[i].Default() : options.values[i]);
   }
 }
 
 void StoreBoxes(HWND dialog, const OptionsView& options) {
   for (size_t i = 0; i < options.specs.size(); ++i) {
-    options.values[i] = IsDlgButtonChecked(dialog, options.specs[i].check_box) == BST_CHECKED;
+    options.values[i] = ReadValue(dialog, options.specs[i], options.values[i]);
   }
 }
 

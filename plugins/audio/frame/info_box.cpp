@@ -5,6 +5,7 @@
 #include "plugins/audio/frame/host_byte_source.h"
 #include "plugins/audio/frame/info_texts.h"
 #include "plugins/audio/frame/mul_div.h"
+#include "plugins/audio/frame/node_item.h"
 #include "plugins/resource/frame/dialogs.h"
 
 namespace kvl::audio {
@@ -37,8 +38,7 @@ void Warn(const AudioFilePlugin& plugin, HWND owner, const char* text) {
 
 }  // namespace
 
-void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, DescribeFormat describe,
-                 ItemTimeMs time, const InfoBoxControls& controls) {
+void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, const InfoBoxFormat& format) {
   if (node == nullptr) return;
   const HostStreamTable* table = plugin.HostStreams;
   if (table == nullptr) {
@@ -51,16 +51,18 @@ void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, 
     return;
   }
   HostByteSource source(*table, stream.Get());
-  std::optional<InfoBoxTexts> texts = describe(source);
-  if (!texts) {
-    char text[64];
-    std::snprintf(text, sizeof text, "This is not %s file.", plugin.TypeName);
+  ItemInfo item = ItemInfoOf(stream.Get());
+  std::optional<InfoBoxTexts> texts = format.describe(source, item);
+  if (!texts || texts->refusal != nullptr) {
+    const char* refusal = texts ? texts->refusal : format.refusal != nullptr ? format.refusal : "This is not %s file.";
+    char text[160];
+    std::snprintf(text, sizeof text, refusal, plugin.TypeName);
     stream.Close();
     Warn(plugin, owner, text);
     return;
   }
-  InfoBoxValues values{node, &controls, std::move(*texts), source.Size(), static_cast<uint32_t>(node->Time)};
-  if (values.time == kUnknown) values.time = time(source);
+  InfoBoxValues values{node, &format.controls, std::move(*texts), source.Size(), static_cast<uint32_t>(node->Time)};
+  if (values.time == kUnknown) values.time = format.time(source, item);
   stream.Close();
   frame::ShowInformationDialog(plugin.Instance, "InfoBox", owner, Fill, &values);
 }

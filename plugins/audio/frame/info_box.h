@@ -11,6 +11,7 @@
 #include "plugin/kvl_plugin.h"
 #include "plugins/audio/frame/audio_frame_resources.h"
 #include "plugins/audio/frame/byte_source.h"
+#include "plugins/audio/frame/item_info.h"
 
 namespace kvl::audio {
 
@@ -18,6 +19,9 @@ namespace kvl::audio {
 struct InfoBoxTexts {
   std::string format;                 // multi-line, "\r\n" breaks
   std::optional<std::string> output;  // a second format field, where the template has one
+  // When set, the item is refused with this warning (formatted with the
+  // type name) instead of the dialog, e.g. "Incorrect %s file.".
+  const char* refusal = nullptr;
 };
 
 struct InfoBoxControls {
@@ -30,15 +34,21 @@ struct InfoBoxControls {
 };
 
 // Reads and checks the item's header; nothing when it is not accepted.
-using DescribeFormat = std::optional<InfoBoxTexts> (*)(ByteSource& source);
+using DescribeFormat = std::optional<InfoBoxTexts> (*)(ByteSource& source, const ItemInfo& item);
 // The GetTime computation on an opened item; -1 when unknown.
-using ItemTimeMs = uint32_t (*)(ByteSource& source);
+using ItemTimeMs = uint32_t (*)(ByteSource& source, const ItemInfo& item);
+
+struct InfoBoxFormat {
+  DescribeFormat describe;
+  ItemTimeMs time;
+  const char* refusal = nullptr;  // null: "This is not %s file."
+  InfoBoxControls controls = {};
+};
 
 // Opens the node, describes it and shows the dialog; warns with the
 // plug-in's description as caption when the node cannot be opened ("Cannot
-// open file.") or is not of the format ("This is not %s file."). A null
-// node does nothing.
-void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, DescribeFormat describe,
-                 ItemTimeMs time, const InfoBoxControls& controls = {});
+// open file.") or is not of the format (the refusal text with the type
+// name). A null node does nothing.
+void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, const InfoBoxFormat& format);
 
 }  // namespace kvl::audio

@@ -2,15 +2,14 @@
 
 #include <windows.h>
 
-#include "host/plugins/ini_rules.h"
+#include "plugins/audio/frame/option_texts.h"
 
 namespace kvl::audio {
 
 namespace {
 
-constexpr DWORD kValueSize = 40;
-
-const char* SwitchText(bool on) { return on ? "on" : "off"; }
+// Switches and numbers are read into 40 characters, choices into 256.
+DWORD ValueSize(const OptionSpec& spec) { return spec.kind == OptionKind::kChoice ? 256 : 40; }
 
 }  // namespace
 
@@ -18,19 +17,21 @@ void LoadOptions(OptionsView options, const char* iniPath, const char* section) 
   for (size_t i = 0; i < options.specs.size(); ++i) {
     const OptionSpec& wanted = options.specs[i];
     if (iniPath == nullptr) {
-      options.values[i] = wanted.default_on;
+      options.values[i] = wanted.Default();
       continue;
     }
-    char text[kValueSize] = {};
-    GetPrivateProfileStringA(section, wanted.key, SwitchText(wanted.default_on), text, kValueSize, iniPath);
-    options.values[i] = host::SwitchIsOn(text);
+    char text[256] = {};
+    std::string fallback = OptionText(wanted, wanted.Default());
+    GetPrivateProfileStringA(section, wanted.key, fallback.c_str(), text, ValueSize(wanted), iniPath);
+    options.values[i] = OptionValue(wanted, text);
   }
 }
 
 void SaveOptions(OptionsView options, const char* iniPath, const char* section) {
   if (iniPath == nullptr) return;
   for (size_t i = 0; i < options.specs.size(); ++i) {
-    WritePrivateProfileStringA(section, options.specs[i].key, SwitchText(options.values[i]), iniPath);
+    std::string text = OptionText(options.specs[i], options.values[i]);
+    WritePrivateProfileStringA(section, options.specs[i].key, text.c_str(), iniPath);
   }
 }
 

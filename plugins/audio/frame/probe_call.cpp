@@ -6,6 +6,16 @@ void ProbeCall::Status(const char* text) const {
   if (progress_ != nullptr) SendMessageA(progress_, KVL_PM_STEP_TEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
+void ProbeCall::ReportPosition() const {
+  if (progress_ != nullptr) SendMessageA(progress_, KVL_PM_HANDLE_PROGRESS, 0, reinterpret_cast<LPARAM>(resource_));
+}
+
+bool ProbeCall::SkipRequested() const {
+  return progress_ != nullptr && SendMessageA(progress_, KVL_PM_QUERY_SKIP, 0, 0) != 0;
+}
+
+uint32_t ProbeCall::ResourceSize() const { return resource_->Plugin->GetSize(resource_); }
+
 uint32_t ProbeCall::ReadAt(uint32_t offset, void* buffer, uint32_t count) const {
   ResourceFilePlugin* plugin = resource_->Plugin;
   plugin->Seek(resource_, static_cast<LONG>(offset), KVL_SEEK_BEGIN);

@@ -20,12 +20,22 @@ class ProbeCall {
 
   // A status line in the progress window (the current step).
   void Status(const char* text) const;
+  // Shows the resource's position in the progress window (after each block
+  // of a long walk).
+  void ReportPosition() const;
+  // Asks the progress window whether the user wants the current item
+  // skipped (or the run cancelled).
+  bool SkipRequested() const;
+  // Size of the whole resource.
+  uint32_t ResourceSize() const;
   // Moves the resource to `offset` and reads up to `count` bytes there with
   // the resource plug-in's own slots; returns the bytes read.
   uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count) const;
   // The window [offset, offset + length) of the resource as a source; the
   // resource is moved to `offset`. One window at a time.
   HostByteSource Window(uint32_t offset, uint32_t length);
+  // The whole resource as a source (positions are resource offsets).
+  HostByteSource Whole() { return Window(0, ResourceSize()); }
 
   HWND Progress() const { return progress_; }
   ResourceHandle* Resource() const { return resource_; }

@@ -44,12 +44,30 @@ INT_PTR CALLBACK InformationProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   return TRUE;
 }
 
+struct AboutCall {
+  HINSTANCE instance;
+  const AboutTexts* texts;
+};
+
+// The text of a "TEXT" resource; resources are not zero-terminated.
+std::string TextResource(HINSTANCE instance, int id) {
+  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), "TEXT");
+  HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return "No info available.";
+  return std::string(static_cast<const char*>(bytes), SizeofResource(instance, found));
+}
+
 void FillCredits(HWND dialog, const void* context) {
-  const auto* texts = static_cast<const AboutTexts*>(context);
+  const auto* call = static_cast<const AboutCall*>(context);
+  const AboutTexts* texts = call->texts;
   std::string credits = std::string(texts->description) + " " + texts->version + "\r\n" +
                         kNoticeLine + "\r\n" + kContactLine;
-  if (texts->extraLine != nullptr) credits += std::string("\r\n") + texts->extraLine;
+  if (texts->extra_lines != nullptr) credits += std::string("\r\n") + texts->extra_lines;
   SetDlgItemTextA(dialog, IDC_ABOUT_CREDITS, credits.c_str());
+  if (texts->text_resource != 0) {
+    SetDlgItemTextA(dialog, IDC_ABOUT_TEXT, TextResource(call->instance, texts->text_resource).c_str());
+  }
 }
 
 }  // namespace
@@ -73,7 +91,8 @@ int ShowInformationDialog(HINSTANCE instance, const char* templateName, HWND own
 }
 
 int ShowAboutDialog(HINSTANCE instance, HWND owner, const AboutTexts& texts) {
-  return ShowInformationDialog(instance, "About", owner, FillCredits, &texts);
+  AboutCall call{instance, &texts};
+  return ShowInformationDialog(instance, "About", owner, FillCredits, &call);
 }
 
 }  // namespace kvl::frame

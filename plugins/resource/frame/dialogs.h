@@ -20,7 +20,10 @@ int ShowInformationDialog(HINSTANCE instance, const char* templateName, HWND own
 struct AboutTexts {
   const char* description;  // "OWZ Plain Resource File Plug-In"
   const char* version;      // "v1.01"
-  const char* extraLine = nullptr;  // a further credits line, or none
+  const char* extra_lines = nullptr;  // further credits lines ("\r\n" breaks), after the notice
+  // A "TEXT" resource of the plug-in's module shown in IDC_ABOUT_TEXT, or
+  // "No info available." when it is missing; 0 for none.
+  int text_resource = 0;
 };
 
 // Shows the plug-in's "About" dialog template modally; returns IDOK.

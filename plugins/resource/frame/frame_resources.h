@@ -3,6 +3,7 @@
 #define KVL_FRAME_RESOURCES_H
 
 #define IDC_ABOUT_CREDITS 1001
+#define IDC_ABOUT_TEXT 1006
 
 /* The archive plug-ins' string tables (plug-in error code 0x20000000 + id). */
 #define IDS_ARCHIVE_NO_MEMORY 1

@@ -13,6 +13,7 @@
 #include "plugins/audio/frame/tests/dialog_driver.h"
 #include "plugins/audio/frame/tests/plugin_test_host.h"
 #include <cstring>
+#include <functional>
 
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/riff_builder.h"
@@ -206,6 +207,94 @@ TEST(AboutDialogTest, EachPluginShowsItsCredits) {
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(credits.rfind(c.credits, 0), 0u) << credits;
   }
+}
+
+// The frame's optional dialog hooks, through the test plug-in "HOOKS".
+TEST(FrameHooksDialogTest, ConfigShowsChoicesAndNumbersAndAppliesThemOnOk) {
+  const struct {
+    const char* name;
+    std::function<void(HWND)> change;
+    int button;
+    DWORD idCount;    // after the dialog
+    const char* saved;  // Start, Count, DisableSearch
+  } cases[] = {
+      {"OK", [](HWND d) { SetChecked(d, 1020, true); SetChecked(d, 1021, false); SetDlgItemTextA(d, 1030, "8");
+                          SetChecked(d, 1006, true); }, IDOK, 0, "A 8 on"},
+      {"OK with a number out of range", [](HWND d) { SetDlgItemTextA(d, 1030, "12"); }, IDOK, 2, "B 3 off"},
+      {"OK without a checked radio button", [](HWND d) { SetChecked(d, 1021, false); }, IDOK, 2, "A 3 off"},
+      {"Cancel", [](HWND d) { SetChecked(d, 1006, true); SetChecked(d, 1022, true); }, IDCANCEL, 2, "B 3 off"},
+      {"OK after Defaults", [](HWND d) { SendMessageA(d, WM_COMMAND, 1008, 0); }, IDOK, 2, "C 5 off"},
+  };
+  for (const auto& c : cases) {
+    PluginTestHost host({"hooks.dll"}, "[OWZ HOOKS Audio File Decoder]\r\nStart=B\r\nCount=3\r\n");
+    AudioFilePlugin& hooks = host.Audio("HOOKS");
+    std::string shownStart, shownCount;
+    bool shown = DriveDialog(
+        "HOOKS Plug-In Configuration",
+        [&](HWND dialog) {
+          shownStart = std::string(IsChecked(dialog, 1020) ? "A" : "") + (IsChecked(dialog, 1021) ? "B" : "") +
+                       (IsChecked(dialog, 1022) ? "C" : "");
+          shownCount = ControlText(dialog, 1030);
+          c.change(dialog);
+          PressButton(dialog, c.button);
+        },
+        [&] { hooks.Config(nullptr); });
+    ASSERT_TRUE(shown) << c.name;
+    EXPECT_EQ(shownStart, "B") << c.name;
+    EXPECT_EQ(shownCount, "3") << c.name;
+    EXPECT_EQ(hooks.IdCount, c.idCount) << c.name;
+    host.Unload();
+    char start[8] = {}, count[8] = {}, disable[8] = {};
+    GetPrivateProfileStringA("OWZ HOOKS Audio File Decoder", "Start", "", start, sizeof start, host.IniPath().c_str());
+    GetPrivateProfileStringA("OWZ HOOKS Audio File Decoder", "Count", "", count, sizeof count, host.IniPath().c_str());
+    GetPrivateProfileStringA("OWZ HOOKS Audio File Decoder", "DisableSearch", "", disable, sizeof disable,
+                             host.IniPath().c_str());
+    EXPECT_EQ(std::string(start) + " " + count + " " + disable, c.saved) << c.name;
+  }
+}
+
+TEST(FrameHooksDialogTest, InfoBoxUsesThePluginsRefusalTextsAndTheNodesTexts) {
+  PluginTestHost host({"hooks.dll"});
+  AudioFilePlugin& hooks = host.Audio("HOOKS");
+  const struct {
+    const char* content;
+    const char* text;
+  } refused[] = {{"", "This is no HOOKS file at all."}, {"Xyz", "Broken HOOKS file."}};
+  for (const auto& c : refused) {
+    auto node = host.Node("HOOKS", host.File("refused.hk", std::vector<uint8_t>(c.content, c.content + std::strlen(c.content))));
+    std::string text;
+    bool shown = DriveDialog(
+        "OWZ HOOKS Audio File Decoder",
+        [&](HWND box) {
+          text = ControlText(box, kMessageBoxText);
+          PressButton(box, IDOK);
+        },
+        [&] { hooks.InfoBox(node.get(), nullptr); });
+    EXPECT_TRUE(shown) << c.text;
+    EXPECT_EQ(text, c.text);
+  }
+  auto node = host.Node("HOOKS", host.File("good.hk", std::vector<uint8_t>(16000, 'a')));
+  std::strcpy(node->AudioDataString, "7D0");
+  InfoBoxFields f = ShowInfoBox(hooks, node.get(), "HOOKS File Info Box");
+  EXPECT_EQ(f.format, "Data: 7D0\r\nResource: PLAIN");
+  EXPECT_EQ(f.length, "0:02");  // GetTime's computation with the node's data string
+}
+
+TEST(FrameHooksDialogTest, AboutShowsExtraLinesAndTheTextResource) {
+  PluginTestHost host({"hooks.dll"});
+  std::string credits, text;
+  bool shown = DriveDialog(
+      "About OWZ HOOKS Plug-In",
+      [&](HWND box) {
+        credits = ControlText(box, 1001);
+        text = ControlText(box, 1006);
+        PressButton(box, IDOK);
+      },
+      [&] { host.Audio("HOOKS").About(nullptr); });
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(credits.rfind("OWZ HOOKS Audio File Decoder v0.01\r\n", 0), 0u) << credits;
+  EXPECT_NE(credits.find("\r\nHook line one.\r\nHook line two."), std::string::npos) << credits;
+  EXPECT_EQ(text, "Credits from the TEXT resource.");
 }
 
 }  // namespace

@@ -13,7 +13,12 @@ namespace kvl::test {
 PluginTestHost::PluginTestHost(const std::vector<std::string>& dlls, const std::string& iniText) {
   std::string pluginDir = dir_.Subdir("plugins");
   CopyFiles(DistDir() + "Plugins\\", pluginDir, {"rawfile.dll"});
-  CopyFiles(DistDir() + "Plugins\\", pluginDir, dlls);
+  for (const std::string& dll : dlls) {
+    // Shipped plug-ins come from the distribution, test-only ones from the
+    // build tree.
+    bool shipped = GetFileAttributesA((DistDir() + "Plugins\\" + dll).c_str()) != INVALID_FILE_ATTRIBUTES;
+    CopyFiles(shipped ? DistDir() + "Plugins\\" : TestPluginDir(), pluginDir, {dll});
+  }
   iniPath_ = dir_.File("kvl.ini");
   WriteFileText(iniPath_, iniText);
   plugins_.SetDirectories(pluginDir, pluginDir);

@@ -31,14 +31,15 @@ using NodePtr = std::unique_ptr<PlaylistNode, NodeFree>;
 
 class PluginTestHost {
  public:
-  // Copies the named plug-in DLLs (and rawfile.dll) from the distribution,
-  // writes `iniText` as the INI file and loads them.
+  // Copies the named plug-in DLLs (and rawfile.dll) from the distribution
+  // (test-only plug-ins from the build tree's test plug-ins), writes `iniText` as the INI file and loads them.
   explicit PluginTestHost(const std::vector<std::string>& dlls, const std::string& iniText = "");
   ~PluginTestHost();
 
   AudioFilePlugin& Audio(const char* typeName) const;
   ResourceFilePlugin& Plain() const;
   const std::string& IniPath() const { return iniPath_; }
+  const host::PluginManager& Plugins() const { return plugins_; }
   const TempDir& Dir() const { return dir_; }
 
   // Writes `bytes` as a file in the temporary directory; returns its path.

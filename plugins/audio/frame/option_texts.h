@@ -1,0 +1,18 @@
+// How option values are written to and read from their INI texts.
+// Platform-free.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plugins/audio/frame/plugin_options.h"
+
+namespace kvl::audio {
+
+// The text written for a value.
+std::string OptionText(const OptionSpec& spec, long value);
+
+// The value an INI text stands for.
+long OptionValue(const OptionSpec& spec, std::string_view text);
+
+}  // namespace kvl::audio

@@ -1,0 +1,62 @@
+#include "tools/testgen/mgi_file.h"
+
+#include "plugins/audio/frame/little_endian.h"
+#include "tools/testgen/ea_paired_encoder.h"
+
+namespace kvl::testgen {
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+  uint8_t bytes[4];
+  audio::StoreLe32(bytes, value);
+  out.insert(out.end(), bytes, bytes + 4);
+}
+
+void PutSamples(std::vector<uint8_t>& out, const std::vector<int16_t>& samples) {
+  for (int16_t s : samples) {
+    out.push_back(uint8_t(uint16_t(s)));
+    out.push_back(uint8_t(uint16_t(s) >> 8));
+  }
+}
+
+}  // namespace
+
+MgiFile MakeMgiFile(const MgiFileSpec& spec) {
+  MgiFile file;
+  std::vector<std::vector<uint8_t>> bodies;
+  std::vector<uint32_t> decoded;
+  for (const MgiSectionSpec& section : spec.sections) {
+    std::vector<uint8_t> body = EncodeEaPaired(section.adpcm, 2, false);
+    uint32_t blocks = uint32_t(body.size() / 30);
+    PutSamples(body, section.pcm);
+    decoded.push_back(blocks * 112 + uint32_t(section.pcm.size() * 2));
+    bodies.push_back(std::move(body));
+  }
+  std::vector<uint8_t>& out = file.bytes;
+  out = {0x8F, 0xC2, 0x35, 0x3F};
+  Put32(out, spec.unknown1);
+  Put32(out, spec.bound_a);
+  Put32(out, spec.unknown2);
+  Put32(out, spec.bound_b);
+  out.insert(out.end(), spec.filler.begin(), spec.filler.end());
+  file.table_position = uint32_t(out.size());
+  uint32_t count = uint32_t(spec.sections.size() + 1);
+  uint32_t start = file.table_position + 4 + 12 * count;
+  Put32(out, count);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    file.starts.push_back(start);
+    Put32(out, start);
+    Put32(out, spec.sections[i].index);
+    Put32(out, decoded[i]);
+    start += uint32_t(bodies[i].size());
+  }
+  file.audio_end = start;
+  Put32(out, start);
+  Put32(out, spec.last_index);
+  Put32(out, spec.last_size);
+  for (const auto& body : bodies) out.insert(out.end(), body.begin(), body.end());
+  out.insert(out.end(), spec.trailer.begin(), spec.trailer.end());
+  return file;
+}
+
+}  // namespace kvl::testgen
