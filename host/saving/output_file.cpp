@@ -35,25 +35,34 @@ void SetDirectoryQuestion(DirectoryQuestion question) { InstalledQuestion() = st
 
 bool CreateDirectoryChain(const std::string& directory) {
   bool created = DirectoryExists(directory);
+  DWORD error = ERROR_SUCCESS;
   for (size_t at = directory.find_first_of("\\/"); !created && at != std::string::npos;
        at = directory.find_first_of("\\/", at + 1)) {
     std::string part = directory.substr(0, at);
     if (part.empty() || part.back() == ':' || DirectoryExists(part)) continue;
-    CreateDirectoryA(part.c_str(), nullptr);
+    if (!CreateDirectoryA(part.c_str(), nullptr)) error = GetLastError();
   }
-  if (!created) CreateDirectoryA(directory.c_str(), nullptr);
-  return DirectoryExists(directory);
+  if (!created && !CreateDirectoryA(directory.c_str(), nullptr) && error == ERROR_SUCCESS) error = GetLastError();
+  if (DirectoryExists(directory)) return true;
+  SetLastError(error == ERROR_SUCCESS ? ERROR_PATH_NOT_FOUND : error);
+  return false;
 }
 
-bool EnsureTargetDirectory(const std::string& path) {
+TargetDirectory CheckTargetDirectory(const std::string& path) {
   std::string directory(host::DirectoryPart(path));
-  if (directory.empty() || GetFileAttributesA(directory.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  if (directory.empty() || GetFileAttributesA(directory.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return TargetDirectory::kReady;
+  }
   const DirectoryQuestion& installed = InstalledQuestion();
   DirectoryAnswer answer = installed ? installed(directory) : AskInBox(directory);
   if (answer == DirectoryAnswer::kCancel) RequestCancel();
-  if (answer != DirectoryAnswer::kCreate) return false;
-  return CreateDirectoryChain(directory);
+  if (answer != DirectoryAnswer::kCreate) return TargetDirectory::kDeclined;
+  if (CreateDirectoryChain(directory)) return TargetDirectory::kReady;
+  host::ReportError(host::Format("Cannot create directory: %s", directory.c_str()), nullptr);
+  return TargetDirectory::kFailed;
 }
+
+bool EnsureTargetDirectory(const std::string& path) { return CheckTargetDirectory(path) == TargetDirectory::kReady; }
 
 bool OutputFile::Create(const std::string& path) {
   Discard();

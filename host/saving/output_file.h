@@ -23,8 +23,14 @@ using DirectoryQuestion = std::function<DirectoryAnswer(const std::string& direc
 // empty function restores the question box.
 void SetDirectoryQuestion(DirectoryQuestion question);
 
-// True when the directory part of `path` exists or was created. Cancel in
-// the question also sets the progress window's cancel flag.
+enum class TargetDirectory { kReady, kDeclined, kFailed };
+
+// Whether the directory part of `path` exists or was created. Cancel in the
+// question also sets the progress window's cancel flag; a directory that
+// cannot be created is reported ("Cannot create directory: %s").
+TargetDirectory CheckTargetDirectory(const std::string& path);
+
+// True when CheckTargetDirectory finds the directory ready.
 bool EnsureTargetDirectory(const std::string& path);
 
 // Creates the directory and its missing parents, outermost first.

@@ -50,7 +50,9 @@ CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file
 }  // namespace
 
 SaveOutcome SaveNodeRaw(HWND, PlaylistNode* node, const std::string& path) {
-  if (!EnsureTargetDirectory(path)) return SaveOutcome::kSkipped;
+  if (TargetDirectory target = CheckTargetDirectory(path); target != TargetDirectory::kReady) {
+    return target == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
+  }
   std::unique_ptr<NodeStream, StreamCloser> stream(host::OpenWindow(
       node->ResourcePlugin, node->ResourceName, node->ResourceDataString, node->Start, node->Length));
   if (stream == nullptr) {

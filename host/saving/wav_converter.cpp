@@ -156,7 +156,9 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::strin
     compressor.emplace();
     if (!compressor->Open(SourceFormat(pcm), tag)) return SaveOutcome::kFailed;
   }
-  if (!EnsureTargetDirectory(path)) return SaveOutcome::kSkipped;
+  if (TargetDirectory target = CheckTargetDirectory(path); target != TargetDirectory::kReady) {
+    return target == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
+  }
   OutputFile file;
   if (!file.Create(path)) {
     host::ReportError(host::Format("Cannot open WAV file: %s", path.c_str()), nullptr);

@@ -109,7 +109,7 @@ TEST_F(KvlcliTest, UsageErrors) {
   }
   ProcessResult help = Run("--help");
   EXPECT_EQ(help.exitCode, 0u);
-  for (const char* command : {"plugins", "probe FILE", "decode FILE -o OUT.wav [--item N]"}) {
+  for (const char* command : {"plugins", "probe FILE", "decode FILE|LIST.zpl -o OUT.wav [--item N]"}) {
     EXPECT_NE(help.out.find(std::string("kvlcli ") + command), std::string::npos) << command;
   }
 }
