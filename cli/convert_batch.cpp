@@ -39,6 +39,7 @@ std::string OneLine(std::string text) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
@@ -74,12 +75,25 @@ class ProgressLine {
   DWORD start_;
 };
 
+// Names from the template as KVL builds them, except that an item without a
+// title ("<Unknown>", as scanned items are) is named after its resource
+// file, as KVL's save dialog proposes; a single item named by a template
+// without "<...>" gets that name as it is, without a number.
 class Namer {
  public:
-  explicit Namer(const ConvertOptions& options) : options_(options) {}
+  Namer(const ConvertOptions& options, bool single) : options_(options), single_(single) {}
   std::string Next(const PlaylistNode* node) {
     std::string filterExtension = options_.raw ? RawExtension(node) : ".wav";
-    std::string path = counter_.FreeName({node->AudioTitle, node->ResourceName}, options_.directory, options_.title,
+    const bool untitled = lstrcmpiA(node->AudioTitle, "<Unknown>") == 0;
+    const kvl::saving::TemplateItem item{untitled ? node->ResourceName : node->AudioTitle, node->ResourceName};
+    if (single_ && options_.title.find('<') == std::string::npos) {
+      std::string path = kvl::saving::WithExtensionIfNone(
+          kvl::saving::BuildTemplateName(item, kvl::saving::kNoNumber,
+                                         options_.directory, options_.title, &options_.extension),
+          filterExtension);
+      if (options_.overwrite || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return path;
+    }
+    std::string path = counter_.FreeName(item, options_.directory, options_.title,
                                          options_.extension, filterExtension, [this](const std::string& name) {
                                            return used_.count(UpperKey(name)) != 0 ||
                                                   (!options_.overwrite &&
@@ -98,6 +112,7 @@ class Namer {
   }
 
   const ConvertOptions& options_;
+  bool single_;
   kvl::saving::NameCounter counter_;
   std::set<std::string> used_;
 };
@@ -164,7 +179,7 @@ int ConvertItems(const std::vector<BatchItem>& items, const ConvertOptions& opti
   uint64_t totalBytes = 0;
   for (const BatchItem& item : items) totalBytes += item.node->Length;
   ProgressLine progress(!options.quiet && OnConsole(), items.size(), totalBytes);
-  Namer namer(options);
+  Namer namer(options, items.size() == 1);
   BatchResult result;
   uint64_t bytes = 0;
   for (size_t i = 0; i < items.size(); ++i) {
