@@ -128,7 +128,7 @@ void SplitOutputTemplate(const std::string& output, ConvertOptions& options) {
   std::string full = FullPath(output);
   DWORD attributes = GetFileAttributesA(full.c_str());
   std::string name(kvl::host::FileNamePart(output));
-  bool directory = output.empty() || name.empty() ||
+  bool directory = output.empty() || name.empty() || name == "." || name == ".." ||
                    (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
                    name.find_first_of(".<") == std::string::npos;
   if (directory) {

@@ -135,10 +135,10 @@ int Run(const Args& args) {
   if (parsed.Option("--item") && parsed.Option("--all")) {
     return UsageError(kConvertCommand, "--item and --all do not go together.");
   }
-  CliHost host;
   std::string error;
   auto options = ReadConvertOptions(parsed, "-o", error);
   if (!options) return UsageError(kConvertCommand, error);
+  CliHost host;
   Collected collected;
   Collector collector(host, parsed, collected);
   kvl::scan::WalkProgress quiet;

@@ -40,13 +40,13 @@ int Run(const Args& args) {
                                 {"--no-recurse", "--raw", "--overwrite", "--quiet"});
   if (!parsed.error.empty()) return UsageError(kScanCommand, parsed.error);
   if (parsed.positional.empty()) return UsageError(kScanCommand, "Name at least one file.");
-  CliHost host;
   std::string error;
   std::optional<ConvertOptions> convert;
   if (parsed.Option("--convert")) {
     convert = ReadConvertOptions(parsed, "--convert", error);
     if (!convert) return UsageError(kScanCommand, error);
   }
+  CliHost host;
   ItemList items;
   kvl::scan::ScanProgress quiet;
   size_t printed = 0;
