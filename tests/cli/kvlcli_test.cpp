@@ -88,19 +88,6 @@ TEST_F(KvlcliTest, PluginsProbeAndDecode) {
   EXPECT_EQ(noItem.err, archive + " has 1 item(s); there is no item 2.\n");
 }
 
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((dir + "*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (found.cFileName[0] != '.') names.push_back(found.cFileName);
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(KvlcliTest, ConvertsATreeAndSumsUp) {
   UsePlugins({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
   std::string tree = dir_.Subdir("tree");

@@ -8,6 +8,7 @@
 #include <msacm.h>
 
 #include <cmath>
+#include <functional>
 
 #include "host/commands/save_files.h"
 #include "host/plugins/node_opening.h"
@@ -22,19 +23,6 @@ namespace kvl::test {
 namespace {
 
 using saving::SaveOutcome;
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((dir + "*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (found.cFileName[0] != '.') names.push_back(found.cFileName);
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 uint32_t Le(const std::vector<uint8_t>& bytes, size_t at, int size = 4) { return fake::GetLe(&bytes[at], size); }
 
@@ -310,6 +298,137 @@ TEST_F(SavingTest, MultiFileRunsUseTheDefaultTemplate) {
   GetCurrentDirectoryA(MAX_PATH, after);
   EXPECT_STREQ(after, before);
   EXPECT_TRUE(host.Messages().errors.empty());
+}
+
+// Answers the first visible dialog of this thread whose caption is
+// `caption`, once, through `answer`.
+struct DialogAnswer {
+  std::string caption;
+  std::function<void(HWND)> answer;
+  bool answered = false;
+};
+DialogAnswer* g_dialog = nullptr;
+
+BOOL CALLBACK FindCaptioned(HWND window, LPARAM found) {
+  char text[128] = {};
+  GetWindowTextA(window, text, sizeof text);
+  if (IsWindowVisible(window) && g_dialog->caption == text) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = nullptr;
+  if (g_dialog == nullptr || g_dialog->answered) return;
+  EnumThreadWindows(GetCurrentThreadId(), &FindCaptioned, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr) return;
+  g_dialog->answered = true;
+  g_dialog->answer(dialog);
+}
+
+BOOL CALLBACK FindControl(HWND window, LPARAM found) {
+  auto* wanted = reinterpret_cast<std::pair<int, HWND>*>(found);
+  if (GetDlgCtrlID(window) != wanted->first) return TRUE;
+  wanted->second = window;
+  return FALSE;
+}
+
+// A control anywhere below the dialog (the convert dialog's box sits in a
+// child dialog of the common dialog).
+HWND Control(HWND dialog, int id) {
+  std::pair<int, HWND> wanted{id, nullptr};
+  EnumChildWindows(dialog, &FindControl, reinterpret_cast<LPARAM>(&wanted));
+  return wanted.second;
+}
+
+void SelectTag(HWND combo, uint32_t tag) {
+  LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    if (static_cast<uint32_t>(SendMessageA(combo, CB_GETITEMDATA, i, 0)) == tag) SendMessageA(combo, CB_SETCURSEL, i, 0);
+  }
+}
+
+class SavingDialogTest : public SavingTest {
+ protected:
+  SavingDialogTest() {
+    context.naming.multiSaveFileName = player::kAskTemplate;
+    context.naming.working = &working;
+    context.naming.programDir = out;
+    context.naming.resources = GetModuleHandleA(nullptr);
+    for (const char* title : {"a", "b"}) {
+      PlaylistNode* node = Item(std::string(title) + ".fak", fake::MakeAudioItem(8000, 1, 16, Signal16(500, 1)));
+      std::strcpy(node->AudioTitle, title);
+      rows.push_back(node);
+    }
+  }
+  // Runs the command with the dialog answered; true when it was shown.
+  bool Answered(const char* caption, std::function<void(HWND)> answer, std::function<void()> command) {
+    DialogAnswer dialog{caption, std::move(answer)};
+    g_dialog = &dialog;
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerDialog);
+    command();
+    KillTimer(nullptr, timer);
+    g_dialog = nullptr;
+    return dialog.answered;
+  }
+
+  player::SaveTemplate working;
+  commands::SavingContext context;
+  std::vector<PlaylistNode*> rows;
+};
+
+TEST_F(SavingDialogTest, TemplateDialogCancelEndsTheRunAndOkKeepsTheTemplate) {
+  auto press = [](int id) { return [id](HWND dialog) { PostMessageA(dialog, WM_COMMAND, id, 0); }; };
+  ASSERT_TRUE(Answered("File Name Template For MultiConverting", press(IDCANCEL),
+                       [&] { commands::ConvertFiles(context, nullptr, rows); }));
+  EXPECT_TRUE(FilesIn(out).empty());
+  EXPECT_EQ(working.fileTitle, "<AFTitle>");
+
+  std::string preview;
+  ASSERT_TRUE(Answered("File Name Template For MultiConverting",
+                       [&](HWND dialog) {
+                         SendMessageA(Control(dialog, 1094), BM_CLICK, 0, 0);
+                         SetWindowTextA(Control(dialog, 1091), "take");
+                         SendMessageA(Control(dialog, 1085), BM_CLICK, 0, 0);
+                         SelectTag(Control(dialog, 1103), WAVE_FORMAT_MULAW);
+                         char text[MAX_PATH] = {};
+                         GetWindowTextA(Control(dialog, 1090), text, sizeof text);
+                         preview = text;
+                         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                       },
+                       [&] { commands::ConvertFiles(context, nullptr, rows); }));
+  EXPECT_EQ(preview, ".\\take0000<Default>");
+  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"take0001.wav", "take0002.wav"}));
+  EXPECT_EQ(Le(ReadFileBytes(out + "take0002.wav"), 20, 2), WAVE_FORMAT_MULAW);
+  EXPECT_EQ(working.dir, ".\\");
+  EXPECT_EQ(working.fileTitle, "take");
+  EXPECT_EQ(working.waveTag, static_cast<uint32_t>(WAVE_FORMAT_MULAW));
+
+  ASSERT_TRUE(Answered("File Name Template For MultiSaving", press(IDOK),
+                       [&] { commands::SaveFiles(context, nullptr, rows); }));
+  EXPECT_TRUE(FileExists(out + "take0001.fak"));
+}
+
+TEST_F(SavingDialogTest, ConvertDialogOffersTheWaveFormats) {
+  std::vector<PlaylistNode*> one(rows.begin(), rows.begin() + 1);
+  std::string first;
+  ASSERT_TRUE(Answered("Convert Audio File",
+                       [&](HWND dialog) {
+                         HWND combo = Control(dialog, 1103);
+                         if (combo == nullptr) return PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0), void();
+                         char text[64] = {};
+                         SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+                         first = text;
+                         SelectTag(combo, WAVE_FORMAT_ALAW);
+                         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                       },
+                       [&] { commands::ConvertFiles(context, nullptr, one); }));
+  EXPECT_EQ(first, "PCM");
+  EXPECT_EQ(FilesIn(out), std::vector<std::string>{"a.wav"});
+  EXPECT_EQ(working.waveTag, static_cast<uint32_t>(WAVE_FORMAT_ALAW));
+  EXPECT_EQ(Le(ReadFileBytes(out + "a.wav"), 20, 2), WAVE_FORMAT_ALAW);
 }
 
 }  // namespace
