@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "host/playlist_file/playlist_file.h"
 #include "host/plugins/node_opening.h"
+#include "host/saving/output_file.h"
 
 namespace kvlcli {
 
@@ -26,6 +28,8 @@ ItemList::~ItemList() {
 
 CliHost::CliHost() {
   SetReportSink(&sink_);
+  // kvlcli creates the directories it is told to write into without asking.
+  kvl::saving::SetDirectoryQuestion([](const std::string&) { return kvl::saving::DirectoryAnswer::kCreate; });
   program_ = LocateProgram("KVL.ini");
   if (!Globals().iniPath.empty()) program_.iniPath = FullPath(Globals().iniPath);
   probeSettings_ = ReadProbeSettings(program_.iniPath);
@@ -36,6 +40,7 @@ CliHost::CliHost() {
 
 CliHost::~CliHost() {
   plugins_.UnloadAll();
+  kvl::saving::SetDirectoryQuestion(nullptr);
   SetReportSink(nullptr);
 }
 
@@ -50,13 +55,32 @@ bool CliHost::ProbeFile(const std::string& path, ItemList& items) {
     return false;
   }
   ProbeProgress noProgress;
-  OfferFile(plugins_, probeSettings_, path.c_str(), noProgress, [&](PlaylistNode* node) {
+  OfferFile(plugins_, probeSettings_, path.c_str(), noProgress, Collector(items));
+  return true;
+}
+
+NodeSink CliHost::Collector(ItemList& items) {
+  return [this, &items](PlaylistNode* node) {
     BindNodePlugins(plugins_, node);
     node->Time = -1;
     EstimateTime(node);
     items.Add(node);
-  });
-  return true;
+  };
+}
+
+bool CliHost::LoadPlaylist(const std::string& path, ItemList& items) {
+  kvl::zpl::PlaylistFileProgress quiet;
+  kvl::zpl::LoadResult result = kvl::zpl::LoadPlaylistFile(path, kvl::zpl::ReadPlaylistFileSettings(program_.iniPath),
+                                                            quiet, [&](PlaylistNode* node) {
+                                                              BindNodePlugins(plugins_, node);
+                                                              EstimateTime(node);
+                                                              items.Add(node);
+                                                            });
+  return result.opened;
+}
+
+bool IsPlaylistPath(const std::string& path) {
+  return path.size() >= 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".zpl") == 0;
 }
 
 PlaylistNode* CliHost::ProbeItem(const std::string& path, unsigned long item, ItemList& items) {

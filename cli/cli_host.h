@@ -32,6 +32,8 @@ class ItemList {
   ~ItemList();
   void Add(PlaylistNode* node) { nodes_.push_back(node); }
   const std::vector<PlaylistNode*>& Nodes() const { return nodes_; }
+  // Forgets the nodes without freeing them (another list took them over).
+  void Release() { nodes_.clear(); }
 
  private:
   std::vector<PlaylistNode*> nodes_;
@@ -55,12 +57,21 @@ class CliHost {
   // after saying why on standard error.
   PlaylistNode* ProbeItem(const std::string& path, unsigned long item, ItemList& items);
 
+  // Loads a playlist file as KVL does; false when it cannot be read.
+  bool LoadPlaylist(const std::string& path, ItemList& items);
+
+  // Binds each node handed over to its plug-ins, times it and keeps it.
+  kvl::host::NodeSink Collector(ItemList& items);
+
  private:
   StderrSink sink_;
   kvl::host::ProgramLocation program_;
   kvl::host::ProbeSettings probeSettings_;
   kvl::host::PluginManager plugins_;
 };
+
+// Whether the path names a playlist file (".zpl", any case).
+bool IsPlaylistPath(const std::string& path);
 
 // Fills Time through the audio plug-in's GetTime when it has one.
 void EstimateTime(PlaylistNode* node);

@@ -2,7 +2,7 @@
 
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
-#include "host/saving/pcm_wav_export.h"
+#include "host/saving/wav_converter.h"
 
 namespace kvlcli {
 
@@ -13,13 +13,23 @@ int Run(const Args& args);
 }  // namespace
 
 extern const Command kDecodeCommand = {
-    "decode", "decode FILE -o OUT.wav [--item N]",
-    "Finds the items of FILE as \"probe\" does, opens item N (from 1; default 1) as\n"
-    "for playback and writes its PCM to OUT.wav as a RIFF WAVE file. OUT.wav is\n"
-    "replaced only when the whole item was decoded.",
+    "decode", "decode FILE|LIST.zpl -o OUT.wav [--item N]",
+    "Finds the items of FILE as \"probe\" does (or loads the playlist LIST.zpl),\n"
+    "opens item N (from 1; default 1) as for playback and writes its PCM to\n"
+    "OUT.wav as a RIFF WAVE file, as \"Convert File(s)\" does with PCM. OUT.wav\n"
+    "is replaced only when the whole item was decoded.",
     &Run};
 
 namespace {
+
+PlaylistNode* PlaylistItem(CliHost& host, const std::string& path, unsigned long item, ItemList& items) {
+  if (!host.LoadPlaylist(path, items)) return nullptr;
+  if (item > items.Nodes().size()) {
+    std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(), items.Nodes().size(), item);
+    return nullptr;
+  }
+  return items.Nodes()[item - 1];
+}
 
 int Run(const Args& args) {
   ParsedArgs parsed = ParseArgs(args, {"-o", "--item"});
@@ -32,9 +42,11 @@ int Run(const Args& args) {
   std::string path = FullPath(parsed.positional[0]);
   CliHost host;
   ItemList items;
-  PlaylistNode* node = host.ProbeItem(path, *item, items);
+  PlaylistNode* node = IsPlaylistPath(path) ? PlaylistItem(host, path, *item, items)
+                                            : host.ProbeItem(path, *item, items);
   if (node == nullptr) return 1;
-  return kvl::saving::DecodeNodeToPcmWav(nullptr, node, FullPath(*out)) ? 0 : 1;
+  auto outcome = kvl::saving::ConvertNodeToWav(nullptr, node, FullPath(*out), 1);
+  return outcome == kvl::saving::SaveOutcome::kSaved ? 0 : 1;
 }
 
 }  // namespace

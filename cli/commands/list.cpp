@@ -2,8 +2,6 @@
 
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
-#include "host/playlist_file/playlist_file.h"
-#include "host/plugins/node_opening.h"
 
 namespace kvlcli {
 
@@ -28,15 +26,7 @@ int Run(const Args& args) {
   if (parsed.positional.size() != 1) return UsageError(kListCommand, "Name one playlist file.");
   CliHost host;
   ItemList items;
-  kvl::zpl::PlaylistFileProgress quiet;
-  kvl::zpl::LoadResult result = kvl::zpl::LoadPlaylistFile(
-      FullPath(parsed.positional[0]), kvl::zpl::ReadPlaylistFileSettings(host.Program().iniPath), quiet,
-      [&](PlaylistNode* node) {
-        kvl::host::BindNodePlugins(host.Plugins(), node);
-        EstimateTime(node);
-        items.Add(node);
-      });
-  if (!result.opened) return 1;
+  if (!host.LoadPlaylist(FullPath(parsed.positional[0]), items)) return 1;
   for (const PlaylistNode* node : items.Nodes()) std::printf("%s\n", ItemLine(node).c_str());
   return 0;
 }

@@ -1,11 +1,14 @@
 #include "host/commands/file_dialogs.h"
 #include "host/plugins/reporting.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 #include <shlobj.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "host/saving/template_name.h"
 
 namespace kvl::commands {
 namespace {
@@ -99,6 +102,27 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM data) try 
   return 0;
 }
 
+int CALLBACK SelectStartCallback(HWND dialog, UINT message, LPARAM, LPARAM start) {
+  if (message == BFFM_INITIALIZED) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, start);
+  return 0;
+}
+
+std::optional<std::string> BrowseForFolder(BROWSEINFOA& info) {
+  HRESULT com = CoInitialize(nullptr);
+  char display[MAX_PATH] = {};
+  info.pszDisplayName = display;
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  std::optional<std::string> directory;
+  if (chosen != nullptr) {
+    char path[MAX_PATH] = {};
+    if (SHGetPathFromIDListA(chosen, path)) directory = path;
+    CoTaskMemFree(chosen);
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return directory;
+}
+
 }  // namespace
 
 std::string PluginFilter(const host::PluginManager& plugins, FilterOrder order) {
@@ -106,6 +130,14 @@ std::string PluginFilter(const host::PluginManager& plugins, FilterOrder order) 
   bool audioFirst = order == FilterOrder::kAudioFirst;
   AppendList(filter, audioFirst ? plugins.AudioPlugins() : plugins.ResourcePlugins(), audioFirst);
   AppendList(filter, audioFirst ? plugins.ResourcePlugins() : plugins.AudioPlugins(), !audioFirst);
+  filter.push_back('\0');
+  return filter;
+}
+
+std::string SaveItemFilter(const AudioFilePlugin* plugin) {
+  std::string filter;
+  if (plugin != nullptr) AppendPairs(filter, plugin->Filter);
+  filter.append("All Files (*.*)\0*.*\0", 20);
   filter.push_back('\0');
   return filter;
 }
@@ -153,44 +185,53 @@ std::vector<std::string> ChooseFilesToOpen(HWND owner, const char* title, const 
 }
 
 std::string WithDefaultExtension(const std::string& name, const char* extension) {
-  size_t slash = name.find_last_of("\\/");
-  size_t dot = name.find('.', slash == std::string::npos ? 0 : slash);
-  return dot == std::string::npos ? name + extension : name;
+  return saving::WithExtensionIfNone(name, extension);
 }
 
 std::optional<std::string> ChooseFileToSave(HWND owner, const char* title, const std::string& filter,
-                                            const std::string& proposed, const char* defaultExtension) {
+                                            const std::string& proposed, const char* defaultExtension,
+                                            const SaveDialogExtension* extension) {
   std::string name(kSaveNameSize, '\0');
   name.replace(0, (std::min)(proposed.size(), kSaveNameSize - 1), proposed.substr(0, kSaveNameSize - 1));
   std::string initial = CurrentDirectory();
   OPENFILENAMEA ofn = FileDialogRecord(owner, title, filter, name,
                                        static_cast<DWORD>(kSaveNameSize), initial);
   ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-  if (!GetSaveFileNameA(&ofn)) return std::nullopt;
+  if (extension != nullptr) {
+    ofn.Flags |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    ofn.hInstance = extension->instance;
+    ofn.lpTemplateName = extension->templateName;
+    ofn.lpfnHook = extension->hook;
+    ofn.lCustData = extension->data;
+  }
+  BOOL chosen = GetSaveFileNameA(&ofn);
+  if (!chosen && CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
+    std::fill(name.begin(), name.end(), '\0');
+    chosen = GetSaveFileNameA(&ofn);
+  }
+  if (!chosen) return std::nullopt;
   return WithDefaultExtension(name.c_str(), defaultExtension);
 }
 
 std::optional<std::string> ChooseDirectory(HWND owner, const char* title, bool& recurse) {
-  HRESULT com = CoInitialize(nullptr);
   BrowseState state{title, {&recurse}};
-  char display[MAX_PATH] = {};
   BROWSEINFOA info{};
   info.hwndOwner = owner;
-  info.pszDisplayName = display;
   info.lpszTitle = title;
-  info.ulFlags = BIF_RETURNONLYFSDIRS;
   info.lpfn = &BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(&state);
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
-  std::optional<std::string> directory;
-  if (chosen != nullptr) {
-    char path[MAX_PATH] = {};
-    if (SHGetPathFromIDListA(chosen, path)) directory = path;
-    CoTaskMemFree(chosen);
-  }
+  std::optional<std::string> directory = BrowseForFolder(info);
   if (state.font != nullptr) DeleteObject(state.font);
-  if (SUCCEEDED(com)) CoUninitialize();
   return directory;
+}
+
+std::optional<std::string> ChooseFolder(HWND owner, const char* title, const std::string& start) {
+  BROWSEINFOA info{};
+  info.hwndOwner = owner;
+  info.lpszTitle = title;
+  info.lpfn = &SelectStartCallback;
+  info.lParam = reinterpret_cast<LPARAM>(start.c_str());
+  return BrowseForFolder(info);
 }
 
 }  // namespace kvl::commands

@@ -1,10 +1,13 @@
-// The RIFF WAVE layout the converter writes for PCM: a 46-byte header with
-// an 18-byte "fmt " chunk, the data, and a pad byte when the data size is
-// odd. Platform-free.
+// The RIFF WAVE layouts the converter writes. PCM: a 46-byte header with an
+// 18-byte "fmt " chunk, the data, and a pad byte when the data size is odd.
+// Compressed: a "fmt " chunk holding the codec's format record (padded to an
+// even length), a "fact" chunk with the number of PCM sample frames, then
+// the data and its pad byte. Platform-free.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace kvl::saving {
 
@@ -25,5 +28,12 @@ std::array<uint8_t, kPcmHeaderSize> PcmWaveHeader(const PcmFormat& format, uint3
 
 // Whether a pad byte follows the data.
 inline bool NeedsPadByte(uint32_t dataSize) { return (dataSize & 1) != 0; }
+
+// The header of a compressed file: "RIFF", size, "WAVE", "fmt " with the
+// length of `format` and its bytes (and a zero byte when that length is
+// odd), "fact" 4 `frames`, "data" `dataSize`. The RIFF size counts the data
+// and its pad byte.
+std::vector<uint8_t> CompressedWaveHeader(const std::vector<uint8_t>& format, uint32_t frames,
+                                          uint32_t dataSize);
 
 }  // namespace kvl::saving

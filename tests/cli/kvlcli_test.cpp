@@ -103,6 +103,48 @@ TEST_F(KvlcliTest, DecodeRefusesAFormatThatCannotBeWritten) {
   EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(KvlcliTest, ConvertsATreeAndSumsUp) {
+  UsePlugins({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
+  std::string tree = dir_.Subdir("tree");
+  std::string sub = dir_.Subdir("tree\\sub");
+  auto y = fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(1001, 0x21));
+  auto z = fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(70000, 0x42));
+  WriteFileBytes(tree + "a.fak", fake::MakeAudioItem(8000, 1, 8, {1, 2, 3, 4}));
+  WriteFileBytes(sub + "pack.fkr", fake::MakeArchive({{"y.fak", y}, {"z.fak", z}}));
+  WriteFileBytes(sub + "bad.fak", fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(150000, 7),
+                                                      fake::kDecodeFailMidway));
+  WriteFileText(tree + "notes.txt", "nothing to hear");
+  std::string out = dir_.Path() + "out\\";
+
+  ProcessResult all = Run("convert \"" + tree + ".\" -o \"" + out + ".\"");
+  EXPECT_EQ(all.exitCode, 1u);
+  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"a.wav", "y.wav", "z.wav"}));
+  EXPECT_NE(all.out.find(out + "y.wav\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("Converted 3, skipped 0, failed 1.\nFailed: " + sub +
+                         "bad.fak: Failure decoding FAKE data. Fake plug-in cannot open this item.\n"),
+            std::string::npos)
+      << all.out;
+  EXPECT_EQ(ReadFileBytes(out + "z.wav").size(), 46u + 70000);
+
+  // One item under a template name; raw items numbered after their resource file.
+  ProcessResult one = Run("convert \"" + sub + "pack.fkr\" --item 2 -o \"" + out + "one\\track.wav\" --quiet");
+  EXPECT_EQ(one.exitCode, 0u) << one.err;
+  EXPECT_EQ(ReadFileBytes(out + "one\\track.wav").size(), 46u + 70000);
+  ProcessResult raw = Run("convert \"" + sub + "pack.fkr\" --raw -o \"" + out + "raw\\<RFTitle>\"");
+  EXPECT_EQ(raw.exitCode, 0u) << raw.err;
+  EXPECT_EQ(ReadFileBytes(out + "raw\\pack0001.fak"), y);
+  EXPECT_EQ(ReadFileBytes(out + "raw\\pack0002.fak"), z);
+
+  // Scanning a data file and converting what it finds, in one run.
+  std::vector<uint8_t> data(3000, 0x33);
+  data.insert(data.end(), y.begin(), y.end());
+  WriteFileBytes(tree + "game.dat", data);
+  ProcessResult scan = Run("scan \"" + tree + "game.dat\" --convert \"" + out + "scan\"");
+  EXPECT_EQ(scan.exitCode, 0u) << scan.err;
+  EXPECT_NE(scan.out.find("Converted 1, skipped 0, failed 0.\n"), std::string::npos) << scan.out;
+  EXPECT_EQ(ReadFileBytes(out + "scan\\game.wav").size(), 46u + 1001 + 1);
+}
+
 TEST_F(KvlcliTest, UsageErrors) {
   UsePlugins({"rawfile.dll"});
   struct Case {
@@ -116,6 +158,10 @@ TEST_F(KvlcliTest, UsageErrors) {
       {"decode a.fak", 2, "Name the output file with -o."},
       {"decode a.fak -o x.wav --item 0", 2, "--item takes a number from 1."},
       {"probe --bogus a", 2, "Unknown option: --bogus"},
+      {"convert", 2, "Name at least one input."},
+      {"convert a --tag bogus", 2, "No installed codec offers the wave format bogus."},
+      {"convert a --raw --tag 1", 2, "--tag does not go with --raw."},
+      {"convert a --item 1 --all", 2, "--item and --all do not go together."},
   };
   for (const auto& c : cases) {
     ProcessResult r = Run(c.args);
@@ -124,7 +170,7 @@ TEST_F(KvlcliTest, UsageErrors) {
   }
   ProcessResult help = Run("--help");
   EXPECT_EQ(help.exitCode, 0u);
-  for (const char* command : {"plugins", "probe FILE", "decode FILE -o OUT.wav [--item N]"}) {
+  for (const char* command : {"plugins", "probe FILE", "decode FILE|LIST.zpl -o OUT.wav [--item N]"}) {
     EXPECT_NE(help.out.find(std::string("kvlcli ") + command), std::string::npos) << command;
   }
 }

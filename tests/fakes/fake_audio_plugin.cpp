@@ -23,6 +23,8 @@ using kvl::fake::GetLe;
 
 struct FakeState {
   DWORD remaining;
+  DWORD mode;
+  DWORD calls;
 };
 
 struct Header {
@@ -94,6 +96,7 @@ BOOL WINAPI Open(NodeStream* stream, DWORD* rate, WORD* channels, WORD* bits) {
   auto* state = static_cast<FakeState*>(LocalAlloc(LPTR, sizeof(FakeState)));
   if (state == nullptr) return FALSE;
   state->remaining = h.dataLength;
+  state->mode = h.mode;
   stream->DecoderState = state;
   *rate = h.rate;
   *channels = h.channels;
@@ -112,6 +115,10 @@ DWORD WINAPI Decode(NodeStream* stream, BYTE* buffer, DWORD size, LONG* position
   if (position != nullptr) *position = -1;
   auto* state = stream != nullptr ? static_cast<FakeState*>(stream->DecoderState) : nullptr;
   if (state == nullptr) return 0;
+  if (state->mode == kvl::fake::kDecodeFailMidway && ++state->calls == 2) {
+    SetLastError(KVL_PLUGIN_ERROR(1));
+    return 0xFFFFFFFF;
+  }
   DWORD want = size < state->remaining ? size : state->remaining;
   DWORD got = 0;
   if (!g_descriptor.HostStreams->Read(stream, buffer, want, &got)) return 0;

@@ -18,6 +18,7 @@ enum OpenMode : uint32_t {
   kOpenOk = 0,
   kOpenFailKnownMessage = 1,    // plug-in error with a string-table text
   kOpenFailMissingMessage = 2,  // plug-in error whose id has no text
+  kDecodeFailMidway = 3,        // the second Decode fails with error 1
 };
 
 // Fake archive: "FKRS", u32 count, then count entries of

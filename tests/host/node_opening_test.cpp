@@ -2,7 +2,7 @@
 
 #include "host/plugins/node_opening.h"
 #include "host/plugins/node_stream.h"
-#include "host/saving/pcm_wav_export.h"
+#include "host/saving/wav_converter.h"
 #include "tests/fakes/fake_format.h"
 #include "tests/host/host_fixture.h"
 
@@ -113,7 +113,7 @@ TEST(NodeOpening, ArchiveEntryNamedInParentheses) {
   GlobalFree(node);
 }
 
-TEST(PcmWavExport, WritesTheFortySixByteLayoutWithPadByte) {
+TEST(ConvertNodeToWav, WritesTheFortySixByteLayoutWithPadByte) {
   TestHost host({"fake_audio.dll", "rawfile.dll"});
   std::string path = host.Dir().File("item.fak");
   std::vector<uint8_t> pcm(70001);
@@ -122,7 +122,7 @@ TEST(PcmWavExport, WritesTheFortySixByteLayoutWithPadByte) {
   PlaylistNode* node = NewNode("FAKE", "PLAIN", path, "", 0, 0xFFFFFFFF);
   host::BindNodePlugins(host.Plugins(), node);
   std::string out = host.Dir().File("out.wav");
-  ASSERT_TRUE(saving::DecodeNodeToPcmWav(nullptr, node, out));
+  ASSERT_EQ(saving::ConvertNodeToWav(nullptr, node, out, 1), saving::SaveOutcome::kSaved);
   auto wav = ReadFileBytes(out);
   ASSERT_EQ(wav.size(), 46u + pcm.size() + 1);
   EXPECT_EQ(fake::GetLe(&wav[4], 4), wav.size() - 8);
@@ -130,11 +130,10 @@ TEST(PcmWavExport, WritesTheFortySixByteLayoutWithPadByte) {
   EXPECT_EQ(fake::GetLe(&wav[42], 4), pcm.size());
   EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), wav.begin() + 46));
   EXPECT_EQ(wav.back(), 0);
-  EXPECT_FALSE(FileExists(out + ".part"));
 
   // A failed open leaves an existing output file as it was.
   WriteFileBytes(path, fake::MakeAudioItem(11025, 1, 8, pcm, fake::kOpenFailKnownMessage));
-  EXPECT_FALSE(saving::DecodeNodeToPcmWav(nullptr, node, out));
+  EXPECT_EQ(saving::ConvertNodeToWav(nullptr, node, out, 1), saving::SaveOutcome::kFailed);
   EXPECT_EQ(ReadFileBytes(out).size(), wav.size());
   GlobalFree(node);
 }

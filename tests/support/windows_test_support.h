@@ -37,6 +37,8 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteFileText(const std::string& path, const std::string& text);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// The names in a directory (ending in a backslash), sorted; no "." entries.
+std::vector<std::string> FilesIn(const std::string& dir);
 
 // Copies the named DLLs (file names) from `from` into `to`.
 void CopyFiles(const std::string& from, const std::string& to,

@@ -1,0 +1,210 @@
+#include "cli/convert_batch.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "cli/cli_host.h"
+#include "host/plugins/reporting.h"
+#include "host/plugins/text_fields.h"
+#include "host/saving/raw_saving.h"
+#include "host/saving/template_name.h"
+#include "host/saving/wav_converter.h"
+#include "host/saving/wave_format_list.h"
+
+namespace kvlcli {
+namespace {
+
+using kvl::saving::SaveOutcome;
+
+// Forwards the host's messages to standard error and keeps the last one as
+// the reason of a failed item.
+class RecordingSink : public kvl::host::ReportSink {
+ public:
+  explicit RecordingSink(kvl::host::ReportSink& next) : next_(next) {}
+  void Show(kvl::host::Severity severity, const std::string& text) override {
+    last = text;
+    next_.Show(severity, text);
+  }
+  std::string last;
+
+ private:
+  kvl::host::ReportSink& next_;
+};
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string UpperKey(const std::string& path) { return kvl::host::UpperAscii(path); }
+
+bool OnConsole() {
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return err != INVALID_HANDLE_VALUE && GetFileType(err) == FILE_TYPE_CHAR && GetConsoleMode(err, &mode);
+}
+
+// "12/40 items, 310.5 of 1024.0 MB, 0:42" rewritten in place on the console.
+class ProgressLine {
+ public:
+  ProgressLine(bool show, size_t total, uint64_t totalBytes)
+      : show_(show), total_(total), totalBytes_(totalBytes), start_(GetTickCount()) {}
+  void Update(size_t done, uint64_t bytes) {
+    if (!show_) return;
+    DWORD seconds = (GetTickCount() - start_) / 1000;
+    std::fprintf(stderr, "\r%zu/%zu items, %.1f of %.1f MB, %lu:%02lu ", done, total_, bytes / 1048576.0,
+                 totalBytes_ / 1048576.0, static_cast<unsigned long>(seconds / 60),
+                 static_cast<unsigned long>(seconds % 60));
+    std::fflush(stderr);
+  }
+  void End() {
+    if (show_) std::fprintf(stderr, "\n");
+  }
+
+ private:
+  bool show_;
+  size_t total_;
+  uint64_t totalBytes_;
+  DWORD start_;
+};
+
+// Names from the template as KVL builds them, except that an item without a
+// title ("<Unknown>", as scanned items are) is named after its resource
+// file, as KVL's save dialog proposes; a single item named by a template
+// without "<...>" gets that name as it is, without a number.
+class Namer {
+ public:
+  Namer(const ConvertOptions& options, bool single) : options_(options), single_(single) {}
+  std::string Next(const PlaylistNode* node) {
+    std::string filterExtension = options_.raw ? RawExtension(node) : ".wav";
+    const bool untitled = lstrcmpiA(node->AudioTitle, "<Unknown>") == 0;
+    const kvl::saving::TemplateItem item{untitled ? node->ResourceName : node->AudioTitle, node->ResourceName};
+    if (single_ && options_.title.find('<') == std::string::npos) {
+      std::string path = kvl::saving::WithExtensionIfNone(
+          kvl::saving::BuildTemplateName(item, kvl::saving::kNoNumber,
+                                         options_.directory, options_.title, &options_.extension),
+          filterExtension);
+      if (options_.overwrite || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return path;
+    }
+    std::string path = counter_.FreeName(item, options_.directory, options_.title,
+                                         options_.extension, filterExtension, [this](const std::string& name) {
+                                           return used_.count(UpperKey(name)) != 0 ||
+                                                  (!options_.overwrite &&
+                                                   GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES);
+                                         });
+    used_.insert(UpperKey(path));
+    return path;
+  }
+
+ private:
+  static std::string RawExtension(const PlaylistNode* node) {
+    const char* filter = node->AudioPlugin != nullptr ? node->AudioPlugin->Filter : nullptr;
+    if (filter == nullptr) return {};
+    size_t size = std::strlen(filter);
+    return kvl::saving::FirstFilterExtension(std::string_view(filter, size + 1 + std::strlen(filter + size + 1)));
+  }
+
+  const ConvertOptions& options_;
+  bool single_;
+  kvl::saving::NameCounter counter_;
+  std::set<std::string> used_;
+};
+
+void PrintSummary(const BatchResult& result) {
+  std::printf("Converted %u, skipped %u, failed %zu.\n", result.converted, result.skipped, result.failures.size());
+  for (const std::string& failure : result.failures) std::printf("Failed: %s\n", failure.c_str());
+}
+
+}  // namespace
+
+void SplitOutputTemplate(const std::string& output, ConvertOptions& options) {
+  std::string full = FullPath(output);
+  DWORD attributes = GetFileAttributesA(full.c_str());
+  std::string name(kvl::host::FileNamePart(output));
+  bool directory = output.empty() || name.empty() || name == "." || name == ".." ||
+                   (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
+                   name.find_first_of(".<") == std::string::npos;
+  if (directory) {
+    options.directory = kvl::host::WithTrailingBackslash(full);
+    return;
+  }
+  options.directory = std::string(kvl::host::DirectoryPart(full));
+  size_t dot = name.rfind('.');
+  size_t tagEnd = name.rfind('>');
+  if (dot != std::string::npos && (tagEnd == std::string::npos || dot > tagEnd)) {
+    options.extension = name.substr(dot);
+    name.erase(dot);
+  }
+  options.title = name;
+}
+
+std::optional<uint32_t> WaveTagFromText(const std::string& text) {
+  const std::vector<kvl::saving::WaveFormatEntry> list = kvl::saving::WaveFormatList();
+  char* end = nullptr;
+  unsigned long number = std::strtoul(text.c_str(), &end, 0);
+  bool numeric = !text.empty() && end != nullptr && *end == '\0';
+  for (const auto& entry : list) {
+    if (numeric ? entry.tag == number : lstrcmpiA(entry.name.c_str(), text.c_str()) == 0) return entry.tag;
+  }
+  return std::nullopt;
+}
+
+std::optional<ConvertOptions> ReadConvertOptions(const ParsedArgs& parsed, const char* outOption,
+                                                 std::string& error) {
+  ConvertOptions options;
+  SplitOutputTemplate(parsed.Option(outOption).value_or("."), options);
+  options.raw = parsed.Option("--raw").has_value();
+  options.overwrite = parsed.Option("--overwrite").has_value();
+  options.quiet = parsed.Option("--quiet").has_value();
+  if (auto tag = parsed.Option("--tag")) {
+    if (options.raw) return error = "--tag does not go with --raw.", std::nullopt;
+    auto value = WaveTagFromText(*tag);
+    if (!value) return error = "No installed codec offers the wave format " + *tag + ".", std::nullopt;
+    options.tag = *value;
+  }
+  return options;
+}
+
+int ConvertItems(const std::vector<BatchItem>& items, const ConvertOptions& options) {
+  kvl::host::ReportSink& previous = kvl::host::CurrentReportSink();
+  RecordingSink sink(previous);
+  kvl::host::SetReportSink(&sink);
+  uint64_t totalBytes = 0;
+  for (const BatchItem& item : items) totalBytes += item.node->Length;
+  ProgressLine progress(!options.quiet && OnConsole(), items.size(), totalBytes);
+  Namer namer(options, items.size() == 1);
+  BatchResult result;
+  uint64_t bytes = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    progress.Update(i, bytes);
+    PlaylistNode* node = items[i].node;
+    std::string path = namer.Next(node);
+    sink.last.clear();
+    SaveOutcome outcome = options.raw ? kvl::saving::SaveNodeRaw(nullptr, node, path)
+                                      : kvl::saving::ConvertNodeToWav(nullptr, node, path, options.tag);
+    if (outcome == SaveOutcome::kSaved) {
+      ++result.converted;
+      std::printf("%s\n", path.c_str());
+      std::fflush(stdout);
+    } else if (outcome == SaveOutcome::kSkipped) {
+      ++result.skipped;
+    } else {
+      result.failures.push_back(items[i].label + ": " + OneLine(sink.last));
+    }
+    bytes += node->Length;
+  }
+  progress.Update(items.size(), bytes);
+  progress.End();
+  kvl::host::SetReportSink(&previous);
+  PrintSummary(result);
+  return result.failures.empty() ? 0 : 1;
+}
+
+}  // namespace kvlcli

@@ -1,0 +1,88 @@
+#include "host/saving/acm_compressor.h"
+
+#include <cstring>
+
+#include "host/plugins/reporting.h"
+
+namespace kvl::saving {
+namespace {
+
+WAVEFORMATEX* AsFormat(std::vector<uint8_t>& bytes) { return reinterpret_cast<WAVEFORMATEX*>(bytes.data()); }
+
+bool Failed(MMRESULT code, const char* text, uint32_t tag) {
+  host::ReportWaveError(code, host::Format(text, tag));
+  return false;
+}
+
+}  // namespace
+
+AcmCompressor::~AcmCompressor() { Close(); }
+
+void AcmCompressor::Close() {
+  if (prepared_) acmStreamUnprepareHeader(stream_, &header_, 0);
+  prepared_ = false;
+  if (stream_ != nullptr) acmStreamClose(stream_, 0);
+  stream_ = nullptr;
+}
+
+bool AcmCompressor::Open(const WAVEFORMATEX& source, uint32_t tag) {
+  ACMFORMATTAGDETAILSA details{};
+  details.cbStruct = sizeof details;
+  details.dwFormatTag = tag;
+  MMRESULT code = acmFormatTagDetailsA(nullptr, &details, ACM_FORMATTAGDETAILSF_FORMATTAG);
+  if (code != MMSYSERR_NOERROR) return Failed(code, "Failed to get details for wave format tag: 0x%X", tag);
+
+  format_.assign(details.cbFormatSize < sizeof(WAVEFORMATEX) ? sizeof(WAVEFORMATEX) : details.cbFormatSize, 0);
+  AsFormat(format_)->wFormatTag = static_cast<WORD>(tag);
+  code = acmFormatSuggest(nullptr, const_cast<WAVEFORMATEX*>(&source), AsFormat(format_),
+                          static_cast<DWORD>(format_.size()), ACM_FORMATSUGGESTF_WFORMATTAG);
+  if (code != MMSYSERR_NOERROR) return Failed(code, "No format suggested for wave format tag: 0x%X", tag);
+
+  code = acmStreamOpen(&stream_, nullptr, const_cast<WAVEFORMATEX*>(&source), AsFormat(format_), nullptr, 0, 0,
+                       ACM_STREAMOPENF_NONREALTIME);
+  if (code != MMSYSERR_NOERROR) {
+    stream_ = nullptr;
+    return Failed(code, "Failed to open conversion stream for wave format tag: 0x%X", tag);
+  }
+  DWORD targetSize = 0;
+  if (acmStreamSize(stream_, kConvertBlockSize, &targetSize, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR ||
+      targetSize == 0) {
+    targetSize = kConvertBlockSize;
+  }
+  source_.assign(kConvertBlockSize, 0);
+  target_.assign(targetSize, 0);
+  header_.cbStruct = sizeof header_;
+  header_.pbSrc = source_.data();
+  header_.cbSrcLength = kConvertBlockSize;
+  header_.pbDst = target_.data();
+  header_.cbDstLength = targetSize;
+  code = acmStreamPrepareHeader(stream_, &header_, 0);
+  if (code != MMSYSERR_NOERROR) {
+    Close();
+    host::ReportWaveError(code, "Failed to prepare conversion stream header.");
+    return false;
+  }
+  prepared_ = true;
+  header_.cbSrcLength = 0;
+  return true;
+}
+
+MMRESULT AcmCompressor::Compress() {
+  used_ = 0;
+  for (DWORD flags : {DWORD(ACM_STREAMCONVERTF_BLOCKALIGN), DWORD(0)}) {
+    header_.cbSrcLength = pending_;
+    header_.cbSrcLengthUsed = 0;
+    header_.cbDstLength = static_cast<DWORD>(target_.size());
+    header_.cbDstLengthUsed = 0;
+    MMRESULT code = acmStreamConvert(stream_, &header_, flags);
+    if (code != MMSYSERR_NOERROR) return code;
+    if (header_.cbSrcLengthUsed > 0) break;
+  }
+  used_ = header_.cbSrcLengthUsed > pending_ ? pending_ : header_.cbSrcLengthUsed;
+  if (header_.cbDstLengthUsed > target_.size()) header_.cbDstLengthUsed = static_cast<DWORD>(target_.size());
+  std::memmove(source_.data(), source_.data() + used_, pending_ - used_);
+  pending_ -= used_;
+  return MMSYSERR_NOERROR;
+}
+
+}  // namespace kvl::saving

@@ -1,0 +1,62 @@
+// Compression of PCM blocks into a chosen wave format tag through the Audio
+// Compression Manager, as the converter uses it: one conversion stream, a
+// 64000-byte source buffer that collects PCM until whole codec blocks are
+// ready, and a target buffer of the size the manager asks for.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <mmreg.h>
+#include <msacm.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kvl::saving {
+
+inline constexpr DWORD kConvertBlockSize = 64000;
+
+class AcmCompressor {
+ public:
+  AcmCompressor() = default;
+  AcmCompressor(const AcmCompressor&) = delete;
+  AcmCompressor& operator=(const AcmCompressor&) = delete;
+  ~AcmCompressor();
+
+  // Finds the tag's details, the suggested format for `source` and opens and
+  // prepares the conversion stream; every failure is reported once in the
+  // converter's words and leaves nothing open.
+  bool Open(const WAVEFORMATEX& source, uint32_t tag);
+
+  // The suggested target format, as many bytes as the tag's format size.
+  const std::vector<uint8_t>& TargetFormat() const { return format_; }
+
+  // Where the next PCM goes (behind the bytes still waiting) and how much fits.
+  BYTE* FreeSpace() { return source_.data() + pending_; }
+  DWORD FreeRoom() const { return kConvertBlockSize - pending_; }
+  void AddPending(DWORD bytes) { pending_ += bytes; }
+  DWORD Pending() const { return pending_; }
+
+  // Compresses the waiting PCM: whole blocks, or, when less than one block
+  // waits, the rest without block alignment. Afterwards Target()/Produced()
+  // hold the compressed bytes, Used() the PCM bytes consumed (the rest
+  // moves to the front). A manager error is returned (not reported).
+  MMRESULT Compress();
+  const BYTE* Target() const { return target_.data(); }
+  DWORD Produced() const { return header_.cbDstLengthUsed; }
+  DWORD Used() const { return used_; }
+
+ private:
+  void Close();
+
+  HACMSTREAM stream_ = nullptr;
+  bool prepared_ = false;
+  std::vector<uint8_t> format_;
+  std::vector<uint8_t> source_;
+  std::vector<uint8_t> target_;
+  ACMSTREAMHEADER header_{};
+  DWORD pending_ = 0;
+  DWORD used_ = 0;
+};
+
+}  // namespace kvl::saving

@@ -1,0 +1,128 @@
+#include "host/saving/output_file.h"
+
+#include "host/plugins/reporting.h"
+#include "host/plugins/text_fields.h"
+#include "host/saving/progress.h"
+
+namespace kvl::saving {
+namespace {
+
+DirectoryQuestion& InstalledQuestion() {
+  static DirectoryQuestion question;
+  return question;
+}
+
+DirectoryAnswer AskInBox(const std::string& directory) {
+  std::string text = host::Format("Directory %s does not exist.\nWould you like to create it?", directory.c_str());
+  switch (MessageBoxA(GetFocus(), text.c_str(), "Kavrel", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      return DirectoryAnswer::kCreate;
+    case IDNO:
+      return DirectoryAnswer::kSkip;
+    default:
+      return DirectoryAnswer::kCancel;
+  }
+}
+
+bool DirectoryExists(const std::string& directory) {
+  DWORD attributes = GetFileAttributesA(directory.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+void SetDirectoryQuestion(DirectoryQuestion question) { InstalledQuestion() = std::move(question); }
+
+bool CreateDirectoryChain(const std::string& directory) {
+  bool created = DirectoryExists(directory);
+  DWORD error = ERROR_SUCCESS;
+  for (size_t at = directory.find_first_of("\\/"); !created && at != std::string::npos;
+       at = directory.find_first_of("\\/", at + 1)) {
+    std::string part = directory.substr(0, at);
+    if (part.empty() || part.back() == ':' || DirectoryExists(part)) continue;
+    if (!CreateDirectoryA(part.c_str(), nullptr)) error = GetLastError();
+  }
+  if (!created && !CreateDirectoryA(directory.c_str(), nullptr) && error == ERROR_SUCCESS) error = GetLastError();
+  if (DirectoryExists(directory)) return true;
+  SetLastError(error == ERROR_SUCCESS ? ERROR_PATH_NOT_FOUND : error);
+  return false;
+}
+
+TargetDirectory CheckTargetDirectory(const std::string& path) {
+  std::string directory(host::DirectoryPart(path));
+  if (directory.empty() || GetFileAttributesA(directory.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return TargetDirectory::kReady;
+  }
+  const DirectoryQuestion& installed = InstalledQuestion();
+  DirectoryAnswer answer = installed ? installed(directory) : AskInBox(directory);
+  if (answer == DirectoryAnswer::kCancel) RequestCancel();
+  if (answer != DirectoryAnswer::kCreate) return TargetDirectory::kDeclined;
+  if (CreateDirectoryChain(directory)) return TargetDirectory::kReady;
+  host::ReportError(host::Format("Cannot create directory: %s", directory.c_str()), nullptr);
+  return TargetDirectory::kFailed;
+}
+
+bool EnsureTargetDirectory(const std::string& path) { return CheckTargetDirectory(path) == TargetDirectory::kReady; }
+
+bool OutputFile::Create(const std::string& path) {
+  Discard();
+  std::string directory(host::DirectoryPart(path));
+  if (directory.empty()) directory = ".";
+  char temporary[MAX_PATH] = {};
+  if (GetTempFileNameA(directory.c_str(), "kvl", 0, temporary) == 0) return false;
+  temporary_ = temporary;
+  handle_ = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle_ == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    DeleteFileA(temporary);
+    temporary_.clear();
+    SetLastError(error);
+    return false;
+  }
+  target_ = path;
+  position_ = 0;
+  return true;
+}
+
+bool OutputFile::Write(const void* data, DWORD size) {
+  DWORD written = 0;
+  bool ok = handle_ != INVALID_HANDLE_VALUE && WriteFile(handle_, data, size, &written, nullptr) && written == size;
+  position_ += written;
+  if (ok || GetLastError() == ERROR_SUCCESS) SetLastError(ok ? ERROR_SUCCESS : ERROR_HANDLE_DISK_FULL);
+  return ok;
+}
+
+bool OutputFile::WriteAt(DWORD offset, const void* data, DWORD size) {
+  if (SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != offset) return false;
+  position_ = offset;
+  return Write(data, size);
+}
+
+bool OutputFile::PadToEven() {
+  const BYTE zero = 0;
+  return (position_ & 1) == 0 || Write(&zero, 1);
+}
+
+bool OutputFile::Commit() {
+  if (handle_ == INVALID_HANDLE_VALUE) return false;
+  bool flushed = CloseHandle(handle_) != 0;
+  handle_ = INVALID_HANDLE_VALUE;
+  if (!flushed || !MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    DWORD error = GetLastError();
+    Discard();
+    SetLastError(error);
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+void OutputFile::Discard() {
+  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
+  if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace kvl::saving

@@ -1,0 +1,66 @@
+// Where saved and converted items are written: the check that the target
+// directory exists (asking before creating it), and an output file that is
+// written under a temporary name beside the target and replaces the target
+// only when it is complete, so that a failed, skipped or cancelled item
+// leaves no partial file and keeps an existing file of the same name.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace kvl::saving {
+
+enum class DirectoryAnswer { kCreate, kSkip, kCancel };
+
+// Asked when a target directory does not exist. The default is the
+// question box "Directory %s does not exist.\nWould you like to create it?"
+// (Yes, No, Cancel; caption "Kavrel").
+using DirectoryQuestion = std::function<DirectoryAnswer(const std::string& directory)>;
+
+// Installs the question (kvlcli creates directories without asking); an
+// empty function restores the question box.
+void SetDirectoryQuestion(DirectoryQuestion question);
+
+enum class TargetDirectory { kReady, kDeclined, kFailed };
+
+// Whether the directory part of `path` exists or was created. Cancel in the
+// question also sets the progress window's cancel flag; a directory that
+// cannot be created is reported ("Cannot create directory: %s").
+TargetDirectory CheckTargetDirectory(const std::string& path);
+
+// True when CheckTargetDirectory finds the directory ready.
+bool EnsureTargetDirectory(const std::string& path);
+
+// Creates the directory and its missing parents, outermost first.
+bool CreateDirectoryChain(const std::string& directory);
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { Discard(); }
+
+  // Creates the temporary file in the directory of `path`.
+  bool Create(const std::string& path);
+  // False unless all bytes were written.
+  bool Write(const void* data, DWORD size);
+  bool WriteAt(DWORD offset, const void* data, DWORD size);
+  // One zero byte when the file position is odd.
+  bool PadToEven();
+  DWORD Position() const { return position_; }
+  // Closes the file and moves it onto the target, replacing an existing file.
+  bool Commit();
+  // Closes and deletes the temporary file (nothing after Commit).
+  void Discard();
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  std::string temporary_;
+  std::string target_;
+  DWORD position_ = 0;
+};
+
+}  // namespace kvl::saving

@@ -1,0 +1,81 @@
+#include "host/saving/raw_saving.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "host/plugins/node_stream.h"
+#include "host/plugins/reporting.h"
+#include "host/saving/output_file.h"
+#include "host/saving/progress.h"
+
+namespace kvl::saving {
+namespace {
+
+constexpr DWORD kRawBlockSize = 64000;
+
+struct StreamCloser {
+  void operator()(NodeStream* stream) const { host::HostStreams().CloseStream(stream); }
+};
+
+enum class CopyEnd { kDone, kStopped, kFailed };
+
+// Copies until the end of the window. A read that fails, or ends early,
+// before the window's end is a failure: the saved file would be short.
+CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file) {
+  const HostStreamTable& io = host::HostStreams();
+  std::vector<BYTE> block(kRawBlockSize);
+  while (!io.IsEof(stream) && !SkipRequested()) {
+    SetStatus2("Reading file...");
+    DWORD size = io.GetSize(stream), at = io.Tell(stream);
+    DWORD want = std::min<DWORD>(kRawBlockSize, size > at ? size - at : 0);
+    DWORD got = 0;
+    if (!io.Read(stream, block.data(), want, &got) || got > want || (got == 0 && want > 0)) {
+      if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_HANDLE_EOF);
+      host::ReportError(host::Format("Cannot read resource file: %s", node->ResourceName), nullptr);
+      return CopyEnd::kFailed;
+    }
+    if (got == 0) break;
+    SetStatus2("Writing file...");
+    if (!file.Write(block.data(), got)) {
+      host::ReportError("Failure writing file.", nullptr);
+      RequestSkip();
+      return CopyEnd::kFailed;
+    }
+    SetLowerBar(io.Tell(stream), io.GetSize(stream));
+  }
+  return SkipRequested() ? CopyEnd::kStopped : CopyEnd::kDone;
+}
+
+}  // namespace
+
+SaveOutcome SaveNodeRaw(HWND, PlaylistNode* node, const std::string& path) {
+  if (TargetDirectory target = CheckTargetDirectory(path); target != TargetDirectory::kReady) {
+    return target == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
+  }
+  std::unique_ptr<NodeStream, StreamCloser> stream(host::OpenWindow(
+      node->ResourcePlugin, node->ResourceName, node->ResourceDataString, node->Start, node->Length));
+  if (stream == nullptr) {
+    HMODULE module = node->ResourcePlugin != nullptr ? node->ResourcePlugin->Instance : nullptr;
+    host::ReportError(host::Format("Cannot open resource file: %s", node->ResourceName), module);
+    return SaveOutcome::kFailed;
+  }
+  stream->Node = node;
+  host::HostStreams().Seek(stream.get(), 0, KVL_SEEK_BEGIN);
+  OutputFile file;
+  if (!file.Create(path)) {
+    host::ReportError(host::Format("Cannot create/open file: %s", path.c_str()), nullptr);
+    return SaveOutcome::kFailed;
+  }
+  SetStatus1(path.c_str());
+  CopyEnd end = CopyBytes(stream.get(), node, file);
+  stream.reset();
+  if (end == CopyEnd::kDone && file.Commit()) return SaveOutcome::kSaved;
+  if (end == CopyEnd::kDone) {
+    host::ReportError(host::Format("Cannot create/open file: %s", path.c_str()), nullptr);
+    return SaveOutcome::kFailed;
+  }
+  return end == CopyEnd::kFailed ? SaveOutcome::kFailed : SaveOutcome::kSkipped;
+}
+
+}  // namespace kvl::saving

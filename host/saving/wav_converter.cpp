@@ -1,0 +1,196 @@
+#include "host/saving/wav_converter.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/plugins/node_opening.h"
+#include "host/plugins/node_stream.h"
+#include "host/plugins/reporting.h"
+#include "host/saving/acm_compressor.h"
+#include "host/saving/output_file.h"
+#include "host/saving/progress.h"
+#include "host/saving/wav_layout.h"
+
+namespace kvl::saving {
+namespace {
+
+constexpr DWORD kDecodeFailure = 0xFFFFFFFF;
+
+struct DecoderCloser {
+  PlaylistNode* node;
+  void operator()(NodeStream* stream) const {
+    SetStatus2(host::Format("Shutting down %s decoder...", node->AudioType).c_str());
+    host::CloseAfterPlayback(stream);
+  }
+};
+using OpenDecoder = std::unique_ptr<NodeStream, DecoderCloser>;
+
+WAVEFORMATEX SourceFormat(const PcmFormat& pcm) {
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = pcm.channels;
+  format.nSamplesPerSec = pcm.samplesPerSec;
+  format.nAvgBytesPerSec = pcm.AvgBytesPerSec();
+  format.nBlockAlign = pcm.BlockAlign();
+  format.wBitsPerSample = pcm.bitsPerSample;
+  return format;
+}
+
+// One item's file: header, data and the final header rewrite.
+class WaveWriter {
+ public:
+  WaveWriter(OutputFile& file, const PcmFormat& pcm, AcmCompressor* compressor)
+      : file_(file), pcm_(pcm), compressor_(compressor) {}
+
+  bool WriteHeader() {
+    SetStatus2("Writing RIFF header...");
+    SetStatus2("Writing fmt chunk...");
+    return WriteHeaderBytes();
+  }
+  bool WriteData(const void* data, DWORD size) {
+    SetStatus2("Writing WAV data block...");
+    if (!file_.Write(data, size)) return false;
+    dataSize_ += size;
+    return true;
+  }
+  void AddFrames(DWORD frames) { frames_ += frames; }
+  bool Finish() {
+    if (!file_.PadToEven()) return false;
+    SetStatus2("Rewriting WAV header...");
+    return WriteHeaderBytes();
+  }
+
+ private:
+  bool WriteHeaderBytes() {
+    if (compressor_ == nullptr) {
+      auto header = PcmWaveHeader(pcm_, dataSize_);
+      return file_.WriteAt(0, header.data(), kPcmHeaderSize);
+    }
+    auto header = CompressedWaveHeader(compressor_->TargetFormat(), frames_, dataSize_);
+    return file_.WriteAt(0, header.data(), static_cast<DWORD>(header.size()));
+  }
+
+  OutputFile& file_;
+  PcmFormat pcm_;
+  AcmCompressor* compressor_;
+  DWORD dataSize_ = 0;
+  DWORD frames_ = 0;
+};
+
+enum class LoopEnd { kDone, kStopped, kFailed };
+
+void ReportWriteFailure() {
+  host::ReportError("Failure writing WAV file.", nullptr);
+  RequestSkip();
+}
+
+// Decode failures (a result of -1 or more than was asked for) carry the
+// plug-in's error code.
+bool DecodeFailed(PlaylistNode* node, DWORD produced, DWORD requested) {
+  if (produced != kDecodeFailure && produced <= requested) return false;
+  if (produced != kDecodeFailure) SetLastError(ERROR_INVALID_DATA);
+  host::ReportError(host::Format("Failure decoding %s data.", node->AudioType),
+                    node->AudioPlugin != nullptr ? node->AudioPlugin->Instance : nullptr);
+  return true;
+}
+
+void ShowProgress(NodeStream* stream) {
+  const HostStreamTable& io = host::HostStreams();
+  SetLowerBar(io.Tell(stream), io.GetSize(stream));
+}
+
+LoopEnd WritePcm(NodeStream* stream, PlaylistNode* node, WaveWriter& writer) {
+  std::vector<BYTE> block(kConvertBlockSize);
+  const std::string converting = host::Format("Converting %s data block to PCM...", node->AudioType);
+  while (!SkipRequested()) {
+    SetStatus2(converting.c_str());
+    LONG time = 0;
+    DWORD produced = node->AudioPlugin->Decode(stream, block.data(), kConvertBlockSize, &time);
+    if (DecodeFailed(node, produced, kConvertBlockSize)) return LoopEnd::kFailed;
+    if (produced == 0) return LoopEnd::kDone;
+    if (!writer.WriteData(block.data(), produced)) return ReportWriteFailure(), LoopEnd::kFailed;
+    ShowProgress(stream);
+  }
+  return LoopEnd::kStopped;
+}
+
+LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writer, AcmCompressor& compressor,
+                        WORD sourceBlockAlign) {
+  const std::string converting = host::Format("Converting %s data block to PCM...", node->AudioType);
+  while (!SkipRequested()) {
+    SetStatus2(converting.c_str());
+    DWORD requested = compressor.FreeRoom();
+    LONG time = 0;
+    DWORD produced = requested > 0 ? node->AudioPlugin->Decode(stream, compressor.FreeSpace(), requested, &time) : 0;
+    if (DecodeFailed(node, produced, requested)) return LoopEnd::kFailed;
+    compressor.AddPending(produced);
+    if (compressor.Pending() == 0) return LoopEnd::kDone;
+    SetStatus2("Compressing PCM data block...");
+    MMRESULT code = compressor.Compress();
+    if (code != MMSYSERR_NOERROR) {
+      host::ReportWaveError(code, "Error during compression.");
+      return LoopEnd::kFailed;
+    }
+    // A tail the codec cannot take even without block alignment is dropped
+    // once the item has ended, instead of being offered again forever.
+    if (compressor.Used() == 0 && (produced == 0 || compressor.FreeRoom() == 0)) return LoopEnd::kDone;
+    if (sourceBlockAlign != 0) writer.AddFrames(compressor.Used() / sourceBlockAlign);
+    if (!writer.WriteData(compressor.Target(), compressor.Produced())) return ReportWriteFailure(), LoopEnd::kFailed;
+    ShowProgress(stream);
+  }
+  return LoopEnd::kStopped;
+}
+
+}  // namespace
+
+SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::string& path, uint32_t tag) {
+  DWORD rate = 0;
+  WORD channels = 0, bits = 0;
+  NodeStream* opened = host::OpenForPlayback(progress, nullptr, node, &rate, &channels, &bits);
+  if (opened == nullptr) return SaveOutcome::kFailed;
+  OpenDecoder stream(opened, DecoderCloser{node});
+  const PcmFormat pcm{rate, channels, bits};
+  std::optional<AcmCompressor> compressor;
+  if (tag != WAVE_FORMAT_PCM) {
+    compressor.emplace();
+    if (!compressor->Open(SourceFormat(pcm), tag)) return SaveOutcome::kFailed;
+  }
+  if (TargetDirectory target = CheckTargetDirectory(path); target != TargetDirectory::kReady) {
+    return target == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
+  }
+  OutputFile file;
+  if (!file.Create(path)) {
+    host::ReportError(host::Format("Cannot open WAV file: %s", path.c_str()), nullptr);
+    return SaveOutcome::kFailed;
+  }
+  SetStatus1(path.c_str());
+  WaveWriter writer(file, pcm, compressor ? &*compressor : nullptr);
+  LoopEnd end = LoopEnd::kFailed;
+  if (!writer.WriteHeader()) {
+    ReportWriteFailure();
+  } else {
+    end = compressor ? WriteCompressed(stream.get(), node, writer, *compressor, pcm.BlockAlign())
+                     : WritePcm(stream.get(), node, writer);
+  }
+  SaveOutcome outcome = SaveOutcome::kSaved;
+  if (end != LoopEnd::kDone || SkipRequested()) {
+    SetStatus2("Deleting WAV file...");
+    file.Discard();
+    outcome = end == LoopEnd::kFailed ? SaveOutcome::kFailed : SaveOutcome::kSkipped;
+  } else if (!writer.Finish()) {
+    ReportWriteFailure();
+    outcome = SaveOutcome::kFailed;
+  } else if (!file.Commit()) {
+    host::ReportError(host::Format("Cannot open WAV file: %s", path.c_str()), nullptr);
+    outcome = SaveOutcome::kFailed;
+  }
+  if (compressor) {
+    SetStatus2("Closing conversion stream...");
+    SetStatus2("Freeing conversion buffers...");
+    compressor.reset();
+  }
+  return outcome;
+}
+
+}  // namespace kvl::saving

@@ -1,0 +1,26 @@
+// Converting one playlist node to a RIFF WAVE file: the node is opened as
+// for playback, its PCM is written as it is (wave format tag 1) or
+// compressed through the Audio Compression Manager into the chosen tag.
+// Progress and status texts go to the open progress window; Skip, Cancel
+// and every failure leave no output file, and an existing file of the same
+// name is replaced only by a complete new one.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "plugin/kvl_plugin.h"
+
+namespace kvl::saving {
+
+enum class SaveOutcome {
+  kSaved,
+  kSkipped,  // Skip or Cancel, or the target directory was not created
+  kFailed,   // reported once through the host's report sink
+};
+
+SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::string& path, uint32_t tag);
+
+}  // namespace kvl::saving
