@@ -3,6 +3,8 @@
 #include "host/commands/add_files.h"
 #include "host/commands/playlist_files.h"
 #include "host/commands/scan_files.h"
+#include "host/info/info_dialog.h"
+#include "host/player/options/options_sheet.h"
 #include "host/saving/progress.h"
 
 namespace kvl::commands {
@@ -33,6 +35,10 @@ void InstallProgramActions(player::Program& program) {
   a.scanFile = [p](HWND, const char* path) { return ScanFile(ProgramContext(*p), path); };
   a.loadList = [p](HWND, const char* path) { return LoadPlaylist(ProgramContext(*p), path); };
   a.savePlaylist = [p](HWND owner) { return SavePlaylist(ProgramContext(*p), owner); };
+  // Both dialogs are modal: the owner stands for a sheet that could be
+  // created and has been closed, null for one that could not be created.
+  a.openOptions = [p](HWND owner) { return player::options::OpenOptions(*p, owner) == -1 ? nullptr : owner; };
+  a.openInfo = [p](HWND owner) { return info::ShowInfoDialog(p->instance, owner) == -1 ? nullptr : owner; };
 }
 
 }  // namespace kvl::commands
