@@ -14,6 +14,10 @@ namespace kvl::test {
 std::string DistDir();
 std::string TestPluginDir();
 
+// A file in the build tree (KVL_BUILD), where tests leave their pictures;
+// empty when the variable is not set.
+std::string BuildTreeFile(const std::string& name);
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class TempDir {
