@@ -125,6 +125,16 @@ TEST_F(InfoDialogTest, AMissingTextShowsThatNoInfoIsAvailable) {
   EXPECT_EQ(LoadInfoText(instance, 999), "No info available.");
 }
 
+// "View docs" opens KVL.txt beside KVL.exe: it ships in dist with every text.
+TEST_F(InfoDialogTest, TheDocumentationFileShipsWithEveryText) {
+  std::vector<uint8_t> bytes = kvl::test::ReadFileBytes(kvl::test::DistDir() + "KVL.txt");
+  std::string docs(bytes.begin(), bytes.end());
+  for (int id : kPageTexts) {
+    std::string text = LoadInfoText(instance, id);
+    EXPECT_NE(docs.find(text), std::string::npos) << id;
+  }
+}
+
 // Key names as the tips text writes them.
 std::string KeyName(const ACCEL& accel) {
   static const std::map<WORD, std::string> special = {

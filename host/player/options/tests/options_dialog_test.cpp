@@ -188,7 +188,12 @@ TEST_F(OptionsDialogTest, EveryPageOpensWithItsControlsAndAPicture) {
       pictures.push_back(SaveWindowPicture(sheet, kvl::test::BuildTreeFile(std::string("kvl_options_") + names[i] + ".bmp").c_str()));
     }));
   }
+  // The sheet is modal for the play window and the playlist window alike.
+  HWND playlistWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  program->playlistWindow = playlistWindow;
   steps.push_back(Do([&] {
+    EXPECT_FALSE(IsWindowEnabled(window));
+    EXPECT_FALSE(IsWindowEnabled(playlistWindow));
     char caption[64] = {};
     GetWindowTextA(sheet, caption, sizeof caption);
     EXPECT_STREQ(caption, "KVL Options");
@@ -223,6 +228,10 @@ TEST_F(OptionsDialogTest, EveryPageOpensWithItsControlsAndAPicture) {
   }));
   steps.push_back(Press(PSBTN_CANCEL));
   ASSERT_TRUE(WithSheet(std::move(steps)));
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_TRUE(IsWindowEnabled(playlistWindow));
+  program->playlistWindow = nullptr;
+  DestroyWindow(playlistWindow);
   EXPECT_EQ(titles, (std::vector<std::string>{"Playback", "Playlist", "Saving", "AF Plug-Ins", "RF Plug-Ins"}));
   EXPECT_EQ(pictures, std::vector<bool>(5, true));
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
