@@ -1,5 +1,8 @@
 #include "tests/support/modal_script.h"
 
+#include <commctrl.h>
+#include <prsht.h>
+
 namespace kvl::test {
 
 namespace {
@@ -74,6 +77,39 @@ bool ModalScript::Run(const std::function<void()>& open, DWORD limitMs) {
   bool finished = steps_.empty() && !timedOut_;
   steps_.clear();
   return finished;
+}
+
+ModalScript::Step Once(std::function<void()> body) {
+  return [body = std::move(body)] {
+    body();
+    return true;
+  };
+}
+
+bool SheetScript::Run(std::vector<ModalScript::Step> steps, const std::function<void()>& open) {
+  ModalScript script;
+  script.Then([this] {
+    sheet_ = ModalScript::FindWindowTitled(caption_);
+    return sheet_ != nullptr;
+  });
+  for (auto& step : steps) script.Then(std::move(step));
+  bool done = script.Run(open);
+  return done && ModalScript::FindWindowTitled(caption_) == nullptr;
+}
+
+HWND SheetScript::ShowPage(int index) const {
+  PropSheet_SetCurSel(sheet_, nullptr, index);
+  return PropSheet_GetCurrentPageHwnd(sheet_);
+}
+
+int SheetScript::CurrentIndex() const {
+  return PropSheet_HwndToIndex(sheet_, PropSheet_GetCurrentPageHwnd(sheet_));
+}
+
+HWND SheetScript::Page(int index) const { return PropSheet_IndexToHwnd(sheet_, index); }
+
+ModalScript::Step SheetScript::Press(int button) const {
+  return Once([this, button] { PropSheet_PressButton(sheet_, button); });
 }
 
 void PostClick(HWND dialog, int id) {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kvl::test {
 
@@ -36,6 +37,30 @@ class ModalScript {
   DWORD started_ = 0;
   DWORD limitMs_ = 0;
   bool timedOut_ = false;
+};
+
+// A step that runs `body` once.
+ModalScript::Step Once(std::function<void()> body);
+
+// A modal property sheet of this thread, found by its caption: the first
+// step finds it, the given steps work it, and Run is true when they all ran
+// and the sheet has closed.
+class SheetScript {
+ public:
+  explicit SheetScript(const char* caption) : caption_(caption) {}
+  bool Run(std::vector<ModalScript::Step> steps, const std::function<void()>& open);
+
+  HWND Sheet() const { return sheet_; }
+  // Brings page `index` to the front and returns it.
+  HWND ShowPage(int index) const;
+  int CurrentIndex() const;
+  HWND Page(int index) const;
+  // A step that presses one of the sheet's buttons (PSBTN_OK, ...).
+  ModalScript::Step Press(int button) const;
+
+ private:
+  const char* caption_;
+  HWND sheet_ = nullptr;
 };
 
 // Presses the button of a dialog as a click does (the notification is posted,

@@ -21,6 +21,7 @@ namespace kvl::info {
 namespace {
 
 using kvl::test::ModalScript;
+using kvl::test::Once;
 
 constexpr int kPageTexts[] = {IDT_INFO_MAIN, IDT_INFO_CREDITS, IDT_INFO_HELP, IDT_INFO_TIPS, IDT_INFO_OPTIONS,
                               IDT_INFO_PROJECT};
@@ -37,30 +38,15 @@ class InfoDialogTest : public ::testing::Test {
 
   // Opens the sheet and runs `steps` in it; true when all ran and it closed.
   bool WithSheet(std::vector<ModalScript::Step> steps) {
-    ModalScript script;
-    script.Then([this] {
-      sheet = ModalScript::FindWindowTitled("OWZ Kavrel Info");
-      return sheet != nullptr;
-    });
-    for (auto& step : steps) script.Then(std::move(step));
     INT_PTR result = 0;
-    bool done = script.Run([&] { result = ShowInfoDialog(instance, nullptr); });
-    return done && result != -1 && ModalScript::FindWindowTitled("OWZ Kavrel Info") == nullptr;
+    bool done = sheetScript.Run(std::move(steps), [&] { result = ShowInfoDialog(instance, nullptr); });
+    return done && result != -1;
   }
-  static ModalScript::Step Do(std::function<void()> body) {
-    return [body = std::move(body)] {
-      body();
-      return true;
-    };
-  }
-  HWND ShowPage(int index) {
-    PropSheet_SetCurSel(sheet, nullptr, index);
-    return PropSheet_GetCurrentPageHwnd(sheet);
-  }
-  int CurrentIndex() { return PropSheet_HwndToIndex(sheet, PropSheet_GetCurrentPageHwnd(sheet)); }
+  HWND ShowPage(int index) { return sheetScript.ShowPage(index); }
+  int CurrentIndex() { return sheetScript.CurrentIndex(); }
 
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  HWND sheet = nullptr;
+  kvl::test::SheetScript sheetScript{"OWZ Kavrel Info"};
 };
 
 TEST_F(InfoDialogTest, EveryPageShowsItsTextAndIsPictured) {
@@ -69,7 +55,7 @@ TEST_F(InfoDialogTest, EveryPageShowsItsTextAndIsPictured) {
   std::vector<bool> pictures;
   std::vector<ModalScript::Step> steps;
   for (int i = 0; i < 6; ++i) {
-    steps.push_back(Do([&, i] {
+    steps.push_back(Once([&, i] {
       HWND page = ShowPage(i);
       ASSERT_NE(page, nullptr);
       std::string shown = WindowText(GetDlgItem(page, i == 0 ? IDC_INFO_MAIN_TEXT : IDC_INFO_TEXT));
@@ -82,18 +68,18 @@ TEST_F(InfoDialogTest, EveryPageShowsItsTextAndIsPictured) {
       item.mask = TCIF_TEXT;
       item.pszText = title;
       item.cchTextMax = sizeof title;
-      TabCtrl_GetItem(PropSheet_GetTabControl(sheet), i, &item);
+      TabCtrl_GetItem(PropSheet_GetTabControl(sheetScript.Sheet()), i, &item);
       titles.push_back(title);
       pictures.push_back(player::SaveWindowPicture(
-          sheet, kvl::test::BuildTreeFile(std::string("kvl_info_") + names[i] + ".bmp").c_str()));
+          sheetScript.Sheet(), kvl::test::BuildTreeFile(std::string("kvl_info_") + names[i] + ".bmp").c_str()));
     }));
   }
-  steps.push_back(Do([&] {
-    HWND apply = GetDlgItem(sheet, 0x3021);
+  steps.push_back(Once([&] {
+    HWND apply = GetDlgItem(sheetScript.Sheet(), 0x3021);
     EXPECT_TRUE(apply == nullptr || !IsWindowVisible(apply));
-    HWND main = PropSheet_IndexToHwnd(sheet, 0);
+    HWND main = sheetScript.Page(0);
     EXPECT_EQ(WindowText(GetDlgItem(main, IDC_INFO_VIEW_DOCS)), "&View docs");
-    PropSheet_PressButton(sheet, PSBTN_CANCEL);
+    PropSheet_PressButton(sheetScript.Sheet(), PSBTN_CANCEL);
   }));
   ASSERT_TRUE(WithSheet(std::move(steps)));
   EXPECT_EQ(titles, (std::vector<std::string>{"KVL", "Credits", "Help", "Tips", "Options", "Project"}));
@@ -102,21 +88,21 @@ TEST_F(InfoDialogTest, EveryPageShowsItsTextAndIsPictured) {
 
 TEST_F(InfoDialogTest, OpensOnThePageInFrontWhenItWasLastClosed) {
   int opened = -1;
-  ASSERT_TRUE(WithSheet({Do([&] {
+  ASSERT_TRUE(WithSheet({Once([&] {
     opened = CurrentIndex();
     ShowPage(3);
-    PropSheet_PressButton(sheet, PSBTN_OK);
+    PropSheet_PressButton(sheetScript.Sheet(), PSBTN_OK);
   })}));
   EXPECT_EQ(opened, 0);
-  ASSERT_TRUE(WithSheet({Do([&] {
+  ASSERT_TRUE(WithSheet({Once([&] {
     opened = CurrentIndex();
     ShowPage(5);
-    PropSheet_PressButton(sheet, PSBTN_CANCEL);
+    PropSheet_PressButton(sheetScript.Sheet(), PSBTN_CANCEL);
   })}));
   EXPECT_EQ(opened, 3);
-  ASSERT_TRUE(WithSheet({Do([&] {
+  ASSERT_TRUE(WithSheet({Once([&] {
     opened = CurrentIndex();
-    PropSheet_PressButton(sheet, PSBTN_CANCEL);
+    PropSheet_PressButton(sheetScript.Sheet(), PSBTN_CANCEL);
   })}));
   EXPECT_EQ(opened, 5);
 }

@@ -27,6 +27,7 @@ namespace {
 using kvl::test::ModalScript;
 using kvl::test::PostClick;
 using kvl::test::ControlText;
+using kvl::test::Once;
 
 enum Page { kPlayback, kPlaylist, kSaving, kAudioPlugins, kResourcePlugins };
 
@@ -83,38 +84,13 @@ class OptionsDialogTest : public ::testing::Test {
     return text;
   }
 
-  // Runs `steps` in the sheet that Ctrl+O opens; true when all ran.
+  // Runs `steps` in the sheet that Ctrl+O opens; true when all ran and it closed.
   bool WithSheet(std::vector<ModalScript::Step> steps) {
-    ModalScript script;
-    script.Then([this] {
-      sheet = ModalScript::FindWindowTitled("KVL Options");
-      return sheet != nullptr;
-    });
-    for (auto& step : steps) script.Then(std::move(step));
-    bool done = script.Run([this] { SendMessageA(window, WM_COMMAND, CMD_OPTIONS, 0); });
-    return done && ModalScript::FindWindowTitled("KVL Options") == nullptr;
+    return sheetScript.Run(std::move(steps), [this] { SendMessageA(window, WM_COMMAND, CMD_OPTIONS, 0); });
   }
-
-  // A step that runs `body` once.
-  static ModalScript::Step Do(std::function<void()> body) {
-    return [body = std::move(body)] {
-      body();
-      return true;
-    };
-  }
-
-  HWND ShowPage(int index) {
-    PropSheet_SetCurSel(sheet, nullptr, index);
-    return PropSheet_GetCurrentPageHwnd(sheet);
-  }
-  int CurrentIndex() { return PropSheet_HwndToIndex(sheet, PropSheet_GetCurrentPageHwnd(sheet)); }
-  ModalScript::Step Press(int button) {
-    return Do([this, button] { PropSheet_PressButton(sheet, button); });
-  }
-  // Waits until the sheet has gone.
-  ModalScript::Step Closed() {
-    return [] { return ModalScript::FindWindowTitled("KVL Options") == nullptr; };
-  }
+  HWND ShowPage(int index) { return sheetScript.ShowPage(index); }
+  int CurrentIndex() { return sheetScript.CurrentIndex(); }
+  ModalScript::Step Press(int button) { return sheetScript.Press(button); }
 
   static void Click(HWND page, int id) { SendMessageA(GetDlgItem(page, id), BM_CLICK, 0, 0); }
   static bool IsChecked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
@@ -166,7 +142,7 @@ class OptionsDialogTest : public ::testing::Test {
   std::unique_ptr<Program> program;
   std::unique_ptr<ProgramSession> session;
   HWND window = nullptr;
-  HWND sheet = nullptr;
+  kvl::test::SheetScript sheetScript{"KVL Options"};
 };
 
 TEST_F(OptionsDialogTest, EveryPageOpensWithItsControlsAndAPicture) {
@@ -175,7 +151,7 @@ TEST_F(OptionsDialogTest, EveryPageOpensWithItsControlsAndAPicture) {
   std::vector<bool> pictures;
   std::vector<ModalScript::Step> steps;
   for (int i = 0; i < 5; ++i) {
-    steps.push_back(Do([&, i] {
+    steps.push_back(Once([&, i] {
       HWND page = ShowPage(i);
       ASSERT_NE(page, nullptr);
       TCITEMA item{};
@@ -183,22 +159,22 @@ TEST_F(OptionsDialogTest, EveryPageOpensWithItsControlsAndAPicture) {
       item.mask = TCIF_TEXT;
       item.pszText = title;
       item.cchTextMax = sizeof title;
-      TabCtrl_GetItem(PropSheet_GetTabControl(sheet), i, &item);
+      TabCtrl_GetItem(PropSheet_GetTabControl(sheetScript.Sheet()), i, &item);
       titles.push_back(title);
-      pictures.push_back(SaveWindowPicture(sheet, kvl::test::BuildTreeFile(std::string("kvl_options_") + names[i] + ".bmp").c_str()));
+      pictures.push_back(SaveWindowPicture(sheetScript.Sheet(), kvl::test::BuildTreeFile(std::string("kvl_options_") + names[i] + ".bmp").c_str()));
     }));
   }
   // The sheet is modal for the play window and the playlist window alike.
   HWND playlistWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   program->playlistWindow = playlistWindow;
-  steps.push_back(Do([&] {
+  steps.push_back(Once([&] {
     EXPECT_FALSE(IsWindowEnabled(window));
     EXPECT_FALSE(IsWindowEnabled(playlistWindow));
     char caption[64] = {};
-    GetWindowTextA(sheet, caption, sizeof caption);
+    GetWindowTextA(sheetScript.Sheet(), caption, sizeof caption);
     EXPECT_STREQ(caption, "KVL Options");
-    EXPECT_EQ(GetWindow(sheet, GW_OWNER), window);
-    HWND playback = PropSheet_IndexToHwnd(sheet, kPlayback);
+    EXPECT_EQ(GetWindow(sheetScript.Sheet(), GW_OWNER), window);
+    HWND playback = sheetScript.Page(kPlayback);
     char first[128] = {};
     SendMessageA(GetDlgItem(playback, IDC_OPT_DEVICE), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
     EXPECT_STREQ(first, "Wave Mapper (default)");
@@ -207,8 +183,8 @@ TEST_F(OptionsDialogTest, EveryPageOpensWithItsControlsAndAPicture) {
     EXPECT_EQ(Slider(playback, IDC_OPT_BUFFER), 256);
     EXPECT_TRUE(IsChecked(playback, 1037));  // "Normal" for the window thread
     EXPECT_TRUE(IsChecked(playback, 1050));  // and for playback
-    HWND audio = PropSheet_IndexToHwnd(sheet, kAudioPlugins);
-    HWND resource = PropSheet_IndexToHwnd(sheet, kResourcePlugins);
+    HWND audio = sheetScript.Page(kAudioPlugins);
+    HWND resource = sheetScript.Page(kResourcePlugins);
     EXPECT_EQ(ControlText(audio, IDC_OPT_DIR_GROUP), "Audio file plug-in &directory (takes effect on startup)");
     EXPECT_EQ(ControlText(audio, IDC_OPT_LIST_GROUP), "Audio file &plug-ins");
     EXPECT_EQ(ControlText(resource, IDC_OPT_DIR_GROUP), "Resource file plug-in &directory (takes effect on startup)");
@@ -245,7 +221,7 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
   int device = 0;
   int waveTag = 1;
   ASSERT_TRUE(WithSheet({
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kPlayback);
         SelectItem(page, IDC_OPT_DEVICE, ItemCount(page, IDC_OPT_DEVICE) - 1);
         device = SelectedData(page, IDC_OPT_DEVICE);
@@ -255,7 +231,7 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
         Click(page, 1038);  // window thread "Above normal"
         Click(page, 1052);  // playback "Highest"
       }),
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kPlaylist);
         for (int id : {IDC_OPT_AUTO_LOAD, IDC_OPT_NO_TIME, IDC_OPT_PLAY_NEXT, IDC_OPT_REPEAT_ONE,
                        IDC_OPT_SHUFFLE, IDC_OPT_INTRO_SCAN, IDC_OPT_TREAT_CD, IDC_OPT_PUT_CD, IDC_OPT_TYPE_DIALOG,
@@ -266,7 +242,7 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
         Click(page, IDC_OPT_AUTO_PLAY);
         SetEdit(page, IDC_OPT_INTRO_LENGTH, "25");
       }),
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kSaving);
         Click(page, IDC_OPT_USE_TEMPLATE);
         Click(page, IDC_OPT_DIR_CUSTOM);
@@ -278,7 +254,7 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
         SelectItem(page, IDC_OPT_WAVE_FORMAT, ItemCount(page, IDC_OPT_WAVE_FORMAT) - 1);
         waveTag = SelectedData(page, IDC_OPT_WAVE_FORMAT);
       }),
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kAudioPlugins);
         Click(page, IDC_OPT_MULTIPLE);
         SetEdit(page, IDC_OPT_PLUGIN_DIR, audioDir.substr(0, audioDir.size() - 1).c_str());
@@ -333,7 +309,7 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
   // The next run shows the same values.
   Start();
   ASSERT_TRUE(WithSheet({
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kPlayback);
         EXPECT_EQ(SelectedData(page, IDC_OPT_DEVICE), device);
         EXPECT_EQ(Slider(page, IDC_OPT_BUFFER), 20);
@@ -342,7 +318,7 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
         EXPECT_TRUE(IsChecked(page, 1038));
         EXPECT_TRUE(IsChecked(page, 1052));
       }),
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kPlaylist);
         for (int id : {IDC_OPT_AUTO_LOAD, IDC_OPT_AUTO_PLAY, IDC_OPT_REPEAT, IDC_OPT_REPEAT_ONE, IDC_OPT_SHUFFLE,
                        IDC_OPT_INTRO_SCAN, IDC_OPT_TYPE_DIALOG, IDC_OPT_DROP_SCAN}) {
@@ -353,7 +329,7 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
         }
         EXPECT_EQ(ControlText(page, IDC_OPT_INTRO_LENGTH), "25");
       }),
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kSaving);
         EXPECT_TRUE(IsChecked(page, IDC_OPT_USE_TEMPLATE));
         EXPECT_TRUE(IsChecked(page, IDC_OPT_DIR_CUSTOM));
@@ -364,7 +340,7 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
         EXPECT_EQ(ControlText(page, IDC_OPT_EXT_EDIT), ".ogg");
         EXPECT_EQ(SelectedData(page, IDC_OPT_WAVE_FORMAT), waveTag);
       }),
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kAudioPlugins);
         EXPECT_TRUE(IsChecked(page, IDC_OPT_MULTIPLE));
         EXPECT_EQ(ControlText(page, IDC_OPT_PLUGIN_DIR), audioDir);
@@ -382,7 +358,7 @@ TEST_F(OptionsDialogTest, CancelAfterChangesAndDefaultsChangesNothing) {
   std::vector<IniEntry> before = ProgramSettingsEntries(program->settings.program);
   host::ProbeSettings probe = program->settings.probe;
   ASSERT_TRUE(WithSheet({
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kSaving);
         Click(page, IDC_OPT_USE_TEMPLATE);
         SetEdit(page, IDC_OPT_EXT_EDIT, "wav");
@@ -405,7 +381,7 @@ TEST_F(OptionsDialogTest, CancelAfterChangesAndDefaultsChangesNothing) {
         Click(page, IDC_OPT_DROP_OFF);
         page = ShowPage(kAudioPlugins);
         Click(page, IDC_OPT_MULTIPLE);
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet, 0x3021)));  // Apply, once something changed
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheetScript.Sheet(), 0x3021)));  // Apply, once something changed
       }),
       Press(PSBTN_CANCEL),
   }));
@@ -418,12 +394,12 @@ TEST_F(OptionsDialogTest, InvalidIntroScanLengthIsRefusedWithItsMessage) {
   const std::string warning = "The IntroScan length must be a whole number of seconds from 0 to 32767.";
   std::vector<ModalScript::Step> steps;
   for (const char* text : {"32768", "", "-1"}) {
-    steps.push_back(Do([this, text] {
+    steps.push_back(Once([this, text] {
       HWND page = ShowPage(kPlaylist);
       Click(page, IDC_OPT_SHUFFLE);
       SetEdit(page, IDC_OPT_INTRO_LENGTH, text);
       messages.texts.clear();
-      PropSheet_PressButton(sheet, PSBTN_OK);
+      PropSheet_PressButton(sheetScript.Sheet(), PSBTN_OK);
     }));
     steps.push_back([this, warning, text] {
       if (messages.texts.empty()) return false;  // the press is handled after this tick
@@ -435,10 +411,10 @@ TEST_F(OptionsDialogTest, InvalidIntroScanLengthIsRefusedWithItsMessage) {
       return true;
     });
   }
-  steps.push_back(Do([this] {
+  steps.push_back(Once([this] {
     HWND page = ShowPage(kPlaylist);
     SetEdit(page, IDC_OPT_INTRO_LENGTH, "32767");
-    PropSheet_PressButton(sheet, PSBTN_OK);
+    PropSheet_PressButton(sheetScript.Sheet(), PSBTN_OK);
   }));
   ASSERT_TRUE(WithSheet(std::move(steps)));
   EXPECT_EQ(program->settings.program.playback.introScanLengthMs, 32767u * 1000);
@@ -446,7 +422,7 @@ TEST_F(OptionsDialogTest, InvalidIntroScanLengthIsRefusedWithItsMessage) {
 
 TEST_F(OptionsDialogTest, PlaylistAndSavingPagesFollowTheirSwitches) {
   ASSERT_TRUE(WithSheet({
-      Do([&] {
+      Once([&] {
         HWND page = ShowPage(kPlaylist);
         Click(page, IDC_OPT_AUTO_PLAY);
         EXPECT_TRUE(IsChecked(page, IDC_OPT_AUTO_PLAY));
@@ -487,35 +463,35 @@ TEST_F(OptionsDialogTest, PlaylistAndSavingPagesFollowTheirSwitches) {
 }
 
 TEST_F(OptionsDialogTest, OpensOnThePageInFrontAtTheLastOkOrCancel) {
-  ASSERT_TRUE(WithSheet({Do([&] { ShowPage(kResourcePlugins); }), Press(PSBTN_OK)}));
+  ASSERT_TRUE(WithSheet({Once([&] { ShowPage(kResourcePlugins); }), Press(PSBTN_OK)}));
   int opened = -1;
-  ASSERT_TRUE(WithSheet({Do([&] {
+  ASSERT_TRUE(WithSheet({Once([&] {
                            opened = CurrentIndex();
                            ShowPage(kSaving);
                          }),
                          Press(PSBTN_CANCEL)}));
   EXPECT_EQ(opened, kResourcePlugins);
-  ASSERT_TRUE(WithSheet({Do([&] { opened = CurrentIndex(); }), Press(PSBTN_CANCEL)}));
+  ASSERT_TRUE(WithSheet({Once([&] { opened = CurrentIndex(); }), Press(PSBTN_CANCEL)}));
   EXPECT_EQ(opened, kSaving);
 }
 
 // Steps that press a page's button, picture the plug-in dialog it opens
 // and close that dialog again.
-std::vector<ModalScript::Step> OpenAndClose(const HWND& sheet, int index, int button, const char* picture,
-                                            bool& shown) {
+std::vector<ModalScript::Step> OpenAndClose(const kvl::test::SheetScript& sheet, int index, int button,
+                                            const char* picture, bool& shown) {
   return {
       [&sheet, index, button] {
-        PostClick(PropSheet_IndexToHwnd(sheet, index), button);
+        PostClick(sheet.Page(index), button);
         return true;
       },
       [&sheet, picture, &shown] {
-        HWND dialog = ModalScript::FindOwnedDialog(sheet);
+        HWND dialog = ModalScript::FindOwnedDialog(sheet.Sheet());
         if (dialog == nullptr) return false;
         shown = SaveWindowPicture(dialog, kvl::test::BuildTreeFile(picture).c_str());
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return true;
       },
-      [&sheet] { return ModalScript::FindOwnedDialog(sheet) == nullptr; },
+      [&sheet] { return ModalScript::FindOwnedDialog(sheet.Sheet()) == nullptr; },
   };
 }
 
@@ -525,21 +501,21 @@ TEST_F(OptionsDialogTest, PluginPagesOpenAndCloseConfigAndAboutOfRealPlugins) {
   bool resourceAboutShown = false;
   int quietTicks = 0;
   std::vector<ModalScript::Step> steps;
-  steps.push_back(Do([&] {
+  steps.push_back(Once([&] {
     HWND audio = ShowPage(kAudioPlugins);
     ASSERT_TRUE(SelectPlugin(audio, "XADEC.DLL"));
     EXPECT_TRUE(Enabled(audio, IDC_OPT_CONFIGURE));
     EXPECT_TRUE(Enabled(audio, IDC_OPT_ABOUT));
   }));
-  for (auto& s : OpenAndClose(sheet, kAudioPlugins, IDC_OPT_CONFIGURE, "kvl_options_plugin_config.bmp", configShown)) {
+  for (auto& s : OpenAndClose(sheetScript, kAudioPlugins, IDC_OPT_CONFIGURE, "kvl_options_plugin_config.bmp", configShown)) {
     steps.push_back(std::move(s));
   }
-  for (auto& s : OpenAndClose(sheet, kAudioPlugins, IDC_OPT_ABOUT, "kvl_options_plugin_about.bmp", aboutShown)) {
+  for (auto& s : OpenAndClose(sheetScript, kAudioPlugins, IDC_OPT_ABOUT, "kvl_options_plugin_about.bmp", aboutShown)) {
     steps.push_back(std::move(s));
   }
-  steps.push_back(Do([&] {
+  steps.push_back(Once([&] {
     // A plug-in without Config and About: both disabled, a double click does nothing.
-    HWND audio = PropSheet_IndexToHwnd(sheet, kAudioPlugins);
+    HWND audio = sheetScript.Page(kAudioPlugins);
     ASSERT_TRUE(SelectPlugin(audio, "TEST_PCM_PLUGIN.DLL"));
     EXPECT_FALSE(Enabled(audio, IDC_OPT_CONFIGURE));
     EXPECT_FALSE(Enabled(audio, IDC_OPT_ABOUT));
@@ -547,16 +523,16 @@ TEST_F(OptionsDialogTest, PluginPagesOpenAndCloseConfigAndAboutOfRealPlugins) {
                  reinterpret_cast<LPARAM>(GetDlgItem(audio, IDC_OPT_PLUGIN_LIST)));
   }));
   steps.push_back([&] {
-    EXPECT_EQ(ModalScript::FindOwnedDialog(sheet), nullptr);
+    EXPECT_EQ(ModalScript::FindOwnedDialog(sheetScript.Sheet()), nullptr);
     return ++quietTicks >= 10;
   });
-  steps.push_back(Do([&] {
+  steps.push_back(Once([&] {
     HWND resource = ShowPage(kResourcePlugins);
     ASSERT_TRUE(SelectPlugin(resource, "RAWFILE.DLL"));
     EXPECT_FALSE(Enabled(resource, IDC_OPT_CONFIGURE));  // its Config slot is null
     EXPECT_TRUE(Enabled(resource, IDC_OPT_ABOUT));
   }));
-  for (auto& s : OpenAndClose(sheet, kResourcePlugins, IDC_OPT_ABOUT, "kvl_options_rawfile_about.bmp",
+  for (auto& s : OpenAndClose(sheetScript, kResourcePlugins, IDC_OPT_ABOUT, "kvl_options_rawfile_about.bmp",
                               resourceAboutShown)) {
     steps.push_back(std::move(s));
   }
