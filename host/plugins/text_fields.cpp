@@ -27,12 +27,15 @@ std::string WithTrailingBackslash(std::string_view path) {
   return result;
 }
 
-std::string IniPathForProgram(std::string_view programPath) {
-  std::string_view name = FileNamePart(programPath);
+std::string PathWithExtension(std::string_view path, std::string_view extension) {
+  std::string_view name = FileNamePart(path);
   size_t dot = name.find_last_of('.');
-  size_t keep = dot == std::string_view::npos ? programPath.size()
-                                              : programPath.size() - name.size() + dot;
-  return std::string(programPath.substr(0, keep)) + ".ini";
+  size_t keep = dot == std::string_view::npos ? path.size() : path.size() - name.size() + dot;
+  return std::string(path.substr(0, keep)) + std::string(extension);
+}
+
+std::string IniPathForProgram(std::string_view programPath) {
+  return PathWithExtension(programPath, ".ini");
 }
 
 std::string UpperAscii(std::string_view text) {

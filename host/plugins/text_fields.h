@@ -33,6 +33,10 @@ std::string_view DirectoryPart(std::string_view path);
 // The path with a backslash appended unless it already ends in '\' or '/'.
 std::string WithTrailingBackslash(std::string_view path);
 
+// `path` with the extension of its file name replaced by `extension`
+// (appended when the name has none).
+std::string PathWithExtension(std::string_view path, std::string_view extension);
+
 // The INI file of a program: its path with the extension replaced by
 // ".ini"; a file name without an extension gets ".ini" appended.
 std::string IniPathForProgram(std::string_view programPath);

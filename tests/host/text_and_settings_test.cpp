@@ -43,6 +43,7 @@ TEST(TextFields, IniPathAndBackslash) {
   EXPECT_EQ(host::IniPathForProgram("C:\\Games\\KVL.exe"), "C:\\Games\\KVL.ini");
   EXPECT_EQ(host::IniPathForProgram("C:\\Games.d\\KVL"), "C:\\Games.d\\KVL.ini");
   EXPECT_EQ(host::IniPathForProgram("C:\\x\\a.b.exe"), "C:\\x\\a.b.ini");
+  EXPECT_EQ(host::PathWithExtension("C:\\Games\\KVL.exe", ".txt"), "C:\\Games\\KVL.txt");
   EXPECT_EQ(host::WithTrailingBackslash("C:\\P"), "C:\\P\\");
   EXPECT_EQ(host::WithTrailingBackslash("C:\\P\\"), "C:\\P\\");
   EXPECT_EQ(host::WithTrailingBackslash(""), "\\");

@@ -54,6 +54,11 @@ std::string DistDir() { return EnvDir("KVL_DIST"); }
 std::string TestPluginDir() { return EnvDir("KVL_BUILD") + "test-plugins\\"; }
 std::string TestProgramDir() { return EnvDir("KVL_BUILD") + "test-programs\\"; }
 
+std::string BuildTreeFile(const std::string& name) {
+  std::string dir = EnvDir("KVL_BUILD");
+  return dir.empty() ? "" : dir + name;
+}
+
 TempDir::TempDir() {
   char base[MAX_PATH];
   GetTempPathA(MAX_PATH, base);

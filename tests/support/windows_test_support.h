@@ -16,6 +16,10 @@ std::string TestPluginDir();
 // The test builds of the programs (KVL_BUILD\test-programs\).
 std::string TestProgramDir();
 
+// A file in the build tree (KVL_BUILD), where tests leave their pictures;
+// empty when the variable is not set.
+std::string BuildTreeFile(const std::string& name);
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class TempDir {
