@@ -37,9 +37,7 @@ void PlaylistListView::Fill() {
     column.iSubItem = i;
     SendMessageA(list_, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
-  for (int i = 2; i < kColumnCount; ++i) {
-    SendMessageA(list_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
-  }
+  FitColumnsToHeaders();
   for (PlaylistNode* node = playlist_.Head(); node != nullptr; node = node->Next) {
     rows_.push_back(node);
   }
@@ -52,6 +50,23 @@ void PlaylistListView::Fill() {
     remembered_ = rows_[current];
   }
   if (SelectedCount() == 0 && !rows_.empty()) SetSelected(0, true);
+}
+
+// Columns 2 to 7 as wide as their header texts with the header's margins
+// (the list view's own header sizing leaves too little room on some
+// systems, and the texts are shown cut).
+void PlaylistListView::FitColumnsToHeaders() {
+  HWND header = ListView_GetHeader(list_);
+  HDC dc = GetDC(header);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(header, WM_GETFONT, 0, 0)));
+  int margin = 6 * GetSystemMetrics(SM_CXEDGE) + 8;
+  for (int i = 2; i < kColumnCount; ++i) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, kColumns[i].header, static_cast<int>(std::strlen(kColumns[i].header)), &size);
+    ListView_SetColumnWidth(list_, i, size.cx + margin);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(header, dc);
 }
 
 void PlaylistListView::CountChanged(bool rowsMoved) {
@@ -239,10 +254,7 @@ void PlaylistListView::FillCell(NMLVDISPINFOA& info) const {
   if ((item.mask & LVIF_PARAM) != 0) item.lParam = reinterpret_cast<LPARAM>(rows_[item.iItem]);
   if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
   const PlaylistNode* n = rows_[item.iItem];
-  RowFields fields{n->AudioTitle,   static_cast<uint32_t>(n->Time), n->AudioType,
-                   n->ResourceName, n->ResourceType, n->ResourceDataString,
-                   n->Start,        n->Length};
-  std::string text = CellText(fields, item.iSubItem);
+  std::string text = CellText(playlist::FieldsOf(n), item.iSubItem);
   size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
   std::memcpy(item.pszText, text.data(), length);
   item.pszText[length] = '\0';

@@ -77,6 +77,7 @@ class PlaylistListView : public playlist::PlaylistRows {
 
  private:
   class SelectionChange;
+  void FitColumnsToHeaders();
   void SetSelected(long row, bool selected);
   void ClearSelection();
   void CountChanged(bool rowsMoved);

@@ -20,10 +20,10 @@ std::string TimeCell(uint32_t time) {
   return player::ShortTime(time / 1000);
 }
 
-std::string CellText(const RowFields& row, int column) {
+std::string CellText(const playlist::SortFields& row, int column) {
   switch (column) {
     case 0: return row.audioTitle;
-    case 1: return TimeCell(row.time);
+    case 1: return TimeCell(static_cast<uint32_t>(row.time));
     case 2: return row.audioType;
     case 3: return row.resourceName;
     case 4: return row.resourceType;

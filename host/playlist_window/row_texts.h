@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/playlist/sort_order.h"
+
 namespace kvl::playlist_window {
 
 struct ColumnSpec {
@@ -19,22 +21,11 @@ struct ColumnSpec {
 inline constexpr int kColumnCount = 8;
 extern const std::array<ColumnSpec, kColumnCount> kColumns;
 
-// The fields of a node that a row shows; texts are zero-terminated.
-struct RowFields {
-  const char* audioTitle;
-  uint32_t time;  // 0xFFFFFFFF = unknown
-  const char* audioType;
-  const char* resourceName;
-  const char* resourceType;
-  const char* resourceDataString;
-  uint32_t start;
-  uint32_t length;
-};
-
 // "N/A" for an unknown time, else "m:ss" or "h:mm:ss" of whole seconds.
 std::string TimeCell(uint32_t time);
 
-// The text of column 0..7; empty for other numbers.
-std::string CellText(const RowFields& row, int column);
+// The text of column 0..7 for a node's fields (the view the sorts use);
+// empty for other numbers.
+std::string CellText(const playlist::SortFields& row, int column);
 
 }  // namespace kvl::playlist_window

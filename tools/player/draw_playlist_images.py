@@ -8,7 +8,7 @@ Usage: draw_playlist_images.py OUT_DIR
 import struct
 import sys
 
-from draw_player_images import PICTURES, bmp_rows, info_header
+from draw_player_images import PICTURES, bmp_rows, icon_bytes, info_header
 
 COLOURS = {"#": (32, 32, 32), "+": (40, 150, 60), "x": (190, 40, 40), "w": (250, 250, 250),
            "y": (220, 180, 60), "b": (50, 90, 180), ".": (192, 192, 192)}
@@ -172,12 +172,7 @@ def playlist_ico():
             return (30, 40, 70)
         return COLOURS[c]
 
-    xor = bmp_rows(16, 16, pixel)
-    mask = b"\0\0\0\0" * 16
-    header = info_header(16, 32, len(xor) + len(mask))
-    image = header + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 16, 16, 0, 0, 1, 24, len(image), 22)
-    return directory + image
+    return icon_bytes(pixel)
 
 
 def main():

@@ -31,22 +31,10 @@
 namespace kvl::playlist_window {
 namespace {
 
+using player::test::BuildDirFile;
 using player::test::PcmSpec;
+using player::test::RecordedMessages;
 constexpr PcmSpec kSmall{8000, 1, 8};
-
-class RecordedMessages : public host::ReportSink {
- public:
-  void Show(host::Severity, const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
-
-std::string BuildDirFile(const std::string& name) {
-  char build[MAX_PATH] = {};
-  if (GetEnvironmentVariableA("KVL_BUILD", build, MAX_PATH) == 0) return {};
-  std::string path = "Z:";
-  for (char* p = build; *p; ++p) path += *p == '/' ? '\\' : *p;
-  return path + "\\" + name;
-}
 
 // A node that no plug-in backs, with the fields the rows show.
 PlaylistNode* MakeNode(const char* title, LONG time, const char* resource = "C:\\A\\X.GRP",

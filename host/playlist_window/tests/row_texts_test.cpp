@@ -18,7 +18,8 @@ TEST(RowTexts, TimeCellShowsMinutesUpToAnHourAndHoursFromThere) {
 }
 
 TEST(RowTexts, EachColumnShowsItsField) {
-  RowFields row{"intro", 70000, "VOC", "C:\\GAMES\\SOUNDS.GRP", "GRP", "INTRO.VOC", 0, 20000};
+  playlist::SortFields row{"intro", 70000, "VOC", "C:\\GAMES\\SOUNDS.GRP", "GRP", "INTRO.VOC",
+                           "audio data", 0, 20000, 0};
   const char* expected[] = {"intro", "1:10", "VOC", "C:\\GAMES\\SOUNDS.GRP", "GRP",
                             "INTRO.VOC", "0", "20000"};
   for (int column = 0; column < kColumnCount; ++column) {
