@@ -1,16 +1,22 @@
 // The program entry of KVL. The release program ignores its command line.
-// The test build (KVL_test.exe, KVL_TEST_BUILD) takes two switches:
+// The test build (KVL_test.exe, KVL_TEST_BUILD) takes these switches:
 //   --quit-at-idle          end through the normal close as soon as start-up
 //                           is done (the settings are written as usual)
 //   --idle-picture FILE     with --quit-at-idle: save a picture of the idle
 //                           window as a BMP file first
+//   --playlist-benchmark LIST.zpl REPORT.txt
+//                           the playlist window's whole-program benchmark
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/commands/program_actions.h"
 #include "host/player/program_session.h"
+#include "host/playlist_window/playlist_benchmark.h"
+#include "host/playlist_window/playlist_window.h"
 #include "host/plugins/reporting.h"
 
 namespace {
@@ -36,8 +42,15 @@ int Run(HINSTANCE instance) {
   ReadTestSwitches(program);
 #endif
   kvl::commands::InstallProgramActions(program);
+  kvl::playlist_window::InstallPlaylistWindow(program);
   ProgramSession session(program);
   if (session.Start(GetFocus()) == nullptr) return 1;
+#ifdef KVL_TEST_BUILD
+  std::vector<std::string> args(__argv + (__argc > 0 ? 1 : 0), __argv + __argc);
+  if (auto benchmark = kvl::playlist_window::FindPlaylistBenchmark(args)) {
+    kvl::playlist_window::RunPlaylistBenchmark(program, session, *benchmark);
+  }
+#endif
   int code = session.RunMessageLoop();
   session.End();
   return code;

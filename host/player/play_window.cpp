@@ -5,6 +5,8 @@
 #include <windowsx.h>
 
 #include "host/player/display_texts.h"
+#include "host/player/dropped_files.h"
+#include "host/player/easy_move.h"
 #include "host/player/kvl_resources.h"
 #include "host/player/player_messages.h"
 #include "host/player/slider_scale.h"
@@ -52,6 +54,9 @@ class PlayWindow : public PlayerView {
   void ShowPlayState(PlayState state) override;
   void RefreshTime() override;
   void Refresh() override;
+  void ShowCurrentRow(PlaylistNode* node) override {
+    if (p_.actions.followCurrent) p_.actions.followCurrent(node);
+  }
 
  private:
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,11 +72,7 @@ class PlayWindow : public PlayerView {
   void ShowMainPopup(POINT screen);
   void RequestClose();
   void ApplyTopmost();
-  void OnDrop(HDROP drop);
-  void DropFiles(int mode, const std::vector<std::string>& files);
   void LoadLastPlaylist();
-  void Inform(const std::string& text);
-  bool EasyMoveDown(POINT screen);
   static LRESULT CALLBACK SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam);
 
   Program& p_;
@@ -81,10 +82,11 @@ class PlayWindow : public PlayerView {
   HWND status_ = nullptr;
   HWND toolbar_ = nullptr;
   WNDPROC sliderBase_ = nullptr;
-  bool moving_ = false;
-  POINT grab_{};
-  HWND previousCapture_ = nullptr;
+  EasyMove easyMove_;
   DWORD lastBlink_ = 0;
+  bool marksShown_ = false;
+  int32_t shownTotal_ = 0;
+  bool shownSeekable_ = false;
   bool timeShown_ = true;
 };
 
@@ -97,6 +99,7 @@ void PlayWindow::ShowPlayState(PlayState state) {
   TBBUTTONINFOA info{sizeof info, TBIF_IMAGE};
   info.iImage = playing ? 1 : 0;
   SendMessageA(toolbar_, TB_SETBUTTONINFOA, CMD_PLAY, reinterpret_cast<LPARAM>(&info));
+  if (p_.actions.playStateChanged) p_.actions.playStateChanged(state);
 }
 
 void PlayWindow::RefreshTime() {
@@ -118,6 +121,12 @@ void PlayWindow::RefreshTime() {
 }
 
 void PlayWindow::SetMarks(int32_t total, bool seekable) {
+  // Appending thousands of nodes refreshes the display for each one; marks
+  // that would not change are not set again.
+  if (marksShown_ && shownTotal_ == total && shownSeekable_ == seekable) return;
+  marksShown_ = true;
+  shownTotal_ = total;
+  shownSeekable_ = seekable;
   LONG style = GetWindowLongA(slider_, GWL_STYLE);
   std::array<std::string, 8> marks = MarkTexts(total);
   for (int i = 0; i < 8; ++i) SetDlgItemTextA(window_, IDC_MARK_FIRST + i, marks[i].c_str());
@@ -223,20 +232,7 @@ void PlayWindow::SetUpSystemMenu() {
   InsertMenuA(system, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
 }
 
-void PlayWindow::CheckMenu(HMENU menu) {
-  const ProgramSettings& s = p_.settings.program;
-  auto check = [&](int id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
-  check(CMD_PLAYLIST, p_.playlistWindow != nullptr);
-  check(CMD_EQUALIZER, false);
-  CheckMenuRadioItem(menu, CMD_TIME_ELAPSED, CMD_TIME_REMAINING,
-                     s.timeElapsed ? CMD_TIME_ELAPSED : CMD_TIME_REMAINING, MF_BYCOMMAND);
-  check(CMD_ALWAYS_ON_TOP, p_.window.alwaysOnTop);
-  check(CMD_EASY_MOVE, s.easyMove);
-  CheckMenuRadioItem(menu, CMD_REPEAT_OFF, CMD_REPEAT_ALL, s.playback.repeat, MF_BYCOMMAND);
-  check(CMD_NO_ADVANCE, !s.playback.playNext);
-  check(CMD_SHUFFLE, s.playback.shuffle);
-  check(CMD_INTRO_SCAN, s.playback.introScan);
-}
+void PlayWindow::CheckMenu(HMENU menu) { CheckMainMenu(p_, menu); }
 
 void PlayWindow::ShowMainPopup(POINT screen) {
   HMENU popup = GetSubMenu(p_.menu, 0);
@@ -329,50 +325,6 @@ void PlayWindow::RequestClose() {
   LastPlaylist last{p_.playlist.FileName(), static_cast<int>(p_.playlist.IndexOf(p_.playlist.Current()))};
   WriteLastPlaylist(p_.location.iniPath, last);
   PostQuitMessage(0);
-}
-
-void PlayWindow::OnDrop(HDROP drop) {
-  SetForegroundWindow(window_);
-  int mode = p_.settings.program.dropSupport;
-  if (mode == kDropAsk) {
-    POINT at{};
-    DragQueryPoint(drop, &at);
-    ClientToScreen(window_, &at);
-    mode = TrackPopupMenu(GetSubMenu(p_.menu, 1), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON,
-                          at.x, at.y, 0, window_, nullptr);
-  }
-  DropFiles(mode, DroppedFileNames(drop));
-  DragFinish(drop);
-}
-
-void PlayWindow::DropFiles(int mode, const std::vector<std::string>& files) {
-  const ProgramActions& a = p_.actions;
-  switch (mode) {
-    case CMD_DROP_SCAN: {
-      if (!a.scanFile) return;
-      DWORD found = ProcessFiles(window_, files, {"File search", "Scanned files"}, a.scanFile);
-      char text[64];
-      wsprintfA(text, "Found %lu files.", found);
-      Inform(found == 0 ? "Found no files." : text);
-      break;
-    }
-    case CMD_DROP_LOAD:
-      ProcessFiles(window_, files, {"Playlist loading", "Loaded playlists"}, a.loadList);
-      break;
-    case CMD_DROP_ADD:
-      ProcessFiles(window_, files, {"File verification", "Verified files"}, a.addFile);
-      break;
-    default:
-      break;  // no choice in the popup
-  }
-}
-
-void PlayWindow::Inform(const std::string& text) {
-  if (p_.actions.inform) {
-    p_.actions.inform(window_, text);
-  } else {
-    MessageBoxA(GetFocus(), text.c_str(), "Kavrel", MB_OK | MB_ICONINFORMATION);
-  }
 }
 
 void PlayWindow::LoadLastPlaylist() {
@@ -562,38 +514,25 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         CheckMenu(GetSystemMenu(window_, FALSE));
         return FALSE;
       }
-      if (wParam == HTSIZE || wParam == HTMENU || wParam == HTMINBUTTON ||
-          wParam == HTMAXBUTTON || wParam == HTCLOSE || wParam == HTHELP) {
-        return FALSE;
-      }
-      return EasyMoveDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? TRUE : FALSE;
+      if (EasyMove::KeepsOwnMeaning(wParam)) return FALSE;
+      return easyMove_.Begin(window_, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+                             p_.settings.program.easyMove)
+                 ? TRUE
+                 : FALSE;
     case WM_LBUTTONDOWN: {
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ClientToScreen(window_, &at);
-      return EasyMoveDown(at) ? TRUE : FALSE;
+      return easyMove_.Begin(window_, at, p_.settings.program.easyMove) ? TRUE : FALSE;
     }
     case WM_MOUSEMOVE:
-      if (moving_) {
-        POINT at;
-        GetCursorPos(&at);
-        SetWindowPos(window_, nullptr, at.x - grab_.x, at.y - grab_.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
-        if (GetFocus() == slider_) SetFocus(window_);
-      }
+      if (easyMove_.Follow(window_) && GetFocus() == slider_) SetFocus(window_);
       return FALSE;
     case WM_LBUTTONUP:
     case WM_NCLBUTTONUP:
-      if (moving_) {
-        moving_ = false;
-        if (previousCapture_ != nullptr) {
-          SetCapture(previousCapture_);
-        } else {
-          ReleaseCapture();
-        }
-      }
+      easyMove_.End();
       return FALSE;
     case WM_DROPFILES:
-      OnDrop(reinterpret_cast<HDROP>(wParam));
+      HandleDrop(p_, window_, reinterpret_cast<HDROP>(wParam));
       return TRUE;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -642,6 +581,21 @@ INT_PTR CALLBACK PlayWindow::DialogProc(HWND window, UINT message, WPARAM wParam
 }
 
 }  // namespace
+
+void CheckMainMenu(const Program& p, HMENU menu) {
+  const ProgramSettings& s = p.settings.program;
+  auto check = [&](int id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+  check(CMD_PLAYLIST, p.playlistWindow != nullptr);
+  check(CMD_EQUALIZER, false);
+  CheckMenuRadioItem(menu, CMD_TIME_ELAPSED, CMD_TIME_REMAINING,
+                     s.timeElapsed ? CMD_TIME_ELAPSED : CMD_TIME_REMAINING, MF_BYCOMMAND);
+  check(CMD_ALWAYS_ON_TOP, p.window.alwaysOnTop);
+  check(CMD_EASY_MOVE, s.easyMove);
+  CheckMenuRadioItem(menu, CMD_REPEAT_OFF, CMD_REPEAT_ALL, s.playback.repeat, MF_BYCOMMAND);
+  check(CMD_NO_ADVANCE, !s.playback.playNext);
+  check(CMD_SHUFFLE, s.playback.shuffle);
+  check(CMD_INTRO_SCAN, s.playback.introScan);
+}
 
 Program& TheProgram() {
   static Program program;

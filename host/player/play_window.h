@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/player/file_batches.h"
 #include "host/player/player_engine.h"
@@ -37,6 +38,19 @@ struct ProgramActions {
   // The save dialog when the user answers Yes on leaving; false when
   // nothing was saved, cancelled or failed (the program then goes on).
   std::function<bool(HWND owner)> savePlaylist;
+  // The playlist window's "Add Director&y...", "Scan Directory..." and
+  // "&Save List..." with their dialogs.
+  std::function<void(HWND owner)> addDirectory;
+  std::function<void(HWND owner)> scanDirectory;
+  std::function<void(HWND owner)> saveListAs;
+  // The playlist window's "Sa&ve File(s)..." and "C&onvert File(s)..." for
+  // its selected nodes (top to bottom); unset: not available in this build.
+  std::function<void(HWND owner, const std::vector<PlaylistNode*>& nodes)> saveNodes;
+  std::function<void(HWND owner, const std::vector<PlaylistNode*>& nodes)> convertNodes;
+  // The playlist window's hooks: the play state changed; the engine moved
+  // to another node.
+  std::function<void(PlayState state)> playStateChanged;
+  std::function<void(PlaylistNode* node)> followCurrent;
 };
 
 // Everything the program keeps for its whole run.
@@ -52,12 +66,17 @@ struct Program {
   HMENU menu = nullptr;  // menu resource 100
   HWND playWindow = nullptr;
   HWND playlistWindow = nullptr;
+  bool editingTitle = false;  // a playlist title is edited in place: no accelerators
   // Only the test build (KVL_test.exe) sets these from its command line.
   bool quitAtIdle = false;     // end as soon as start-up is done
   std::string idlePicture;     // with quitAtIdle: a picture of the idle window
 };
 
 Program& TheProgram();
+
+// The check marks of the main popup (menu 100's "Main Menu") as the
+// program's settings and windows stand.
+void CheckMainMenu(const Program& program, HMENU menu);
 
 // Creates the play window (its initialisation runs the start-up sequence).
 HWND CreatePlayWindow(Program& program, HWND owner);

@@ -19,6 +19,7 @@ HWND ProgramSession::Start(HWND owner) {
 }
 
 bool ProgramSession::TranslateKeys(MSG& msg) {
+  if (p_.editingTitle) return false;
   if (playKeys_ != nullptr && p_.playWindow != nullptr &&
       TranslateAcceleratorA(p_.playWindow, playKeys_, &msg)) {
     return true;

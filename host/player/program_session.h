@@ -24,7 +24,7 @@ class ProgramSession {
 
   // Offers a message to accelerator table 101 for the play window, then to
   // table 102 for the playlist window while it exists; true when one of
-  // them turned it into a command.
+  // them turned it into a command. Nothing while a title is being edited.
   bool TranslateKeys(MSG& msg);
   // One message as the loop handles it: the accelerators, else translated
   // and dispatched (no dialog keyboard navigation).

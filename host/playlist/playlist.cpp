@@ -15,13 +15,6 @@ int AskWithMessageBox(HWND owner, const std::string& text) {
   return MessageBoxA(owner, text.c_str(), "Kavrel", MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
-SortFields FieldsOf(const PlaylistNode* n) {
-  return {n->AudioTitle,   static_cast<int32_t>(n->Time), n->AudioType,
-          n->ResourceName, n->ResourceType,               n->ResourceDataString,
-          n->AudioDataString, n->Start,                   n->Length,
-          static_cast<int32_t>(n->SortKey)};
-}
-
 // Shows the "Wait" window for the duration of one step of a sort.
 class WaitStep {
  public:
@@ -35,6 +28,13 @@ class WaitStep {
 };
 
 }  // namespace
+
+SortFields FieldsOf(const PlaylistNode* n) {
+  return {n->AudioTitle,   static_cast<int32_t>(n->Time), n->AudioType,
+          n->ResourceName, n->ResourceType,               n->ResourceDataString,
+          n->AudioDataString, n->Start,                   n->Length,
+          static_cast<int32_t>(n->SortKey)};
+}
 
 Playlist::~Playlist() { FreeAll(); }
 

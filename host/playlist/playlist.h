@@ -136,4 +136,7 @@ class Playlist {
 // The program's one playlist.
 Playlist& ProgramPlaylist();
 
+// A node's fields as the sorts (and the playlist window's rows) see them.
+SortFields FieldsOf(const PlaylistNode* node);
+
 }  // namespace kvl::playlist

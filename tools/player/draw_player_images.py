@@ -80,6 +80,11 @@ def player_ico():
         if picture[y][x] == "#":
             return (240, 240, 240)
         return (30, 40, 70)
+    return icon_bytes(pixel)
+
+
+def icon_bytes(pixel):
+    """A 16x16 24-bit icon file of pixel(x, y) colours."""
     xor = bmp_rows(16, 16, pixel)
     mask = b"\0\0\0\0" * 16  # 1-bit AND mask, rows padded to 32 bits: all opaque
     header = info_header(16, 32, len(xor) + len(mask))

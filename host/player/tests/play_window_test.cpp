@@ -36,21 +36,6 @@ constexpr PcmSpec kSmall{8000, 1, 8};
 // 7500 bytes at 1 Hz: a node of 2 h 5 min that is never played.
 constexpr PcmSpec kOneHertz{1, 1, 8};
 
-class RecordedMessages : public host::ReportSink {
- public:
-  void Show(host::Severity, const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
-
-// The build tree (KVL_BUILD) as a Windows path, where pictures are kept.
-std::string BuildDirFile(const std::string& name) {
-  char build[MAX_PATH] = {};
-  if (GetEnvironmentVariableA("KVL_BUILD", build, MAX_PATH) == 0) return {};
-  std::string path = "Z:";
-  for (char* p = build; *p; ++p) path += *p == '/' ? '\\' : *p;
-  return path + "\\" + name;
-}
-
 class PlayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -178,4 +178,12 @@ bool IsPrefix(const std::vector<uint8_t>& part, const std::vector<uint8_t>& whol
   return part.size() <= whole.size() && std::memcmp(part.data(), whole.data(), part.size()) == 0;
 }
 
+std::string BuildDirFile(const std::string& name) {
+  char build[MAX_PATH] = {};
+  if (GetEnvironmentVariableA("KVL_BUILD", build, MAX_PATH) == 0) return {};
+  std::string path = "Z:";
+  for (char* p = build; *p; ++p) path += *p == '/' ? '\\' : *p;
+  return path + "\\" + name;
+}
+
 }  // namespace kvl::player::test

@@ -13,6 +13,7 @@
 
 #include "host/player/player_engine.h"
 #include "host/plugins/plugin_manager.h"
+#include "host/plugins/reporting.h"
 #include "tests/support/windows_test_support.h"
 
 namespace kvl::player::test {
@@ -48,6 +49,17 @@ class PlayerTestHost {
   std::string ini_;
   host::PluginManager plugins_;
 };
+
+// The messages the host core shows, recorded instead of shown.
+class RecordedMessages : public host::ReportSink {
+ public:
+  void Show(host::Severity, const std::string& text) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
+
+// A file in the build tree (KVL_BUILD) as a Windows path, where the window
+// tests keep their pictures; empty without KVL_BUILD.
+std::string BuildDirFile(const std::string& name);
 
 class TestPlaylist : public PlayerPlaylist {
  public:

@@ -1,0 +1,16 @@
+// Files dropped on one of KVL's windows (the play window or the playlist
+// window): the "Drop" popup when the drop mode is "ask", then the chosen
+// action over every file under the progress window.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "host/player/play_window.h"
+
+namespace kvl::player {
+
+// Brings `window` to the foreground, handles the drop and finishes it.
+void HandleDrop(Program& program, HWND window, HDROP drop);
+
+}  // namespace kvl::player
