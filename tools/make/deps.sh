@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   googletest libgtest-dev libbenchmark-dev
   wine wine64 libwine fonts-wine xvfb xauth
-  dynamite ffmpeg time
+  dynamite ffmpeg sox time
 )
 
 missing=()
