@@ -1,9 +1,10 @@
 // The MVE plug-in: the soundtrack of Interplay movies, stored or DPCM-coded,
 // whole or embedded. The playing time needs a walk over the whole movie,
 // which the option NoWalk (on by default) leaves out.
+#include "plugins/audio/frame/audio_plugin.h"
+
 #include <commctrl.h>
 
-#include "plugins/audio/frame/audio_plugin.h"
 #include "plugins/audio/frame/info_texts.h"
 #include "plugins/audio/frame/probe_walk_observer.h"
 #include "plugins/audio/mvedec/mve_decoder.h"
