@@ -6,7 +6,8 @@
 //   kvl-testgen archive wad|grp|dsnd|pig|clu OUT [--member NAME=FILE]... [--numbered COUNT SIZE]
 // The audio is a fixed test signal, or for xa the 16-bit little-endian
 // interleaved samples of --pcm FILE. An archive holds the named files as
-// members, then COUNT numbered members of SIZE bytes each.
+// members, then COUNT numbered members of SIZE bytes each. The voc, mve and
+// fst commands are in media_commands.h.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "tools/testgen/archive_builder.h"
+#include "tools/testgen/media_commands.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
@@ -140,6 +142,7 @@ int WriteArchive(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "archive") return WriteArchive(argc, argv);
+  if (int rc = kvl::testgen::RunMediaCommand(argc, argv); rc >= 0) return rc;
   Options o;
   if (!ParseOptions(argc, argv, o) || (o.kind != "wav" && o.kind != "xa")) return Usage();
   size_t frames = o.frames >= 0 ? size_t(o.frames) : size_t(o.seconds * o.rate);

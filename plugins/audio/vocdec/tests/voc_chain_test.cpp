@@ -1,0 +1,134 @@
+// Reading a VOC header and its block chain: the summary, the times, the
+// errors, and the walk that finds an embedded item's length.
+#include <gtest/gtest.h>
+
+#include "plugins/audio/frame/memory_byte_source.h"
+#include "plugins/audio/vocdec/voc_chain.h"
+#include "tools/testgen/voc_file.h"
+
+namespace kvl::vocdec {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using testgen::VocFileWriter;
+
+struct ChainResult {
+  VocChainError error;
+  VocSummary summary;
+  std::vector<VocBlock> blocks;
+};
+
+ChainResult Read(const Bytes& file) {
+  audio::MemoryByteSource source(file);
+  auto header = ReadVocHeader(source);
+  EXPECT_TRUE(header);
+  ChainResult r{};
+  VocBlockList list;
+  r.error = ReadVocChain(source, *header, r.summary, &list);
+  r.blocks.assign(list.blocks, list.blocks + list.count);
+  FreeVocBlocks(list);
+  return r;
+}
+
+TEST(VocChain, HeaderNeedsTheSignatureAnd26Bytes) {
+  Bytes good = VocFileWriter(0x0114).Terminator().Bytes();
+  audio::MemoryByteSource source(good);
+  auto h = ReadVocHeader(source);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->header_size, 26);
+  EXPECT_EQ(h->major, 1);
+  EXPECT_EQ(h->minor, 20);
+  Bytes shortOne(good.begin(), good.begin() + 25), wrong = good;
+  wrong[19] = 0x1B;
+  for (const Bytes& b : {shortOne, wrong}) {
+    audio::MemoryByteSource s(b);
+    EXPECT_FALSE(ReadVocHeader(s));
+  }
+}
+
+TEST(VocChain, SummaryAndTimesFollowTheBlocks) {
+  Bytes s8(11111, 0x80), s16(4 * 4410, 0);
+  auto r = Read(VocFileWriter(0x010A, 32)
+                    .Silence(1000, 166)  // before any sound: no time
+                    .Sound(166, 0, s8)   // 11111 Hz: 1000 ms
+                    .Marker(1)
+                    .Silence(5556, 166)  // 500 ms
+                    .Continue(Bytes(5556, 0x80))
+                    .NewSound(44100, 16, 2, s16)  // 100 ms
+                    .Terminator()
+                    .Bytes());
+  ASSERT_EQ(r.error, kVocChainOk);
+  EXPECT_EQ(r.summary.rate, 11111u);
+  EXPECT_EQ(r.summary.channels, 1);
+  EXPECT_EQ(r.summary.bits, 8);
+  EXPECT_EQ(r.summary.frame_size, 1);
+  EXPECT_EQ(r.summary.time_ms, 1000u + 500u + 500u + 100u);
+  ASSERT_EQ(r.blocks.size(), 5u);  // the marker has no record
+  EXPECT_EQ(r.blocks[0].time_ms, 0u);
+  EXPECT_EQ(r.blocks[0].rate, 0u);
+  EXPECT_EQ(r.blocks[1].body, 32u + 4 + 3 + 4);
+  EXPECT_EQ(r.blocks[4].frame_size, 4);
+  EXPECT_EQ(r.blocks[4].rate, 44100u);
+  // Silence of 16-bit stereo sound lasts its frames.
+  auto st = Read(VocFileWriter().NewSound(8000, 16, 2, Bytes(32000, 0)).Silence(4000, 131).Terminator().Bytes());
+  EXPECT_EQ(st.summary.time_ms, 1000u + 500u);
+}
+
+TEST(VocChain, ErrorsOfTheChain) {
+  Bytes s(100, 0x80);
+  const struct {
+    const char* name;
+    Bytes file;
+    VocChainError error;
+  } cases[] = {
+      {"no sound block", VocFileWriter().Marker(1).Text("x").Terminator().Bytes(), kVocNoSoundBlock},
+      {"empty chain", VocFileWriter().Bytes(), kVocNoSoundBlock},
+      {"type 10", VocFileWriter().Sound(166, 0, s).Block(10, 1, Bytes{0}).Terminator().Bytes(), kVocUnknownBlock},
+      {"sound block cut after 1 byte", VocFileWriter().Block(1, 2, Bytes{166}).Bytes(), kVocIncorrect},
+      {"new sound block cut", VocFileWriter().Block(9, 12, Bytes(11, 0)).Bytes(), kVocIncorrect},
+      {"silence cut", VocFileWriter().Sound(166, 0, s).Block(3, 3, Bytes{1, 0}).Bytes(), kVocIncorrect},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.file).error, c.error) << c.name;
+}
+
+TEST(VocChain, ChainsThatCouldNeverEndAreBounded) {
+  // Blocks of size 0, and a size that points past the end of the item.
+  VocFileWriter zeros;
+  zeros.Sound(166, 0, Bytes(10, 0x80));
+  for (int i = 0; i < 5000; ++i) zeros.Block(2, 0, {});
+  auto r = Read(zeros.Bytes());
+  EXPECT_EQ(r.error, kVocChainOk);
+  EXPECT_EQ(r.blocks.size(), 5001u);
+  r = Read(VocFileWriter().Sound(166, 0, Bytes(10, 0x80)).Block(2, 0xFFFFFF, Bytes(5, 1)).Bytes());
+  EXPECT_EQ(r.error, kVocChainOk);
+  EXPECT_EQ(r.summary.time_ms, 1u + 1509964u);
+}
+
+TEST(VocChain, WalkFindsTheEmbeddedItemUpToItsTerminator) {
+  Bytes item = VocFileWriter().Sound(166, 0, Bytes(300, 0x80)).Block(2, 0, {}).Terminator().Bytes();
+  Bytes resource(1000, 0x41);
+  resource.insert(resource.begin() + 100, item.begin(), item.end());
+  bool no_terminator = true;
+  audio::MemoryByteSource whole(resource);
+  EXPECT_EQ(WalkVocItem(whole, 100, nullptr, no_terminator), item.size());
+  EXPECT_FALSE(no_terminator);
+
+  Bytes open_end = item;
+  open_end.pop_back();
+  audio::MemoryByteSource unended(open_end);
+  EXPECT_FALSE(WalkVocItem(unended, 0, nullptr, no_terminator));
+  EXPECT_TRUE(no_terminator);
+
+  Bytes bad = VocFileWriter().Sound(166, 0, Bytes(3, 0x80)).Block(12, 0, {}).Terminator().Bytes();
+  audio::MemoryByteSource badType(bad);
+  EXPECT_FALSE(WalkVocItem(badType, 0, nullptr, no_terminator));
+  EXPECT_FALSE(no_terminator);
+
+  Bytes huge = VocFileWriter().Sound(166, 0, Bytes(3, 0x80)).Block(1, 0xFFFFFF, Bytes(2, 0)).Bytes();
+  audio::MemoryByteSource past(huge);
+  EXPECT_FALSE(WalkVocItem(past, 0, nullptr, no_terminator));
+  EXPECT_TRUE(no_terminator);
+}
+
+}  // namespace
+}  // namespace kvl::vocdec
