@@ -338,16 +338,6 @@ void PlayWindow::LoadLastPlaylist() {
   Refresh();
 }
 
-bool PlayWindow::EasyMoveDown(POINT screen) {
-  if (!p_.settings.program.easyMove) return false;
-  RECT r;
-  GetWindowRect(window_, &r);
-  grab_ = {screen.x - r.left, screen.y - r.top};
-  previousCapture_ = SetCapture(window_);
-  moving_ = true;
-  return true;
-}
-
 LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam) try {
   auto* self = reinterpret_cast<PlayWindow*>(GetWindowLongPtrA(slider, GWLP_USERDATA));
   if (message == WM_LBUTTONDOWN) {
