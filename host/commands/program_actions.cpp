@@ -2,6 +2,7 @@
 
 #include "host/commands/add_files.h"
 #include "host/commands/playlist_files.h"
+#include "host/commands/save_files.h"
 #include "host/commands/scan_files.h"
 #include "host/info/info_dialog.h"
 #include "host/player/options/options_sheet.h"
@@ -53,6 +54,12 @@ void InstallProgramActions(player::Program& program) {
   a.scanFile = [p](HWND, const char* path) { return ScanFile(ProgramContext(*p), path); };
   a.loadList = [p](HWND, const char* path) { return LoadPlaylist(ProgramContext(*p), path); };
   a.savePlaylist = [p](HWND owner) { return SavePlaylistDialog(ProgramContext(*p), owner); };
+  a.saveNodes = [p](HWND owner, const std::vector<PlaylistNode*>& nodes) {
+    SaveFiles(ProgramSavingContext(*p), owner, nodes);
+  };
+  a.convertNodes = [p](HWND owner, const std::vector<PlaylistNode*>& nodes) {
+    ConvertFiles(ProgramSavingContext(*p), owner, nodes);
+  };
   a.openOptions = [p](HWND owner) {
     return RunModalSheet(*p, owner, [&] { return player::options::OpenOptions(*p, owner); });
   };
