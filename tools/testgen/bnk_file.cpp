@@ -78,7 +78,7 @@ BnkBank MakeBank(const std::vector<std::optional<PtSoundSpec>>& slots) {
   return bank;
 }
 
-std::vector<uint8_t> MakeArchive(std::vector<ArchiveMember>& members) {
+std::vector<uint8_t> MakeBankHolder(std::vector<HeldMember>& members) {
   std::vector<uint8_t> out = {'A', 'R', 'C', 'V'};
   PutLe32(out, uint32_t(members.size()));
   size_t directory = out.size();

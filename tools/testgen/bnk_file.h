@@ -40,7 +40,7 @@ struct BnkBank {
 // positions counted from the bank's start).
 BnkBank MakeBank(const std::vector<std::optional<PtSoundSpec>>& slots);
 
-struct ArchiveMember {
+struct HeldMember {
   uint32_t offset;
   std::vector<uint8_t> bytes;
 };
@@ -48,6 +48,6 @@ struct ArchiveMember {
 // A file holding the given members after a small directory of offsets and
 // sizes, with filler bytes between members; returns the file and fills in
 // each member's offset.
-std::vector<uint8_t> MakeArchive(std::vector<ArchiveMember>& members);
+std::vector<uint8_t> MakeBankHolder(std::vector<HeldMember>& members);
 
 }  // namespace kvl::testgen

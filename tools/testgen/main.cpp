@@ -3,11 +3,16 @@
 //                       [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]
 //   kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]
 //                      [--pcm FILE] [--output-size N]
+//   kvl-testgen mgi|eas|bnk|viv OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--pcm FILE]
 //   kvl-testgen archive wad|grp|dsnd|pig|clu OUT [--member NAME=FILE]... [--numbered COUNT SIZE]
-// The audio is a fixed test signal, or for xa the 16-bit little-endian
-// interleaved samples of --pcm FILE. An archive holds the named files as
-// members, then COUNT numbered members of SIZE bytes each. The voc, mve and
-// fst commands are in media_commands.h.
+// The audio is a fixed test signal, or for xa and the EA ADPCM kinds the
+// 16-bit little-endian interleaved samples of --pcm FILE. mgi: 22050 Hz
+// stereo in sections of one second (EA ADPCM, then a little PCM); eas: one
+// sound; bnk: a bank of three sounds (slices of the audio) with an empty
+// slot; viv: a file holding two such banks and a loose sound. An archive
+// holds the named files as members, then COUNT numbered members of SIZE
+// bytes each. The voc, mve and fst commands are in media_commands.h.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +23,8 @@
 
 #include "tools/testgen/archive_builder.h"
 #include "tools/testgen/media_commands.h"
+#include "tools/testgen/bnk_file.h"
+#include "tools/testgen/mgi_file.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
@@ -46,6 +53,8 @@ int Usage() {
                "                   [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]\n"
                "       kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]\n"
                "                   [--pcm FILE] [--output-size N]\n"
+               "       kvl-testgen mgi|eas|bnk|viv OUT [--rate N] [--channels 1|2] [--frames N | --seconds S]\n"
+               "                   [--pcm FILE]\n"
                "       kvl-testgen archive wad|grp|dsnd|pig|clu OUT [--member NAME=FILE]... [--numbered COUNT SIZE]\n");
   return 2;
 }
@@ -100,6 +109,52 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return bool(out);
 }
 
+// Stereo sections of one second each: EA ADPCM, then the last 100 frames
+// of the second as PCM.
+std::vector<uint8_t> MgiFromSamples(const std::vector<int16_t>& stereo) {
+  kvl::testgen::MgiFileSpec spec;
+  const size_t second = 22050 * 2, tail = 100 * 2;
+  for (size_t at = 0; at < stereo.size(); at += second) {
+    size_t n = std::min(second, stereo.size() - at);
+    size_t coded = n > tail ? (n - tail) / 56 * 56 : 0;
+    spec.sections.push_back({std::vector<int16_t>(stereo.begin() + at, stereo.begin() + at + coded),
+                             std::vector<int16_t>(stereo.begin() + at + coded, stereo.begin() + at + n),
+                             uint32_t(spec.sections.size())});
+  }
+  return kvl::testgen::MakeMgiFile(spec).bytes;
+}
+
+// A bank of three slices of the audio with an empty slot.
+std::vector<uint8_t> BankFromSamples(const Options& o, const std::vector<int16_t>& samples) {
+  size_t third = samples.size() / o.channels / 3 * o.channels;
+  std::vector<std::optional<kvl::testgen::PtSoundSpec>> slots;
+  for (size_t i = 0; i < 3; ++i) {
+    if (i == 1) slots.push_back(std::nullopt);
+    auto begin = samples.begin() + std::ptrdiff_t(i * third);
+    slots.push_back(kvl::testgen::PtSoundSpec{o.channels, o.rate, 7, std::vector<int16_t>(begin, begin + std::ptrdiff_t(third))});
+  }
+  return kvl::testgen::MakeBank(slots).bytes;
+}
+
+std::vector<uint8_t> EaFile(const Options& o, const std::vector<int16_t>& samples) {
+  if (o.kind == "mgi") {
+    std::vector<int16_t> stereo = samples;
+    if (o.channels == 1) {
+      stereo.clear();
+      for (int16_t s : samples) stereo.insert(stereo.end(), {s, s});
+    }
+    return MgiFromSamples(stereo);
+  }
+  kvl::testgen::PtSoundSpec sound{o.channels, o.rate, 7, samples};
+  if (o.kind == "eas") return kvl::testgen::MakeEasFile(sound);
+  if (o.kind == "bnk") return BankFromSamples(o, samples);
+  std::vector<kvl::testgen::HeldMember> members = {
+      {0, BankFromSamples(o, samples)}, {0, kvl::testgen::MakeEasFile(sound)}, {0, BankFromSamples(o, samples)}};
+  return kvl::testgen::MakeBankHolder(members);
+}
+
+bool IsEaKind(const std::string& kind) { return kind == "mgi" || kind == "eas" || kind == "bnk" || kind == "viv"; }
+
 }  // namespace
 
 std::vector<uint8_t> ReadBytes(const std::string& path, bool& ok) {
@@ -144,7 +199,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "archive") return WriteArchive(argc, argv);
   if (int rc = kvl::testgen::RunMediaCommand(argc, argv); rc >= 0) return rc;
   Options o;
-  if (!ParseOptions(argc, argv, o) || (o.kind != "wav" && o.kind != "xa")) return Usage();
+  if (!ParseOptions(argc, argv, o) || (o.kind != "wav" && o.kind != "xa" && !IsEaKind(o.kind))) return Usage();
   size_t frames = o.frames >= 0 ? size_t(o.frames) : size_t(o.seconds * o.rate);
   std::vector<int16_t> samples;
   if (!o.pcm_file.empty()) {
@@ -162,11 +217,12 @@ int main(int argc, char** argv) {
     o.wave.bits = o.bits;
     o.wave.sample_rate = o.rate;
     file = kvl::testgen::MakePcmWave(o.wave, kvl::testgen::PcmBytes(samples, o.bits));
+  } else if (o.channels > 2) {
+    std::fprintf(stderr, "kvl-testgen: EA ADPCM files have 1 or 2 channels\n");
+    return 1;
+  } else if (IsEaKind(o.kind)) {
+    file = EaFile(o, samples);
   } else {
-    if (o.channels > 2) {
-      std::fprintf(stderr, "kvl-testgen: XA files have 1 or 2 channels\n");
-      return 1;
-    }
     kvl::testgen::XaFileSpec wanted{o.music, o.channels, o.rate, std::nullopt};
     if (o.output_size >= 0) wanted.output_size = uint32_t(o.output_size);
     file = kvl::testgen::EncodeXaFile(wanted, samples);

@@ -5,6 +5,7 @@
 #include "plugins/audio/bnkdec/bnk_decoder.h"
 #include "plugins/audio/bnkdec/bnkdec_resources.h"
 #include "plugins/audio/frame/audio_plugin.h"
+#include "plugins/audio/frame/global_buffer.h"
 #include "plugins/audio/frame/data_string.h"
 #include "plugins/audio/frame/info_texts.h"
 
@@ -64,11 +65,7 @@ struct BnkFormat {
     return 0;
   }
 
-  static bool Release(State& state) {
-    if (state.data != nullptr && GlobalFree(state.data) != nullptr) return false;
-    state.data = nullptr;
-    return true;
-  }
+  static bool Release(State& state) { return audio::FreeGlobalBuffer(state.data); }
 
   static uint32_t Decode(State& state, ByteSource& source, uint8_t* buffer, uint32_t size) {
     return DecodeBnk(state, source, buffer, size, g_options[kUseClipping]);

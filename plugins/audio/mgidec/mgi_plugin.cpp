@@ -3,6 +3,7 @@
 // (its position can be kept in the item's data string), decoded to 16-bit
 // stereo at 22050 Hz, seekable to a section's start.
 #include "plugins/audio/frame/audio_plugin.h"
+#include "plugins/audio/frame/global_buffer.h"
 #include "plugins/audio/frame/data_string.h"
 #include "plugins/audio/frame/info_texts.h"
 #include "plugins/audio/mgidec/mgi_decoder.h"
@@ -68,10 +69,6 @@ audio::ItemStrings ProbeStrings(const MgiHeader& header) {
   return strings;
 }
 
-void FreeSections(MgiSection* sections) {
-  if (sections != nullptr) GlobalFree(sections);
-}
-
 }  // namespace
 
 struct MgiFormat {
@@ -92,12 +89,12 @@ struct MgiFormat {
     MgiTableResult table =
         sections != nullptr ? ReadMgiSections(source, *header, checks, sections, nullptr) : MgiTableResult::kUnreadable;
     if (table != MgiTableResult::kAccepted) {
-      FreeSections(sections);
+      audio::FreeGlobalBuffer(sections);
       return table == MgiTableResult::kRejected ? IDS_NOT_MGI : IDS_NO_SECTIONS;
     }
     State* state = call.NewState();
     if (state == nullptr) {
-      FreeSections(sections);
+      audio::FreeGlobalBuffer(sections);
       return IDS_NO_STATE_MEMORY;
     }
     state->sections = sections;  // freed with the state from here on
@@ -109,11 +106,7 @@ struct MgiFormat {
   }
 
   static bool Release(State& state) {
-    if (state.data != nullptr && GlobalFree(state.data) != nullptr) return false;
-    state.data = nullptr;
-    if (state.sections != nullptr && GlobalFree(state.sections) != nullptr) return false;
-    state.sections = nullptr;
-    return true;
+    return audio::FreeGlobalBuffer(state.data) && audio::FreeGlobalBuffer(state.sections);
   }
 
   static uint32_t Decode(State& state, ByteSource& source, uint8_t* buffer, uint32_t size) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "plugins/audio/frame/audio_plugin.h"
+#include "plugins/audio/frame/global_buffer.h"
 #include "plugins/audio/frame/info_texts.h"
 #include "plugins/audio/xadec/xa_decoder.h"
 #include "plugins/audio/xadec/xa_length.h"
@@ -59,11 +60,7 @@ struct XaFormat {
     return 0;
   }
 
-  static bool Release(State& state) {
-    if (state.data != nullptr && GlobalFree(state.data) != nullptr) return false;
-    state.data = nullptr;
-    return true;
-  }
+  static bool Release(State& state) { return audio::FreeGlobalBuffer(state.data); }
 
   static uint32_t Decode(State& state, ByteSource& source, uint8_t* buffer, uint32_t size) {
     return DecodeXa(state, source, buffer, size, g_options[kUseClipping]);

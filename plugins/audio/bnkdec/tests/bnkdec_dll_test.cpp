@@ -37,14 +37,14 @@ TEST(BnkdecScanTest, EachBankSoundInALargeFileIsOneItemThatPlays) {
       {std::nullopt, Sound(1, 1000, 3), std::nullopt, Sound(2, 28, 4)},
       {Sound(2, 30000, 5), Sound(1, 45001, 6, 44100), std::nullopt, Sound(2, 20000, 7)},
   };
-  std::vector<testgen::ArchiveMember> members;
+  std::vector<testgen::HeldMember> members;
   std::vector<testgen::BnkBank> made;
   for (size_t i = 0; i < banks.size(); ++i) {
     made.push_back(testgen::MakeBank(banks[i]));
     members.push_back({0, made.back().bytes});
     members.push_back({0, testgen::MakeEasFile(Sound(1, 200, 10 + uint32_t(i)))});  // loose: no item
   }
-  Bytes file = testgen::MakeArchive(members);
+  Bytes file = testgen::MakeBankHolder(members);
   ASSERT_GT(file.size(), 64000u);
   std::vector<ExpectedItem> expected;
   for (size_t i = 0; i < banks.size(); ++i) {
