@@ -15,7 +15,16 @@ bool StepTextThrottle::Due() {
 bool StepTextThrottle::WouldBeDue() const { return !shown_ || GetTickCount() - last_ >= interval_; }
 
 HWND WindowScanProgress::Window() { return saving::ProgressWindow(); }
-void WindowScanProgress::SetFileText(const char* text) { saving::SetStatus1(text); }
+void WindowScanProgress::SetFileText(const char* text) {
+  heldFileText_ = text != nullptr ? text : "";
+  fileTextHeld_ = true;
+  ShowHeldFileText();
+}
+void WindowScanProgress::ShowHeldFileText() {
+  if (!fileTextHeld_ || !fileThrottle_.Due()) return;
+  saving::SetStatus1(heldFileText_.c_str());
+  fileTextHeld_ = false;
+}
 void WindowScanProgress::SetStepText(const char* text) {
   if (throttle_.Due()) saving::SetStatus2(text);
 }
@@ -23,8 +32,14 @@ bool WindowScanProgress::StepTextWanted() { return throttle_.WouldBeDue(); }
 void WindowScanProgress::ShowHandleProgress(ResourceHandle* handle) {
   if (barThrottle_.Due()) saving::SetLowerBarFromHandle(handle);
 }
-bool WindowScanProgress::SkipRequested() { return saving::SkipRequested(); }
-bool WindowScanProgress::CancelRequested() { return saving::CancelRequested(); }
+bool WindowScanProgress::SkipRequested() {
+  ShowHeldFileText();
+  return pollThrottle_.Due() ? saving::SkipRequested() : saving::SkipFlag();
+}
+bool WindowScanProgress::CancelRequested() {
+  ShowHeldFileText();
+  return pollThrottle_.Due() ? saving::CancelRequested() : saving::CancelFlag();
+}
 void WindowScanProgress::ClearSkip() { saving::ClearSkip(); }
 
 void WindowPlaylistFileProgress::SetFileText(const char* text) { saving::SetStatus1(text); }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "host/playlist_file/playlist_file.h"
 #include "host/scanning/scan_progress.h"
 
@@ -24,9 +26,15 @@ class StepTextThrottle {
   bool shown_ = false;
 };
 
-// The lower bar follows the block loop at the same pace as the step text,
-// so a fast scan does not ask the member for its position and size and
-// repaint the bar for every block.
+// Every status text repaints the window at once, which costs more than
+// scanning a small file. So over a folder of small files the first line
+// shows a new path only when the previous one has been visible for a
+// while; a text held back is shown at the next poll once it is due, so the
+// line never stays behind for long. The lower bar follows the block loop
+// at the same pace, so a fast scan does not ask the member for its
+// position and size and repaint the bar for every block. Skip and Cancel
+// are read at every poll, but the window's messages are handled only every
+// few milliseconds: a click waits that long at most.
 class WindowScanProgress : public scan::ScanProgress {
  public:
   HWND Window() override;
@@ -39,8 +47,14 @@ class WindowScanProgress : public scan::ScanProgress {
   void ClearSkip() override;
 
  private:
+  void ShowHeldFileText();
+
   StepTextThrottle throttle_;
+  StepTextThrottle fileThrottle_;
   StepTextThrottle barThrottle_;
+  StepTextThrottle pollThrottle_{10};
+  std::string heldFileText_;
+  bool fileTextHeld_ = false;
 };
 
 class WindowPlaylistFileProgress : public zpl::PlaylistFileProgress {

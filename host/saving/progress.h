@@ -36,6 +36,9 @@ HWND ProgressWindow();  // null when none is open
 // no window is open.
 bool SkipRequested();
 bool CancelRequested();
+// The flags as they stand, without handling the window's pending messages.
+bool SkipFlag();
+bool CancelFlag();
 void ClearSkip();
 void RequestSkip();
 void RequestCancel();

@@ -277,6 +277,9 @@ bool CancelRequested() {
   return g_state.cancel;
 }
 
+bool SkipFlag() { return g_state.window != nullptr && g_state.skip; }
+bool CancelFlag() { return g_state.window != nullptr && g_state.cancel; }
+
 void ClearSkip() { g_state.skip = false; }
 void RequestSkip() { g_state.skip = true; }
 void RequestCancel() { g_state.cancel = true; }
