@@ -53,6 +53,9 @@ std::string BuildTemplateName(const TemplateItem& item, int64_t number, std::str
   path += TitleText(item, title);
   if (extension != nullptr) RemoveLastExtension(path, nameStart);
   if (number != kNoNumber) path += NumberText(number);
+  // Removing the extension can leave only dots ("..a" gives "."), which
+  // would name the directory itself or its parent.
+  while (path.size() > nameStart && (path.back() == '.' || path.back() == ' ')) path.pop_back();
   if (path.size() == nameStart) path += "_";
   if (extension != nullptr && *extension != kDefaultExtensionTag) path += SafeExtension(*extension);
   return path;

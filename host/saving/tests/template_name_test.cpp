@@ -35,9 +35,10 @@ TEST(BuildTemplateName, NamesStayInsideTheDirectory) {
       {"CON", "x", kNoNumber, "D:\\o\\", "<AFTitle>", ".wav", "D:\\o\\_CON.wav"},
       {"aux.voc", "x", kNoNumber, "D:\\o\\", "<AFTitle>", ".wav", "D:\\o\\_aux.wav"},
       {"a:b*c?.voc", "x", kNoNumber, "D:\\o\\", "<AFTitle>", ".wav", "D:\\o\\a_b_c_.wav"},
-      {"x", "x", kNoNumber, "D:\\o\\", "..\\..\\evil", ".wav", "D:\\o\\.._..wav"},
+      {"x", "x", kNoNumber, "D:\\o\\", "..\\..\\evil", ".wav", "D:\\o\\.._.wav"},
       {"x", "x", kNoNumber, "D:\\o\\", "t", ".\\..\\w", "D:\\o\\t._.._w"},
       {"name.", "x", kNoNumber, "D:\\o\\", "<AFTitle>", ".wav", "D:\\o\\name.wav"},
+      {"..a", "x", kNoNumber, "D:\\o\\", "<AFTitle>", "<Default>", "D:\\o\\_"},
   };
   for (const BuildCase& c : cases) {
     std::string extension = c.extension ? c.extension : "";
