@@ -71,4 +71,16 @@ std::string ControlText(HWND dialog, int id) {
   return text;
 }
 
+std::string MessageBoxTextOf(const std::string& caption, const std::function<void()>& show) {
+  std::string text;
+  DriveDialog(
+      caption,
+      [&](HWND box) {
+        text = ControlText(box, kMessageBoxText);
+        PressButton(box, IDOK);
+      },
+      show);
+  return text;
+}
+
 }  // namespace kvl::test

@@ -25,4 +25,8 @@ std::string ControlText(HWND dialog, int id);
 // The text of a message box (its static control).
 inline constexpr int kMessageBoxText = 0xFFFF;
 
+// Runs `show` and returns the text of the message box with `caption` that it
+// shows, closing it with OK; empty when none appeared.
+std::string MessageBoxTextOf(const std::string& caption, const std::function<void()>& show);
+
 }  // namespace kvl::test

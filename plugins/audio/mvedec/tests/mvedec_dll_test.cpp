@@ -118,15 +118,8 @@ TEST(MvedecTest, InfoBoxUsesItsOwnControlsAndRefusalText) {
   EXPECT_EQ(length, "N/A");
 
   auto silent = host.Node("MVE", host.File("silent.mve", MveFileWriter().VideoSetup().End().Bytes()));
-  std::string text;
-  ASSERT_TRUE(DriveDialog(
-      "OWZ MVE Audio File Decoder",
-      [&](HWND box) {
-        text = ControlText(box, kMessageBoxText);
-        PressButton(box, IDOK);
-      },
-      [&] { mve.InfoBox(silent.get(), nullptr); }));
-  EXPECT_EQ(text, "This is not MVE file or no soundtrack present.");
+  EXPECT_EQ(MessageBoxTextOf("OWZ MVE Audio File Decoder", [&] { mve.InfoBox(silent.get(), nullptr); }),
+            "This is not MVE file or no soundtrack present.");
 }
 
 TEST(MvedecTest, ConfigDefaultsChecksNoWalkAndOkStoresIt) {

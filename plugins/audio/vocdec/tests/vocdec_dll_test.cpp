@@ -156,15 +156,7 @@ TEST(VocdecTest, InfoBoxShowsTheFormatOrWhyNot) {
   };
   for (const auto& c : refused) {
     auto bad = host.Node("VOC", host.File("bad.voc", c.file));
-    std::string text;
-    EXPECT_TRUE(DriveDialog(
-        "OWZ VOC Audio File Plug-In",
-        [&](HWND box) {
-          text = ControlText(box, kMessageBoxText);
-          PressButton(box, IDOK);
-        },
-        [&] { voc.InfoBox(bad.get(), nullptr); }));
-    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(MessageBoxTextOf("OWZ VOC Audio File Plug-In", [&] { voc.InfoBox(bad.get(), nullptr); }), c.text);
   }
 }
 
