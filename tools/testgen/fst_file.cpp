@@ -2,36 +2,24 @@
 
 #include <algorithm>
 
+#include "tools/testgen/le_bytes.h"
+
 namespace kvl::testgen {
-
-namespace {
-
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  Put16(b, uint16_t(v));
-  Put16(b, uint16_t(v >> 16));
-}
-
-}  // namespace
 
 std::vector<uint8_t> MakeFstFile(const FstHeaderSpec& h, const std::vector<FstFrameSpec>& frames,
                                  std::optional<uint32_t> frames_field) {
   std::vector<uint8_t> b = {'2', 'T', 'S', 'F'};
-  Put32(b, h.width);
-  Put32(b, h.height);
-  Put32(b, h.unknown1);
-  Put32(b, frames_field.value_or(uint32_t(frames.size())));
-  Put32(b, h.frame_rate);
-  Put32(b, h.rate);
-  Put16(b, h.bits);
-  Put16(b, h.unknown2);
+  AppendLe32(b, h.width);
+  AppendLe32(b, h.height);
+  AppendLe32(b, h.unknown1);
+  AppendLe32(b, frames_field.value_or(uint32_t(frames.size())));
+  AppendLe32(b, h.frame_rate);
+  AppendLe32(b, h.rate);
+  AppendLe16(b, h.bits);
+  AppendLe16(b, h.unknown2);
   for (const FstFrameSpec& f : frames) {
-    Put32(b, f.video_size);
-    Put16(b, uint16_t(f.audio.size()));
+    AppendLe32(b, f.video_size);
+    AppendLe16(b, uint16_t(f.audio.size()));
   }
   uint8_t filler = 0;
   for (const FstFrameSpec& f : frames) {

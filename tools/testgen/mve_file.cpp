@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tools/testgen/le_bytes.h"
 #include "tools/testgen/pcm_wave.h"
 
 namespace kvl::testgen {
@@ -11,16 +12,6 @@ namespace {
 
 const uint8_t kSignature[20] = {'I', 'n', 't', 'e', 'r', 'p', 'l', 'a', 'y', ' ',
                                 'M', 'V', 'E', ' ', 'F', 'i', 'l', 'e', 0x1A, 0};
-
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  Put16(b, uint16_t(v));
-  Put16(b, uint16_t(v >> 16));
-}
 
 std::vector<int> Deltas() {
   static const int from44[84] = {
@@ -47,15 +38,15 @@ const std::vector<int>& MveDpcmDeltas() {
 
 MveFileWriter::MveFileWriter() {
   bytes_.assign(kSignature, kSignature + 20);
-  Put16(bytes_, 0x001A);
-  Put16(bytes_, 0x0100);
-  Put16(bytes_, 0x1133);
+  AppendLe16(bytes_, 0x001A);
+  AppendLe16(bytes_, 0x0100);
+  AppendLe16(bytes_, 0x1133);
 }
 
 MveFileWriter& MveFileWriter::Chunk(uint16_t type, const std::vector<MveOpcode>& opcodes) {
   std::vector<uint8_t> body;
   for (const MveOpcode& op : opcodes) {
-    Put16(body, uint16_t(op.body.size()));
+    AppendLe16(body, uint16_t(op.body.size()));
     body.push_back(op.type);
     body.push_back(op.version);
     body.insert(body.end(), op.body.begin(), op.body.end());
@@ -64,31 +55,31 @@ MveFileWriter& MveFileWriter::Chunk(uint16_t type, const std::vector<MveOpcode>&
 }
 
 MveFileWriter& MveFileWriter::RawChunk(uint16_t length, uint16_t type, std::span<const uint8_t> body) {
-  Put16(bytes_, length);
-  Put16(bytes_, type);
+  AppendLe16(bytes_, length);
+  AppendLe16(bytes_, type);
   bytes_.insert(bytes_.end(), body.begin(), body.end());
   return *this;
 }
 
 MveFileWriter& MveFileWriter::VideoSetup() {
   std::vector<uint8_t> timer, buffers;
-  Put32(timer, 8333);  // microseconds per subdivision
-  Put16(timer, 8);
-  Put16(buffers, 320 / 8);
-  Put16(buffers, 200 / 8);
+  AppendLe32(timer, 8333);  // microseconds per subdivision
+  AppendLe16(timer, 8);
+  AppendLe16(buffers, 320 / 8);
+  AppendLe16(buffers, 200 / 8);
   return Chunk(2, {{2, 0, timer}, {5, 0, buffers}, {1, 0, {}}});
 }
 
 MveFileWriter& MveFileWriter::AudioSetup(uint32_t rate, uint16_t channels, uint16_t bits, bool compressed,
                                          uint8_t version) {
   std::vector<uint8_t> body;
-  Put16(body, 0);
-  Put16(body, uint16_t((channels == 2 ? 1 : 0) | (bits == 16 ? 2 : 0) | (compressed ? 4 : 0)));
-  Put16(body, uint16_t(rate));
+  AppendLe16(body, 0);
+  AppendLe16(body, uint16_t((channels == 2 ? 1 : 0) | (bits == 16 ? 2 : 0) | (compressed ? 4 : 0)));
+  AppendLe16(body, uint16_t(rate));
   if (version == 0) {
-    Put16(body, 0x4000);
+    AppendLe16(body, 0x4000);
   } else {
-    Put32(body, 0x10000);
+    AppendLe32(body, 0x10000);
   }
   return Chunk(0, {{3, version, body}, {1, 0, {}}});
 }
@@ -96,13 +87,13 @@ MveFileWriter& MveFileWriter::AudioSetup(uint32_t rate, uint16_t channels, uint1
 MveFileWriter& MveFileWriter::AudioFrame(uint16_t type, uint16_t sequence, std::span<const uint8_t> data,
                                          uint16_t decoded_bytes) {
   std::vector<uint8_t> audio, silence;
-  Put16(audio, sequence);
-  Put16(audio, 1);
-  Put16(audio, decoded_bytes);
+  AppendLe16(audio, sequence);
+  AppendLe16(audio, 1);
+  AppendLe16(audio, decoded_bytes);
   audio.insert(audio.end(), data.begin(), data.end());
-  Put16(silence, sequence);
-  Put16(silence, 0xFFFE);
-  Put16(silence, decoded_bytes);
+  AppendLe16(silence, sequence);
+  AppendLe16(silence, 0xFFFE);
+  AppendLe16(silence, decoded_bytes);
   return Chunk(type, {{8, 0, audio}, {9, 0, silence}, {1, 0, {}}});
 }
 
@@ -118,7 +109,7 @@ std::vector<uint8_t> EncodeMveDpcm(std::span<const int16_t> samples, unsigned ch
   size_t i = 0;
   for (; i < channels && i < samples.size(); ++i) {
     predictor[i] = samples[i];
-    Put16(out, uint16_t(samples[i]));
+    AppendLe16(out, uint16_t(samples[i]));
   }
   for (unsigned ch = 0; i < samples.size(); ++i, ch = (ch + 1) % channels) {
     int best = 0, best_error = 1 << 30;

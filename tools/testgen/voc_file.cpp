@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "tools/testgen/le_bytes.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
 
@@ -12,23 +12,13 @@ namespace {
 
 const char kSignature[] = "Creative Voice File\x1A";
 
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  Put16(b, uint16_t(v));
-  Put16(b, uint16_t(v >> 16));
-}
-
 }  // namespace
 
 VocFileWriter::VocFileWriter(uint16_t version, uint16_t header_size) {
   bytes_.assign(kSignature, kSignature + 20);
-  Put16(bytes_, header_size);
-  Put16(bytes_, version);
-  Put16(bytes_, uint16_t(~version + 0x1234));
+  AppendLe16(bytes_, header_size);
+  AppendLe16(bytes_, version);
+  AppendLe16(bytes_, uint16_t(~version + 0x1234));
   if (header_size > bytes_.size()) bytes_.resize(header_size, 0);
 }
 
@@ -53,14 +43,14 @@ VocFileWriter& VocFileWriter::Continue(std::span<const uint8_t> samples) {
 
 VocFileWriter& VocFileWriter::Silence(uint32_t frames, uint8_t time_constant) {
   std::vector<uint8_t> body;
-  Put16(body, uint16_t(frames - 1));
+  AppendLe16(body, uint16_t(frames - 1));
   body.push_back(time_constant);
   return Block(3, 3, body);
 }
 
 VocFileWriter& VocFileWriter::Marker(uint16_t id) {
   std::vector<uint8_t> body;
-  Put16(body, id);
+  AppendLe16(body, id);
   return Block(4, 2, body);
 }
 
@@ -72,7 +62,7 @@ VocFileWriter& VocFileWriter::Text(const std::string& text) {
 
 VocFileWriter& VocFileWriter::Repeat(uint16_t count) {
   std::vector<uint8_t> body;
-  Put16(body, count);
+  AppendLe16(body, count);
   return Block(6, 2, body);
 }
 
@@ -80,7 +70,7 @@ VocFileWriter& VocFileWriter::EndRepeat() { return Block(7, 0, {}); }
 
 VocFileWriter& VocFileWriter::Extended(uint16_t time_constant, uint8_t packing, uint8_t mode) {
   std::vector<uint8_t> body;
-  Put16(body, time_constant);
+  AppendLe16(body, time_constant);
   body.push_back(packing);
   body.push_back(mode);
   return Block(8, 4, body);
@@ -89,11 +79,11 @@ VocFileWriter& VocFileWriter::Extended(uint16_t time_constant, uint8_t packing, 
 VocFileWriter& VocFileWriter::NewSound(uint32_t rate, uint8_t bits, uint8_t channels,
                                        std::span<const uint8_t> samples) {
   std::vector<uint8_t> body;
-  Put32(body, rate);
+  AppendLe32(body, rate);
   body.push_back(bits);
   body.push_back(channels);
-  Put16(body, bits == 16 ? 4 : 0);
-  Put32(body, 0);
+  AppendLe16(body, bits == 16 ? 4 : 0);
+  AppendLe32(body, 0);
   body.insert(body.end(), samples.begin(), samples.end());
   return Block(9, uint32_t(body.size()), body);
 }

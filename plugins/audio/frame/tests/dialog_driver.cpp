@@ -71,4 +71,30 @@ std::string ControlText(HWND dialog, int id) {
   return text;
 }
 
+std::string MessageBoxTextOf(const std::string& caption, const std::function<void()>& show) {
+  std::string text;
+  DriveDialog(
+      caption,
+      [&](HWND box) {
+        text = ControlText(box, kMessageBoxText);
+        PressButton(box, IDOK);
+      },
+      show);
+  return text;
+}
+
+std::optional<std::vector<std::string>> DialogTextsOf(const std::string& caption, const std::vector<int>& controls,
+                                                      const std::function<void()>& show) {
+  std::vector<std::string> texts;
+  bool shown = DriveDialog(
+      caption,
+      [&](HWND dialog) {
+        for (int id : controls) texts.push_back(ControlText(dialog, id));
+        PressButton(dialog, IDOK);
+      },
+      show);
+  if (!shown) return std::nullopt;
+  return texts;
+}
+
 }  // namespace kvl::test

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kvl::test {
 
@@ -24,5 +26,14 @@ std::string ControlText(HWND dialog, int id);
 
 // The text of a message box (its static control).
 inline constexpr int kMessageBoxText = 0xFFFF;
+
+// Runs `show` and returns the text of the message box with `caption` that it
+// shows, closing it with OK; empty when none appeared.
+std::string MessageBoxTextOf(const std::string& caption, const std::function<void()>& show);
+
+// Runs `show` and returns the texts of `controls` in the dialog with
+// `caption` that it shows, closing it with OK; nothing when none appeared.
+std::optional<std::vector<std::string>> DialogTextsOf(const std::string& caption, const std::vector<int>& controls,
+                                                      const std::function<void()>& show);
 
 }  // namespace kvl::test

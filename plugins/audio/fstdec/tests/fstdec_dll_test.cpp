@@ -126,17 +126,11 @@ TEST(FstdecTest, InfoBoxAndConfigDefaults) {
   PluginTestHost host({"fstdec.dll"}, std::string("[") + kSection + "]\r\nCheckWidth=off\r\nCheckUnknown2=on\r\n");
   AudioFilePlugin& fst = host.Audio("FST");
   auto node = host.Node("FST", host.File("v.fst", Video(0)));
-  std::string format, length;
-  ASSERT_TRUE(DriveDialog(
-      "FST File Info Box",
-      [&](HWND box) {
-        format = ControlText(box, 1003);
-        length = ControlText(box, 1005);
-        PressButton(box, IDOK);
-      },
-      [&] { fst.InfoBox(node.get(), nullptr); }));
-  EXPECT_EQ(format, "Format: 2TSF\r\nCompression: None (PCM)\r\nChannels: 1 (mono)\r\nSample Rate: 22050 Hz\r\nResolution: 16-bit");
-  EXPECT_EQ(length, "0:02");
+  auto texts = DialogTextsOf("FST File Info Box", {1003, 1005}, [&] { fst.InfoBox(node.get(), nullptr); });
+  ASSERT_TRUE(texts);
+  EXPECT_EQ((*texts)[0],
+            "Format: 2TSF\r\nCompression: None (PCM)\r\nChannels: 1 (mono)\r\nSample Rate: 22050 Hz\r\nResolution: 16-bit");
+  EXPECT_EQ((*texts)[1], "0:02");
 
   const int boxes[] = {1021, 1020, 1022, 1024, 1019, 1018, 1025};
   std::string shown, defaults;

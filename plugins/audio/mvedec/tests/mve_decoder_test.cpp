@@ -25,11 +25,12 @@ TEST(MveDecoder, MatchesTheReferenceForEveryLayoutAndBufferSize) {
   const struct {
     uint16_t channels, bits;
     bool compressed;
-  } layouts[] = {{1, 8, false}, {2, 8, false}, {1, 16, false}, {2, 16, false}, {1, 16, true}, {2, 16, true}};
+  } layouts[] = {{1, 8, false}, {2, 8, false}, {1, 16, false}, {2, 16, false}, {1, 16, true}, {2, 16, true},
+                 {2, 8, true}};  // coded samples are 16-bit even when the set-up says 8
   for (const auto& l : layouts) {
     Bytes file = Movie(l.channels, l.bits, l.compressed, 10500);
     Bytes expected = ReferenceMvePcm(file, l.channels, l.bits, l.compressed);
-    ASSERT_EQ(expected.size(), size_t(10500) * l.channels * l.bits / 8);
+    ASSERT_EQ(expected.size(), size_t(10500) * l.channels * (l.compressed ? 2 : l.bits / 8));
     for (uint32_t block : {65536u, 3001u, 4u}) {
       auto got = DecodeMveFile(file, block);
       ASSERT_TRUE(got);

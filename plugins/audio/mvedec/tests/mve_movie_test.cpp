@@ -89,3 +89,24 @@ TEST(MveMovie, TimeWalkAddsEveryAudioOpcode) {
 
 }  // namespace
 }  // namespace kvl::mvedec
+
+namespace kvl::mvedec {
+namespace {
+
+class MoveCounter final : public audio::WalkObserver {
+ public:
+  bool StopRequested() override { return true; }  // the walk to the end cannot be stopped
+  void Moved() override { ++moved; }
+  int moved = 0;
+};
+
+TEST(MveMovie, EndWalkReportsEveryChunkAndCannotBeStopped) {
+  Bytes movie = MveFileWriter().VideoSetup().AudioSetup(22050, 1, 8, false).AudioFrame(1, 0, Bytes(10, 1), 10).End().Bytes();
+  audio::MemoryByteSource whole(movie);
+  MoveCounter counter;
+  EXPECT_EQ(FindMveEnd(whole, 0, &counter), movie.size());
+  EXPECT_EQ(counter.moved, 5);  // video and audio set-up, audio frame, shutdown, end
+}
+
+}  // namespace
+}  // namespace kvl::mvedec

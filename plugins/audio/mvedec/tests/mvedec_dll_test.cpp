@@ -103,30 +103,15 @@ TEST(MvedecTest, InfoBoxUsesItsOwnControlsAndRefusalText) {
   PluginTestHost host({"mvedec.dll"});
   AudioFilePlugin& mve = host.Audio("MVE");
   auto node = host.Node("MVE", host.File("coded.mve", Movie(2, true, 3000)));
-  std::string name, format, length;
-  ASSERT_TRUE(DriveDialog(
-      "MVE File Info Box",
-      [&](HWND box) {
-        name = ControlText(box, 1000);
-        format = ControlText(box, 1002);
-        length = ControlText(box, 1004);
-        PressButton(box, IDOK);
-      },
-      [&] { mve.InfoBox(node.get(), nullptr); }));
-  EXPECT_EQ(name, host.Dir().File("coded.mve"));
-  EXPECT_EQ(format, "Compression: MVE ADPCM\r\nChannels: 2 (stereo)\r\nSample Rate: 22050 Hz\r\nResolution: 16-bit");
-  EXPECT_EQ(length, "N/A");
+  auto texts = DialogTextsOf("MVE File Info Box", {1000, 1002, 1004}, [&] { mve.InfoBox(node.get(), nullptr); });
+  ASSERT_TRUE(texts);
+  EXPECT_EQ((*texts)[0], host.Dir().File("coded.mve"));
+  EXPECT_EQ((*texts)[1], "Compression: MVE ADPCM\r\nChannels: 2 (stereo)\r\nSample Rate: 22050 Hz\r\nResolution: 16-bit");
+  EXPECT_EQ((*texts)[2], "N/A");
 
   auto silent = host.Node("MVE", host.File("silent.mve", MveFileWriter().VideoSetup().End().Bytes()));
-  std::string text;
-  ASSERT_TRUE(DriveDialog(
-      "OWZ MVE Audio File Decoder",
-      [&](HWND box) {
-        text = ControlText(box, kMessageBoxText);
-        PressButton(box, IDOK);
-      },
-      [&] { mve.InfoBox(silent.get(), nullptr); }));
-  EXPECT_EQ(text, "This is not MVE file or no soundtrack present.");
+  EXPECT_EQ(MessageBoxTextOf("OWZ MVE Audio File Decoder", [&] { mve.InfoBox(silent.get(), nullptr); }),
+            "This is not MVE file or no soundtrack present.");
 }
 
 TEST(MvedecTest, ConfigDefaultsChecksNoWalkAndOkStoresIt) {

@@ -132,3 +132,35 @@ TEST(VocChain, WalkFindsTheEmbeddedItemUpToItsTerminator) {
 
 }  // namespace
 }  // namespace kvl::vocdec
+
+namespace kvl::vocdec {
+namespace {
+
+// Counts the questions and reports of a walk; stops it at the nth question.
+class CountingObserver final : public audio::WalkObserver {
+ public:
+  explicit CountingObserver(int stop_at = -1) : stop_at_(stop_at) {}
+  bool StopRequested() override { return ++asked == stop_at_; }
+  void Moved() override { ++moved; }
+  int asked = 0, moved = 0;
+
+ private:
+  int stop_at_;
+};
+
+TEST(VocChain, WalkAsksBeforeAndReportsAfterEachBlock) {
+  Bytes item = VocFileWriter().Sound(166, 0, Bytes(30, 0x80)).Marker(1).Text("a").Terminator().Bytes();
+  bool no_terminator = false;
+  audio::MemoryByteSource source(item);
+  CountingObserver counting;
+  EXPECT_EQ(WalkVocItem(source, 0, &counting, no_terminator), item.size());
+  EXPECT_EQ(counting.asked, 4);  // three blocks and the terminator
+  EXPECT_EQ(counting.moved, 3);
+  CountingObserver stopping(2);
+  EXPECT_FALSE(WalkVocItem(source, 0, &stopping, no_terminator));
+  EXPECT_FALSE(no_terminator);
+  EXPECT_EQ(stopping.moved, 1);
+}
+
+}  // namespace
+}  // namespace kvl::vocdec

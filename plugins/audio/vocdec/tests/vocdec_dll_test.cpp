@@ -133,19 +133,12 @@ TEST(VocdecTest, InfoBoxShowsTheFormatOrWhyNot) {
   AudioFilePlugin& voc = host.Audio("VOC");
   Bytes packed = VocFileWriter(0x0114).Sound(166, 1, Bytes(11111 * 61, 0x80)).Terminator().Bytes();
   auto node = host.Node("VOC", host.File("packed.voc", packed));
-  std::string format, length;
-  ASSERT_TRUE(DriveDialog(
-      "VOC File Info Box",
-      [&](HWND box) {
-        format = ControlText(box, 1003);
-        length = ControlText(box, 1005);
-        PressButton(box, IDOK);
-      },
-      [&] { voc.InfoBox(node.get(), nullptr); }));
-  EXPECT_EQ(format,
+  auto texts = DialogTextsOf("VOC File Info Box", {1003, 1005}, [&] { voc.InfoBox(node.get(), nullptr); });
+  ASSERT_TRUE(texts);
+  EXPECT_EQ((*texts)[0],
             "Format: 4-bit compressed (1)\r\nVersion: 1.20\r\nChannels: 1 (mono)\r\nSample Rate: 11111 Hz\r\n"
             "Resolution: 8-bit");
-  EXPECT_EQ(length, "0:00");  // a packed block has no time
+  EXPECT_EQ((*texts)[1], "0:00");  // a packed block has no time
 
   const struct {
     Bytes file;
@@ -156,29 +149,16 @@ TEST(VocdecTest, InfoBoxShowsTheFormatOrWhyNot) {
   };
   for (const auto& c : refused) {
     auto bad = host.Node("VOC", host.File("bad.voc", c.file));
-    std::string text;
-    EXPECT_TRUE(DriveDialog(
-        "OWZ VOC Audio File Plug-In",
-        [&](HWND box) {
-          text = ControlText(box, kMessageBoxText);
-          PressButton(box, IDOK);
-        },
-        [&] { voc.InfoBox(bad.get(), nullptr); }));
-    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(MessageBoxTextOf("OWZ VOC Audio File Plug-In", [&] { voc.InfoBox(bad.get(), nullptr); }), c.text);
   }
 }
 
 TEST(VocdecTest, AboutShowsTheCreditsText) {
   PluginTestHost host({"vocdec.dll"});
-  std::string credits, text;
-  ASSERT_TRUE(DriveDialog(
-      "About OWZ VOC Plug-In",
-      [&](HWND box) {
-        credits = ControlText(box, 1001);
-        text = ControlText(box, 1006);
-        PressButton(box, IDOK);
-      },
-      [&] { host.Audio("VOC").About(nullptr); }));
+  auto texts = DialogTextsOf("About OWZ VOC Plug-In", {1001, 1006}, [&] { host.Audio("VOC").About(nullptr); });
+  ASSERT_TRUE(texts);
+  const std::string& credits = (*texts)[0];
+  const std::string& text = (*texts)[1];
   EXPECT_EQ(credits.rfind("OWZ VOC Audio File Plug-In v0.91", 0), 0u) << credits;
   EXPECT_EQ(text.rfind("Plays Creative Labs voice files", 0), 0u) << text;
 }
