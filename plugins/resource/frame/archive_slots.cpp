@@ -35,7 +35,7 @@ ArchiveEntry* ListMembers(const char* path) {
   ArchiveFile file(path);
   if (!file.IsOpen()) return nullptr;
   std::optional<OpenedDirectory> opened = DetectDirectory(file.Reader(), *plugin.format);
-  if (!opened || opened->directory.storedCount == 0) return nullptr;
+  if (!opened || opened->count == 0) return nullptr;
   if (AskSelect()) return RunSelectionDialog(plugin, path, file.Reader(), *opened);
   return ListAll(file.Reader(), *plugin.format, *opened);
 }
