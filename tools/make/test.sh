@@ -24,9 +24,7 @@ run_ctest() {  # flavour [extra ctest options]
 run_ctest native
 
 bash tools/wine/wine-env.sh start build/win64 || { echo "0 passed, 1 failed"; exit 1; }
-# Wine's audio and window timing on a loaded machine: a failed program
-# gets one more run (docs/testing.md).
-run_ctest win64 --repeat until-pass:2
+run_ctest win64
 bash tools/wine/wine-env.sh stop build/win64
 
 # The win32 build cannot run here: its contract is checked from its files.
