@@ -1,5 +1,6 @@
 #include "host/player/player_engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/player/player_messages.h"
@@ -176,7 +177,7 @@ void PlayerEngine::TogglePause() {
       std::lock_guard<std::mutex> hold(timeLock_);
       paused_ = true;
       int32_t start = startTick_.exchange(-1);
-      if (start != -1) curPos_.fetch_add(Now() - start);
+      if (start != -1) AdvanceTime(Now() - start);
     }
     PlaylistNode* node = PlayingNode();
     if (node != nullptr) view_->SetSliderPosition(SliderPosFromTime(curPos_.load(), node->Time));
@@ -307,6 +308,19 @@ void PlayerEngine::HandleSeekRequest(int32_t& newPos, bool& ended) {
   node->AudioPlugin->SeekTime(stream_, static_cast<DWORD>(request));
 }
 
+// Adds elapsed time; called with timeLock_ held. The clock runs on while
+// the device plays the last blocks, and a device slowed down by a busy
+// machine takes longer than their time: the time of a node whose length is
+// known stops at that length.
+int32_t PlayerEngine::AdvanceTime(int32_t elapsed) {
+  PlaylistNode* node = PlayingNode();
+  int32_t total = node != nullptr ? node->Time : kUnknownTime;
+  int32_t pos = curPos_.load() + elapsed;
+  if (total >= 0 && pos > total) pos = std::max(total, curPos_.load());
+  curPos_.exchange(pos);
+  return pos;
+}
+
 void PlayerEngine::UpdateTime() {
   if (dragging_) return;
   int32_t pos;
@@ -317,7 +331,7 @@ void PlayerEngine::UpdateTime() {
     if (old == -1) return;
     int32_t now = Now();
     startTick_.exchange(now);
-    pos = curPos_.fetch_add(now - old) + (now - old);
+    pos = AdvanceTime(now - old);
   }
   PlaylistNode* node = PlayingNode();
   Post(PM_POSITION, static_cast<WPARAM>(static_cast<uint32_t>(pos)),

@@ -91,6 +91,7 @@ class PlayerEngine {
   void ThreadLoop();
   void HandleSeekRequest(int32_t& newPos, bool& ended);
   void UpdateTime();
+  int32_t AdvanceTime(int32_t elapsed);
   void AdoptBlockPosition(int32_t position);
   bool RefillBlock(Block& block, int32_t& newPos, bool& ended);
   void UnprepareBlocks();

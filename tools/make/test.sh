@@ -24,8 +24,9 @@ run_ctest() {  # flavour [extra ctest options]
 run_ctest native
 
 bash tools/wine/wine-env.sh start build/win64 || { echo "0 passed, 1 failed"; exit 1; }
-# Wine's audio and window timing on a loaded machine: a failed program
-# gets one more run (docs/testing.md).
+# A failed program gets one more run: Wine's folder-browser dialog, which
+# kvl_commands_test drives, sometimes does not take a selection on a heavily
+# loaded machine (docs/testing.md, "Flaky tests").
 run_ctest win64 --repeat until-pass:2
 bash tools/wine/wine-env.sh stop build/win64
 

@@ -1,6 +1,8 @@
 // The playlist commands without their dialogs, through real plug-in DLLs:
 // the fake audio plug-in (type FAKE) and its catch-all twin (FAKEALL), the
 // fake archive plug-in (FAKERES) and the plain-file plug-in (PLAIN).
+#include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
@@ -14,6 +16,7 @@
 #include "host/commands/file_dialogs.h"
 #include "host/commands/playlist_files.h"
 #include "host/commands/scan_files.h"
+#include "host/saving/file_batch.h"
 #include "host/saving/progress.h"
 #include "host/saving/progress_resources.h"
 #include "tests/fakes/fake_format.h"
@@ -335,29 +338,49 @@ TEST_F(CommandsTest, LoadingAMissingFileReportsItAndChangesNothing) {
 
 // Answers the folder dialog once it is up: records its caption and the
 // state of the recurse box, clears the box, selects the directory and
-// presses OK.
+// presses OK once the tree shows the directory selected (the dialog fills
+// its tree as it goes; on a loaded machine a selection can come too early).
 struct FolderDialogAnswer {
   std::string directory;
   std::string caption;
   std::string boxText;
   bool boxChecked = false;
   bool answered = false;
+  int ticks = 0;
 };
 FolderDialogAnswer* g_answer = nullptr;
 
+std::string SelectedTreeText(HWND dialog) {
+  HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+  if (tree == nullptr) return {};
+  auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  char text[MAX_PATH] = {};
+  TVITEMA info{};
+  info.mask = TVIF_TEXT;
+  info.hItem = item;
+  info.pszText = text;
+  info.cchTextMax = sizeof text;
+  if (item == nullptr || !SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info))) return {};
+  return text;
+}
+
 void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = test::VisibleDialogOfThisThread();
-  if (dialog == nullptr || g_answer->answered) return;
-  KillTimer(nullptr, timer);
-  g_answer->answered = true;
-  g_answer->caption = Caption(dialog);
-  HWND box = FindWindowExA(dialog, nullptr, "BUTTON", "Recurse subdirectories");
-  if (box != nullptr) {
-    g_answer->boxText = Caption(box);
-    g_answer->boxChecked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
+  if (dialog == nullptr || g_answer == nullptr) return;
+  if (!g_answer->answered) {
+    g_answer->answered = true;
+    g_answer->caption = Caption(dialog);
+    HWND box = FindWindowExA(dialog, nullptr, "BUTTON", "Recurse subdirectories");
+    if (box != nullptr) {
+      g_answer->boxText = Caption(box);
+      g_answer->boxChecked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+      SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
   }
   SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(g_answer->directory.c_str()));
+  std::string wanted(saving::FileNamePart(g_answer->directory));
+  if (SelectedTreeText(dialog) != wanted && ++g_answer->ticks < 50) return;
+  KillTimer(nullptr, timer);
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
