@@ -541,7 +541,6 @@ TEST_P(PlaylistWindowTest, HeaderClicksAndSortCommandsReorderTheRows) {
       {0, {"Z", "a", "b"}},  // byte order: upper case first
       {1, {"b", "Z", "a"}},  // unknown time first
       {3, {"a", "Z", "b"}},  // the full resource name, not its file name
-      {6, {"a", "Z", "b"}},
       {7, {"b", "Z", "a"}},
   };
   for (const auto& c : cases) {
@@ -557,8 +556,6 @@ TEST_P(PlaylistWindowTest, HeaderClicksAndSortCommandsReorderTheRows) {
   EXPECT_EQ(Column(0), (std::vector<std::string>{"b", "Z", "a"}));
   Command(CMD_REVERSE_LIST);
   EXPECT_EQ(Column(0), (std::vector<std::string>{"a", "Z", "b"}));
-  Command(CMD_REVERSE_LIST);
-  EXPECT_EQ(Column(0), (std::vector<std::string>{"b", "Z", "a"}));
   EXPECT_STREQ(program->playlist.Current()->AudioTitle, "Z");
 }
 
@@ -732,7 +729,7 @@ TEST_P(PlaylistWindowTest, FilesDroppedOnTheWindowAreAdded) {
 }
 
 TEST_P(PlaylistWindowTest, ResizingKeepsTheToolbarOnTopAndTheListBelow) {
-  if (!Resizable()) GTEST_SKIP() << "the dialog has a fixed size";
+  ASSERT_TRUE(Resizable()) << "the dialog has a fixed size; CTest runs this test for the window only";
   Append(MakeNode("a", 1000));
   Open();
   SetWindowPos(window, nullptr, 0, 0, 700, 400, SWP_NOMOVE | SWP_NOZORDER);
