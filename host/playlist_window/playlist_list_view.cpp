@@ -23,6 +23,22 @@ class PlaylistListView::SelectionChange {
   PlaylistListView& view_;
 };
 
+// Changes the selection of many rows without repainting each one; the
+// list is repainted once at the end.
+class RedrawPause {
+ public:
+  explicit RedrawPause(HWND list) : list_(list) { SendMessageA(list_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawPause() {
+    SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, FALSE);
+  }
+  RedrawPause(const RedrawPause&) = delete;
+  RedrawPause& operator=(const RedrawPause&) = delete;
+
+ private:
+  HWND list_;
+};
+
 PlaylistListView::PlaylistListView(HWND owner, HWND list, playlist::Playlist& playlist,
                                    std::function<void()> applyRules)
     : owner_(owner), list_(list), playlist_(playlist), applyRules_(std::move(applyRules)) {}
@@ -167,6 +183,7 @@ void PlaylistListView::RowsReordered() {
   SyncCount();
   SelectionChange change(*this);
   if (selected.size() != rows_.size()) {
+    RedrawPause pause(list_);
     ClearSelection();
     std::unordered_set<PlaylistNode*> wanted(selected.begin(), selected.end());
     for (size_t row = 0; row < rows_.size() && !wanted.empty(); ++row) {
@@ -191,6 +208,7 @@ void PlaylistListView::ApplyEnablingRules() {
 void PlaylistListView::SelectAll() {
   SyncCount();
   SelectionChange change(*this);
+  RedrawPause pause(list_);
   ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
@@ -198,6 +216,7 @@ void PlaylistListView::InvertSelection() {
   SyncCount();
   {
     SelectionChange change(*this);
+    RedrawPause pause(list_);
     std::vector<size_t> selected = SelectedRows();
     ClearSelection();
     size_t next = 0;  // index into `selected`
