@@ -73,11 +73,6 @@ class OptionsDialogTest : public ::testing::Test {
     program.reset();
   }
 
-  void Restart() {
-    End();
-    Start();
-  }
-
   std::string Ini(const char* section, const char* key) {
     char text[300] = {};
     GetPrivateProfileStringA(section, key, "<missing>", text, sizeof text, dir.File("KVL.ini").c_str());
