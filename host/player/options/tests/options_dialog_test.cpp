@@ -470,6 +470,23 @@ TEST_F(OptionsDialogTest, OpensOnThePageInFrontAtTheLastOkOrCancel) {
   EXPECT_EQ(opened, kSaving);
 }
 
+// F1 and Ctrl+O, as the message loop translates them, open the two sheets.
+TEST_F(OptionsDialogTest, F1AndCtrlOOpenTheirSheetsFromThePlayWindow) {
+  auto press = [this](UINT key, BYTE modifier) {
+    BYTE keys[256] = {};
+    keys[modifier] = modifier != 0 ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG msg{window, WM_KEYDOWN, key, 1, 0, {}};
+    EXPECT_TRUE(session->TranslateKeys(msg));
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+  };
+  kvl::test::SheetScript info("OWZ Kavrel Info");
+  EXPECT_TRUE(info.Run({info.Press(PSBTN_CANCEL)}, [&] { press(VK_F1, 0); }));
+  EXPECT_TRUE(sheetScript.Run({Press(PSBTN_CANCEL)}, [&] { press('O', VK_CONTROL); }));
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
 // Steps that press a page's button, picture the plug-in dialog it opens
 // and close that dialog again.
 std::vector<ModalScript::Step> OpenAndClose(const kvl::test::SheetScript& sheet, int index, int button,
