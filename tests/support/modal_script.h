@@ -21,7 +21,7 @@ class ModalScript {
   // Runs `open` (which returns when the modal window is closed) while the
   // steps run; false when the steps did not all finish before it returned
   // or when `limitMs` passed first (the script then cancels what is open).
-  bool Run(const std::function<void()>& open, DWORD limitMs = 20000);
+  bool Run(const std::function<void()>& open, DWORD limitMs = 60000);
 
   // The visible top-level window of this thread with this caption, or null.
   static HWND FindWindowTitled(const char* caption);

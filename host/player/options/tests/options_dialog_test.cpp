@@ -73,11 +73,6 @@ class OptionsDialogTest : public ::testing::Test {
     program.reset();
   }
 
-  void Restart() {
-    End();
-    Start();
-  }
-
   std::string Ini(const char* section, const char* key) {
     char text[300] = {};
     GetPrivateProfileStringA(section, key, "<missing>", text, sizeof text, dir.File("KVL.ini").c_str());
@@ -473,6 +468,23 @@ TEST_F(OptionsDialogTest, OpensOnThePageInFrontAtTheLastOkOrCancel) {
   EXPECT_EQ(opened, kResourcePlugins);
   ASSERT_TRUE(WithSheet({Once([&] { opened = CurrentIndex(); }), Press(PSBTN_CANCEL)}));
   EXPECT_EQ(opened, kSaving);
+}
+
+// F1 and Ctrl+O, as the message loop translates them, open the two sheets.
+TEST_F(OptionsDialogTest, F1AndCtrlOOpenTheirSheetsFromThePlayWindow) {
+  auto press = [this](UINT key, BYTE modifier) {
+    BYTE keys[256] = {};
+    keys[modifier] = modifier != 0 ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG msg{window, WM_KEYDOWN, key, 1, 0, {}};
+    EXPECT_TRUE(session->TranslateKeys(msg));
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+  };
+  kvl::test::SheetScript info("OWZ Kavrel Info");
+  EXPECT_TRUE(info.Run({info.Press(PSBTN_CANCEL)}, [&] { press(VK_F1, 0); }));
+  EXPECT_TRUE(sheetScript.Run({Press(PSBTN_CANCEL)}, [&] { press('O', VK_CONTROL); }));
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }
 
 // Steps that press a page's button, picture the plug-in dialog it opens
