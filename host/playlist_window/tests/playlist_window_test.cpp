@@ -693,7 +693,9 @@ TEST_P(PlaylistWindowTest, FileInfoSaveAndConvertWorkOnTheSelectedNodes) {
   EXPECT_EQ(infoOwner, window);
   b->AudioPlugin = nullptr;
 
-  // Without the saving commands in this build the user is told so.
+  // Without the saving commands the user is told so.
+  program->actions.saveNodes = nullptr;
+  program->actions.convertNodes = nullptr;
   Select({0, 1});
   Command(CMD_SAVE_FILES);
   Command(CMD_CONVERT_FILES);
