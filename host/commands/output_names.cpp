@@ -5,6 +5,7 @@
 #include "host/commands/template_dialog.h"
 #include "host/saving/progress.h"
 #include "host/saving/wave_format_list.h"
+#include "host/plugins/reporting.h"
 
 namespace kvl::commands {
 namespace {
@@ -15,7 +16,7 @@ bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str(
 
 // The convert dialog's wave-format box: filled when the dialog is ready,
 // read when the user presses OK.
-UINT_PTR CALLBACK ConvertDialogHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
+UINT_PTR CALLBACK ConvertDialogHook(HWND hook, UINT message, WPARAM, LPARAM lParam) try {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(hook, DWLP_USER, reinterpret_cast<const OPENFILENAMEA*>(lParam)->lCustData);
     return TRUE;
@@ -27,6 +28,9 @@ UINT_PTR CALLBACK ConvertDialogHook(HWND hook, UINT message, WPARAM, LPARAM lPar
   if (notify->hdr.code == CDN_INITDONE) saving::FillWaveFormatCombo(GetDlgItem(hook, IDC_WAVE_FORMAT), *tag);
   if (notify->hdr.code == CDN_FILEOK) *tag = saving::SelectedWaveFormatTag(GetDlgItem(hook, IDC_WAVE_FORMAT));
   return FALSE;
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "host/saving/template_name.h"
 #include "host/saving/wave_format_list.h"
 #include "plugins/resource/frame/dialogs.h"
+#include "host/plugins/reporting.h"
 
 namespace kvl::commands {
 namespace {
@@ -157,7 +158,7 @@ bool OnCommand(HWND dialog, TemplateDialogRequest& request, int id, int code) {
   return true;
 }
 
-INT_PTR CALLBACK TemplateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK TemplateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) try {
   try {
     if (message == WM_INITDIALOG) {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -182,6 +183,9 @@ INT_PTR CALLBACK TemplateDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     EndDialog(dialog, IDCANCEL);
   }
   return FALSE;
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return TRUE;
 }
 
 }  // namespace

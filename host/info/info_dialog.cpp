@@ -8,6 +8,7 @@
 #include "host/info/info_resources.h"
 #include "host/info/info_texts.h"
 #include "host/info/main_page.h"
+#include "host/plugins/reporting.h"
 
 namespace kvl::info {
 
@@ -49,7 +50,7 @@ void ShowText(HWND page, int index) {
   SetWindowTextA(edit, LoadInfoText(instance, kPages[index].textId).c_str());
 }
 
-INT_PTR CALLBACK TextPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+INT_PTR CALLBACK TextPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) try {
   try {
     if (message == WM_INITDIALOG) {
       int index = static_cast<int>(reinterpret_cast<PROPSHEETPAGEA*>(lParam)->lParam);
@@ -65,6 +66,9 @@ INT_PTR CALLBACK TextPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
   } catch (...) {
     return FALSE;
   }
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return TRUE;
 }
 
 }  // namespace

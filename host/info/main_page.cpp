@@ -39,13 +39,16 @@ HFONT& LinkFont() {
   return font;
 }
 
-LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) try {
   if (message == WM_SETCURSOR) {
     SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32649)));  // the pointing hand
     return TRUE;
   }
   if (message == WM_NCDESTROY) RemoveWindowSubclass(link, LinkProc, kLinkSubclass);
   return DefSubclassProc(link, message, wParam, lParam);
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return 0;
 }
 
 void InitPage(HWND page) {
@@ -92,7 +95,7 @@ void ViewDocs(HWND owner) {
   if (!Run("notepad.exe \"" + docs + "\"")) host::ReportError("Failed to display documentation.", nullptr);
 }
 
-INT_PTR CALLBACK MainPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK MainPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) try {
   try {
     switch (message) {
       case WM_INITDIALOG: InitPage(page); return TRUE;
@@ -125,6 +128,9 @@ INT_PTR CALLBACK MainPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
   } catch (...) {
     return FALSE;
   }
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return TRUE;
 }
 
 }  // namespace kvl::info

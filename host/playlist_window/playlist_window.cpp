@@ -498,7 +498,7 @@ bool PlaylistWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
   }
 }
 
-LRESULT CALLBACK PlaylistWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PlaylistWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) try {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -517,9 +517,12 @@ LRESULT CALLBACK PlaylistWindow::WindowProc(HWND window, UINT message, WPARAM wP
   LRESULT result = 0;
   if (self->Handle(message, wParam, lParam, result)) return result;
   return DefWindowProcA(window, message, wParam, lParam);
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return 0;
 }
 
-INT_PTR CALLBACK PlaylistWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK PlaylistWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) try {
   if (message == WM_INITDIALOG) {
     auto* self = reinterpret_cast<PlaylistWindow*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);
@@ -536,6 +539,9 @@ INT_PTR CALLBACK PlaylistWindow::DialogProc(HWND window, UINT message, WPARAM wP
   LRESULT result = 0;
   if (!self->Handle(message, wParam, lParam, result)) return FALSE;
   SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+  return TRUE;
+} catch (...) {
+  kvl::host::ReportCurrentException();
   return TRUE;
 }
 

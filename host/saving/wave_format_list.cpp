@@ -7,12 +7,14 @@
 namespace kvl::saving {
 namespace {
 
-BOOL CALLBACK AddTag(HACMDRIVERID, LPACMFORMATTAGDETAILSA details, DWORD_PTR instance, DWORD) {
+BOOL CALLBACK AddTag(HACMDRIVERID, LPACMFORMATTAGDETAILSA details, DWORD_PTR instance, DWORD) try {
   auto* list = reinterpret_cast<std::vector<WaveFormatEntry>*>(instance);
   if (details->dwFormatTag != WAVE_FORMAT_PCM) {
     list->push_back({details->dwFormatTag, std::string(details->szFormatTag)});
   }
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "host/player/options/options_page.h"
+#include "host/plugins/reporting.h"
 
 #include <commctrl.h>
 
@@ -51,7 +52,7 @@ bool OptionsPage::InFront() const {
   return PropSheet_GetCurrentPageHwnd(GetParent(page_)) == page_;
 }
 
-INT_PTR CALLBACK OptionsPage::Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK OptionsPage::Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) try {
   try {
     auto* self = reinterpret_cast<OptionsPage*>(GetWindowLongPtrA(page, DWLP_USER));
     if (message == WM_INITDIALOG) {
@@ -63,6 +64,9 @@ INT_PTR CALLBACK OptionsPage::Proc(HWND page, UINT message, WPARAM wParam, LPARA
   } catch (...) {
     return FALSE;  // no exception leaves a dialog procedure
   }
+} catch (...) {
+  kvl::host::ReportCurrentException();
+  return TRUE;
 }
 
 INT_PTR OptionsPage::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -69,7 +69,7 @@ class WalkingWindow final : public audio::WalkObserver {
   }
 
  private:
-  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM, LPARAM) {
+  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM, LPARAM) try {
     if (message == WM_INITDIALOG) {
       frame::CenterDialog(window);
       return TRUE;
@@ -81,6 +81,8 @@ class WalkingWindow final : public audio::WalkObserver {
       }
       return TRUE;
     }
+    return FALSE;
+  } catch (...) {
     return FALSE;
   }
 

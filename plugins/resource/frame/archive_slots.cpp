@@ -74,28 +74,36 @@ ResourceHandle* OpenMember(const char* path, const char* name) {
   return handle;
 }
 
-int WINAPI Config(HWND owner) {
+int WINAPI Config(HWND owner) try {
   const ArchivePlugin& p = ThisArchive();
   return audio::ShowConfigDialog(p.descriptor->Instance, owner, p.options, p.defaultsButton);
+} catch (...) {
+  return 0;
 }
 
-int WINAPI About(HWND owner) {
+int WINAPI About(HWND owner) try {
   const ArchivePlugin& p = ThisArchive();
   return frame::ShowAboutDialog(p.descriptor->Instance, owner,
                                 {p.descriptor->Description, p.descriptor->VersionText, p.aboutExtraLine});
+} catch (...) {
+  return 0;
 }
 
-int WINAPI Init() {
+int WINAPI Init() try {
   const ArchivePlugin& p = ThisArchive();
   DisableThreadLibraryCalls(p.descriptor->Instance);
   audio::LoadOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
   return 1;
+} catch (...) {
+  return 0;
 }
 
-int WINAPI Shutdown() {
+int WINAPI Shutdown() try {
   const ArchivePlugin& p = ThisArchive();
   audio::SaveOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
   return 1;
+} catch (...) {
+  return 0;
 }
 
 ArchiveEntry* WINAPI ListEntries(const char* path) {

@@ -198,7 +198,7 @@ bool Command(HWND dialog, Selection& s, int id, int code) {
   }
 }
 
-INT_PTR CALLBACK SelectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK SelectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) try {
   try {
     if (message == WM_INITDIALOG) {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -217,6 +217,9 @@ INT_PTR CALLBACK SelectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     return TRUE;
   }
   return FALSE;
+} catch (...) {
+  EndDialog(dialog, IDCANCEL);
+  return TRUE;
 }
 
 }  // namespace
