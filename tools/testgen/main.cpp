@@ -3,6 +3,7 @@
 //                       [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]
 //   kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]
 //                      [--pcm FILE] [--output-size N]
+//   kvl-testgen cmp|apc OUT ...        (tools/testgen/ima_commands.h)
 // The audio is a fixed test signal, or for xa the 16-bit little-endian
 // interleaved samples of --pcm FILE.
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testgen/ima_commands.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
@@ -97,6 +99,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && kvl::testgen::IsImaCommand(argv[1])) return kvl::testgen::RunImaCommand(argc, argv);
   Options o;
   if (!ParseOptions(argc, argv, o) || (o.kind != "wav" && o.kind != "xa")) return Usage();
   size_t frames = o.frames >= 0 ? size_t(o.frames) : size_t(o.seconds * o.rate);
