@@ -26,12 +26,7 @@ std::optional<ApcHeader> ParseApcHeader(const uint8_t* bytes, size_t size, const
 std::optional<ApcHeader> ReadApcHeader(audio::ByteSource& source, const ApcChecks& checks) {
   uint8_t bytes[kApcHeaderSize];
   if (!source.SeekTo(0)) return std::nullopt;
-  uint32_t got = 0;
-  while (got < kApcHeaderSize) {
-    uint32_t n = source.Read(bytes + got, kApcHeaderSize - got);
-    if (n == 0) break;
-    got += n;
-  }
+  uint32_t got = source.Read(bytes, kApcHeaderSize);
   return ParseApcHeader(bytes, got, checks);
 }
 

@@ -6,6 +6,7 @@
 #include "plugins/audio/apcdec/apc_decoder.h"
 #include "plugins/audio/apcdec/apcdec_resources.h"
 #include "plugins/audio/frame/audio_plugin.h"
+#include "plugins/audio/frame/global_buffer.h"
 #include "plugins/audio/frame/info_texts.h"
 
 namespace kvl::apcdec {
@@ -58,18 +59,14 @@ struct ApcFormat {
     if (!header) return IDS_NOT_APC;
     State* state = call.NewState();
     if (state == nullptr) return IDS_NO_STATE_MEMORY;
-    auto* buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, kApcDataBufferSize));
+    auto* buffer = audio::NewGlobalBuffer(kApcDataBufferSize);
     if (buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
     StartApcDecode(*state, *header, buffer);
     call.format = {state->sample_rate, state->channels, state->bits_per_sample};
     return 0;
   }
 
-  static bool Release(State& state) {
-    if (state.data != nullptr && GlobalFree(state.data) != nullptr) return false;
-    state.data = nullptr;
-    return true;
-  }
+  static bool Release(State& state) { return audio::FreeGlobalBuffer(state.data); }
 
   static uint32_t Decode(State& state, ByteSource& source, uint8_t* buffer, uint32_t size) {
     return DecodeApc(state, source, buffer, size, {g_options[kUseClipping], g_options[kUseEnhancement]});

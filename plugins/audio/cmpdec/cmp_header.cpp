@@ -27,12 +27,7 @@ std::optional<CmpHeader> ParseCmpHeader(const uint8_t* bytes, size_t size, const
 std::optional<CmpHeader> ReadCmpHeader(audio::ByteSource& source, const CmpChecks& checks) {
   uint8_t bytes[kCmpHeaderSize];
   if (!source.SeekTo(0)) return std::nullopt;
-  uint32_t got = 0;
-  while (got < kCmpHeaderSize) {
-    uint32_t n = source.Read(bytes + got, kCmpHeaderSize - got);
-    if (n == 0) break;
-    got += n;
-  }
+  uint32_t got = source.Read(bytes, kCmpHeaderSize);
   return ParseCmpHeader(bytes, got, checks);
 }
 

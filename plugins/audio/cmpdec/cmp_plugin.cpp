@@ -3,6 +3,7 @@
 #include "plugins/audio/cmpdec/cmp_decoder.h"
 #include "plugins/audio/cmpdec/cmpdec_resources.h"
 #include "plugins/audio/frame/audio_plugin.h"
+#include "plugins/audio/frame/global_buffer.h"
 #include "plugins/audio/frame/info_texts.h"
 
 namespace kvl::cmpdec {
@@ -55,18 +56,14 @@ struct CmpFormat {
     if (!header) return IDS_NOT_CMP;
     State* state = call.NewState();
     if (state == nullptr) return IDS_NO_STATE_MEMORY;
-    auto* buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, kCmpDataBufferSize));
+    auto* buffer = audio::NewGlobalBuffer(kCmpDataBufferSize);
     if (buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
     StartCmpDecode(*state, *header, buffer, call.Source(), DataOffset());
     call.format = {state->sample_rate, state->channels, state->bits_per_sample};
     return 0;
   }
 
-  static bool Release(State& state) {
-    if (state.data != nullptr && GlobalFree(state.data) != nullptr) return false;
-    state.data = nullptr;
-    return true;
-  }
+  static bool Release(State& state) { return audio::FreeGlobalBuffer(state.data); }
 
   static uint32_t Decode(State& state, ByteSource& source, uint8_t* buffer, uint32_t size) {
     return DecodeCmp(state, source, buffer, size, DecodeOptions());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "plugins/audio/frame/audio_plugin.h"
+#include "plugins/audio/frame/global_buffer.h"
 #include "plugins/audio/frame/info_texts.h"
 #include "plugins/audio/xadec/xa_decoder.h"
 #include "plugins/audio/xadec/xa_length.h"
@@ -52,18 +53,14 @@ struct XaFormat {
     if (!header || !IsXaDecodable(*header)) return IDS_NOT_XA;
     State* state = call.NewState();
     if (state == nullptr) return IDS_NO_STATE_MEMORY;
-    auto* buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, XaDataBufferSize(header->channels)));
+    auto* buffer = audio::NewGlobalBuffer(XaDataBufferSize(header->channels));
     if (buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
     StartXaDecode(*state, *header, buffer);
     call.format = {state->sample_rate, state->channels, state->bits_per_sample};
     return 0;
   }
 
-  static bool Release(State& state) {
-    if (state.data != nullptr && GlobalFree(state.data) != nullptr) return false;
-    state.data = nullptr;
-    return true;
-  }
+  static bool Release(State& state) { return audio::FreeGlobalBuffer(state.data); }
 
   static uint32_t Decode(State& state, ByteSource& source, uint8_t* buffer, uint32_t size) {
     return DecodeXa(state, source, buffer, size, g_options[kUseClipping]);

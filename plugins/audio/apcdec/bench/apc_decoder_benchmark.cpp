@@ -8,14 +8,10 @@
 //    on a file of a few bytes, i.e. its fixed cost).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "plugins/audio/apcdec/apc_decoder.h"
+#include "plugins/audio/frame/bench/ffmpeg_benchmark.h"
 #include "plugins/audio/frame/ima_adpcm.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "tools/testgen/apc_file.h"
@@ -106,41 +102,12 @@ void ImaMonoLowFirst(benchmark::State& state) {
 }
 BENCHMARK(ImaMonoLowFirst)->Unit(benchmark::kMillisecond);
 
-bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
-
-std::string WriteTemp(const char* name, const Bytes& bytes) {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return path.string();
-}
-
-void RunFfmpeg(benchmark::State& state, const Bytes& file, size_t pcm_bytes) {
-  if (!HaveFfmpeg()) {
-    state.SkipWithError("ffmpeg not installed");
-    return;
-  }
-  std::string path = WriteTemp("kvl_apc_benchmark.apc", file);
-  std::string command = "ffmpeg -nostdin -v fatal -f apc -i '" + path + "' -f null - ";
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    int rc = std::system(command.c_str());
-    auto stop = std::chrono::steady_clock::now();
-    if (rc != 0) {
-      state.SkipWithError("ffmpeg failed");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations() * pcm_bytes));
-  std::filesystem::remove(path);
-}
-
-void FfmpegPeer(benchmark::State& state) { RunFfmpeg(state, File(), PcmBytes()); }
+void FfmpegPeer(benchmark::State& state) { kvl::test::RunFfmpegBenchmark(state, File(), "apc", PcmBytes()); }
 BENCHMARK(FfmpegPeer)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void FfmpegStartup(benchmark::State& state) {
   Bytes few(CodedData().begin(), CodedData().begin() + 64);
-  RunFfmpeg(state, kvl::testgen::MakeApcFile(Stereo(), few), few.size() * 4);
+  kvl::test::RunFfmpegBenchmark(state, kvl::testgen::MakeApcFile(Stereo(), few), "apc", few.size() * 4);
 }
 BENCHMARK(FfmpegStartup)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

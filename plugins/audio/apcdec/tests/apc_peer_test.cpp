@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "plugins/audio/apcdec/apc_decoder.h"
 #include "plugins/audio/frame/memory_byte_source.h"
+#include "plugins/audio/frame/tests/ffmpeg_peer.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/test_signal.h"
@@ -38,32 +38,8 @@ Bytes DecodeAll(const Bytes& file) {
   return pcm;
 }
 
-Bytes DecodeWithFfmpeg(const Bytes& file, const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path();
-  auto in = dir / (name + ".apc");
-  auto out = dir / (name + ".raw");
-  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-  std::string command = "ffmpeg -nostdin -v fatal -y -f apc -i '" + in.string() + "' -f s16le -acodec pcm_s16le '" +
-                        out.string() + "'";
-  Bytes pcm;
-  if (std::system(command.c_str()) == 0) {
-    std::ifstream result(out, std::ios::binary);
-    pcm.assign(std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>());
-  }
-  std::filesystem::remove(in);
-  std::filesystem::remove(out);
-  return pcm;
-}
-
-Bytes RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  Bytes b(n);
-  for (auto& x : b) x = uint8_t(rng());
-  return b;
-}
-
 TEST(ApcDecoderPeer, DiffersFromFfmpegOnlyByItsRoundedMultiply) {
-  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg not installed";
+  if (!test::HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
   testgen::ApcFileSpec mono{1, 22050, {-300, 0}, "1.20", std::nullopt};
   testgen::ApcFileSpec stereo{2, 44100, {1000, -2000}, "1.20", std::nullopt};
   const struct {
@@ -73,13 +49,13 @@ TEST(ApcDecoderPeer, DiffersFromFfmpegOnlyByItsRoundedMultiply) {
   } cases[] = {
       {"kvl_apc_peer_signal_mono", mono, testgen::EncodeApcFile(mono, testgen::MakeTestSignal(22051, 1, 22050))},
       {"kvl_apc_peer_signal_stereo", stereo, testgen::EncodeApcFile(stereo, testgen::MakeTestSignal(20000, 2, 44100))},
-      {"kvl_apc_peer_random_stereo", stereo, testgen::MakeApcFile(stereo, RandomBytes(30000, 9))},
+      {"kvl_apc_peer_random_stereo", stereo, testgen::MakeApcFile(stereo, testgen::RandomBytes(30000, 9))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes data(c.file.begin() + 32, c.file.end());
     Bytes ours = DecodeAll(c.file);
-    Bytes peer = DecodeWithFfmpeg(c.file, c.name);
+    Bytes peer = test::DecodeWithFfmpeg(c.file, "apc", c.name);
     ASSERT_FALSE(peer.empty());
     test::ImaReference shifts;
     test::ImaReference rounded;

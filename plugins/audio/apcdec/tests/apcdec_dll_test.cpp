@@ -30,11 +30,7 @@ Bytes ApcFile(const testgen::ApcFileSpec& spec, uint32_t frames) {
   return testgen::EncodeApcFile(spec, testgen::MakeTestSignal(frames, spec.channels, spec.sample_rate, 4));
 }
 
-std::string ReadIni(const std::string& ini, const char* key) {
-  char text[64] = {};
-  GetPrivateProfileStringA("OWZ APC Audio File Decoder", key, "<missing>", text, sizeof text, ini.c_str());
-  return text;
-}
+std::string ReadIni(const std::string& ini, const char* key) { return IniText(ini, "OWZ APC Audio File Decoder", key); }
 
 TEST(ApcdecTest, OpenRefusesBadHeadersAndDecodesMonoAndStereo) {
   PluginTestHost host({"apcdec.dll"});

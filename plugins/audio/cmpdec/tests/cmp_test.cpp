@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "plugins/audio/cmpdec/cmp_decoder.h"
@@ -17,13 +16,6 @@ namespace kvl::cmpdec {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  Bytes b(n);
-  for (auto& x : b) x = uint8_t(rng());
-  return b;
-}
 
 Bytes DecodeAll(const Bytes& file, CmpDataStart start, const CmpDecodeOptions& options, uint32_t chunk = 65536,
                 CmpChecks checks = {}) {
@@ -125,7 +117,7 @@ TEST(CmpDecoder, MatchesTheReferenceForEveryOption) {
 
 TEST(CmpDecoder, SkipTailAndDataStartCases) {
   // 100 bytes, data from 69, tail skipped: 14 bytes, 28 samples.
-  Bytes file = testgen::MakeCmpFile({22050, 16}, RandomBytes(14, 5));
+  Bytes file = testgen::MakeCmpFile({22050, 16}, testgen::RandomBytes(14, 5));
   ASSERT_EQ(file.size(), 100u);
   EXPECT_EQ(DecodeAll(file, CmpDataStart::kAfterAllValues, {true, {}}).size(), 28u * 2);
   // Whatever lies between 14 and 69 does not matter with the start at 0x45.

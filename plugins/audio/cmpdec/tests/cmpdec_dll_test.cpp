@@ -26,11 +26,7 @@ Bytes Patched16(Bytes file, size_t at, uint16_t value) {
   return file;
 }
 
-std::string ReadIni(const std::string& ini, const char* key) {
-  char text[64] = {};
-  GetPrivateProfileStringA("OWZ CMP Audio File Decoder", key, "<missing>", text, sizeof text, ini.c_str());
-  return text;
-}
+std::string ReadIni(const std::string& ini, const char* key) { return IniText(ini, "OWZ CMP Audio File Decoder", key); }
 
 TEST(CmpdecTest, OpenRefusesBadHeadersAndReportsTheBitsDecodeWrites) {
   PluginTestHost host({"cmpdec.dll"});

@@ -5,22 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "plugins/audio/frame/tests/ima_reference.h"
+#include "tools/testgen/test_signal.h"
 
 namespace kvl::audio {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  Bytes b(n);
-  for (auto& x : b) x = uint8_t(rng());
-  return b;
-}
 
 // Bytes that push the sample far out of 16 bits: long runs of the largest
 // positive code, then of the largest negative one.
@@ -72,7 +65,7 @@ TEST(ImaAdpcm, WithoutClippingTheStateKeepsTheFullValueAndTheOutputWraps) {
 }
 
 TEST(ImaAdpcm, EveryLayoutMatchesTheReferenceUnderEveryOption) {
-  const Bytes inputs[] = {RandomBytes(3001, 7), Saturating()};
+  const Bytes inputs[] = {testgen::RandomBytes(3001, 7), Saturating()};
   for (int clip = 0; clip < 2; ++clip) {
     for (int enhance = 0; enhance < 2; ++enhance) {
       ImaOptions options{clip != 0, enhance != 0};
@@ -102,7 +95,7 @@ TEST(ImaAdpcm, EveryLayoutMatchesTheReferenceUnderEveryOption) {
 }
 
 TEST(ImaAdpcm, StateCarriesAcrossCalls) {
-  Bytes in = RandomBytes(999, 3);
+  Bytes in = testgen::RandomBytes(999, 3);
   ImaChannel c{};
   Bytes out(in.size() * 4);
   size_t at = 0;

@@ -1,0 +1,22 @@
+// The data buffers the plug-ins keep beside their decoder state, in the
+// global heap like the state itself.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace kvl::audio {
+
+// A zero-filled buffer of `size` bytes; null when it cannot be allocated.
+inline uint8_t* NewGlobalBuffer(uint32_t size) { return static_cast<uint8_t*>(GlobalAlloc(GPTR, size)); }
+
+// Frees a buffer from NewGlobalBuffer (none: nothing to do) and clears the
+// pointer; false when the free fails.
+inline bool FreeGlobalBuffer(uint8_t*& buffer) {
+  if (buffer != nullptr && GlobalFree(buffer) != nullptr) return false;
+  buffer = nullptr;
+  return true;
+}
+
+}  // namespace kvl::audio
