@@ -27,7 +27,7 @@ audio::OptionTable g_options(kOptionSpecs);
 const IdStringEntry kIds[] = {{8, reinterpret_cast<const BYTE*>("CRYO_APC")}};
 
 const audio::PluginTable kTable = {
-    "OWZ APC Audio File Decoder", "v0.80", "Cryo APC Files (*.APC)\0*.apc\0", "APC", kIds,
+    "OWZ APC Audio File Decoder", "v0.80", "Cryo Interactive Audio Files (*.APC)\0*.apc\0", "APC", kIds,
     "Verifying APC file...", "APC file correct.", IDC_APC_DEFAULTS,
 };
 

@@ -31,7 +31,7 @@ audio::OptionTable g_options(kOptionSpecs);
 const IdStringEntry kIds[] = {{4, reinterpret_cast<const BYTE*>("FCMP")}};
 
 const audio::PluginTable kTable = {
-    "OWZ CMP Audio File Decoder", "v0.80", "FutureVision CMP Files (*.CMP)\0*.cmp\0", "CMP", kIds,
+    "OWZ CMP Audio File Decoder", "v0.80", "FutureVision Audio Files (*.CMP)\0*.cmp\0", "CMP", kIds,
     "Verifying CMP file...", "CMP file correct.", IDC_CMP_DEFAULTS,
 };
 

@@ -159,5 +159,21 @@ TEST(ApcdecTest, ProbeAtLengthsAndTheHnm6Check) {
   }
 }
 
+TEST(ApcdecTest, TheDescriptorNamesTheLibraryAndItsIdString) {
+  PluginTestHost host({"apcdec.dll"});
+  AudioFilePlugin& d = host.Audio("APC");
+  EXPECT_EQ(d.Version, 0x100u);
+  EXPECT_EQ(d.Flags, 1u);
+  EXPECT_STREQ(d.Description, "OWZ APC Audio File Decoder");
+  EXPECT_STREQ(d.VersionText, "v0.80");
+  const std::string filter = "Cryo Interactive Audio Files (*.APC)\0*.apc\0";
+  EXPECT_EQ(std::string(d.Filter, filter.size() + 1), filter + std::string(1, '\0'));
+  ASSERT_EQ(d.IdCount, 1u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.IdTable[0].Bytes), d.IdTable[0].Length), "CRYO_APC");
+  EXPECT_NE(d.Config, nullptr);
+  EXPECT_NE(d.Shutdown, nullptr);
+  EXPECT_EQ(d.SeekTime, nullptr);
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -157,5 +157,21 @@ TEST(CmpdecTest, ProbingWholeAndEmbedded) {
   EXPECT_FALSE(host.ProbeAt(cmp, path, 0, uint32_t(scan.size() - 5)).node);  // header cut short
 }
 
+TEST(CmpdecTest, TheDescriptorNamesTheLibraryAndItsIdString) {
+  PluginTestHost host({"cmpdec.dll"});
+  AudioFilePlugin& d = host.Audio("CMP");
+  EXPECT_EQ(d.Version, 0x100u);
+  EXPECT_EQ(d.Flags, 1u);
+  EXPECT_STREQ(d.Description, "OWZ CMP Audio File Decoder");
+  EXPECT_STREQ(d.VersionText, "v0.80");
+  const std::string filter = "FutureVision Audio Files (*.CMP)\0*.cmp\0";
+  EXPECT_EQ(std::string(d.Filter, filter.size() + 1), filter + std::string(1, '\0'));
+  ASSERT_EQ(d.IdCount, 1u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.IdTable[0].Bytes), d.IdTable[0].Length), "FCMP");
+  EXPECT_NE(d.Config, nullptr);
+  EXPECT_NE(d.Shutdown, nullptr);
+  EXPECT_EQ(d.SeekTime, nullptr);
+}
+
 }  // namespace
 }  // namespace kvl::test
