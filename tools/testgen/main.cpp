@@ -3,6 +3,7 @@
 //                       [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]
 //   kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]
 //                      [--pcm FILE] [--output-size N]
+//   kvl-testgen cmp|apc OUT ...        (tools/testgen/ima_commands.h)
 //   kvl-testgen mgi|eas|bnk|viv OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--pcm FILE]
 //   kvl-testgen archive wad|grp|dsnd|pig|clu OUT [--member NAME=FILE]... [--numbered COUNT SIZE]
 // The audio is a fixed test signal, or for xa and the EA ADPCM kinds the
@@ -25,6 +26,7 @@
 #include "tools/testgen/media_commands.h"
 #include "tools/testgen/bnk_file.h"
 #include "tools/testgen/mgi_file.h"
+#include "tools/testgen/ima_commands.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
@@ -198,6 +200,7 @@ int WriteArchive(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "archive") return WriteArchive(argc, argv);
   if (int rc = kvl::testgen::RunMediaCommand(argc, argv); rc >= 0) return rc;
+  if (argc >= 2 && kvl::testgen::IsImaCommand(argv[1])) return kvl::testgen::RunImaCommand(argc, argv);
   Options o;
   if (!ParseOptions(argc, argv, o) || (o.kind != "wav" && o.kind != "xa" && !IsEaKind(o.kind))) return Usage();
   size_t frames = o.frames >= 0 ? size_t(o.frames) : size_t(o.seconds * o.rate);

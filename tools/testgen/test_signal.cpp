@@ -1,5 +1,7 @@
 #include "tools/testgen/test_signal.h"
 
+#include <random>
+
 #include <cmath>
 
 namespace kvl::testgen {
@@ -18,6 +20,13 @@ std::vector<int16_t> MakeTestSignal(size_t frames, unsigned channels, uint32_t s
     }
   }
   return out;
+}
+
+std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> bytes(count);
+  for (auto& b : bytes) b = uint8_t(rng());
+  return bytes;
 }
 
 }  // namespace kvl::testgen

@@ -11,4 +11,8 @@ namespace kvl::testgen {
 // level of about half of full scale.
 std::vector<int16_t> MakeTestSignal(size_t frames, unsigned channels, uint32_t sample_rate, uint32_t seed = 1);
 
+// `count` pseudo-random bytes, the same for the same seed (coded data that
+// reaches every code and state).
+std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed);
+
 }  // namespace kvl::testgen

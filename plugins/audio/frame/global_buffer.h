@@ -1,9 +1,15 @@
-// Buffers a decoder state points to, from the global heap.
+// The data buffers the plug-ins keep beside their decoder state, in the
+// global heap like the state itself.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace kvl::audio {
+
+// A zero-filled buffer of `size` bytes; null when it cannot be allocated.
+inline uint8_t* NewGlobalBuffer(uint32_t size) { return static_cast<uint8_t*>(GlobalAlloc(GPTR, size)); }
 
 // Frees the buffer (if any) and clears the pointer; false when the free
 // fails, which Close reports.

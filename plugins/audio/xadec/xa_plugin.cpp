@@ -53,7 +53,7 @@ struct XaFormat {
     if (!header || !IsXaDecodable(*header)) return IDS_NOT_XA;
     State* state = call.NewState();
     if (state == nullptr) return IDS_NO_STATE_MEMORY;
-    auto* buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, XaDataBufferSize(header->channels)));
+    auto* buffer = audio::NewGlobalBuffer(XaDataBufferSize(header->channels));
     if (buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
     StartXaDecode(*state, *header, buffer);
     call.format = {state->sample_rate, state->channels, state->bits_per_sample};

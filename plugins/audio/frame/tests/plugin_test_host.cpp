@@ -37,6 +37,12 @@ AudioFilePlugin& PluginTestHost::Audio(const char* typeName) const {
 
 ResourceFilePlugin& PluginTestHost::Plain() const { return *plugins_.FindResourcePlugin("PLAIN"); }
 
+std::string IniText(const std::string& iniPath, const char* section, const char* key) {
+  char text[256] = {};
+  GetPrivateProfileStringA(section, key, "<missing>", text, sizeof text, iniPath.c_str());
+  return text;
+}
+
 std::string PluginTestHost::File(const std::string& name, const std::vector<uint8_t>& bytes) const {
   std::string path = dir_.File(name);
   WriteFileBytes(path, bytes);

@@ -70,6 +70,9 @@ class PluginTestHost {
   host::PluginManager plugins_;
 };
 
+// The text of `key` in `section` of an INI file; "<missing>" when absent.
+std::string IniText(const std::string& iniPath, const char* section, const char* key);
+
 // A stream opened and decoded through a plug-in's slots, closed at the end.
 class OpenedItem {
  public:

@@ -7,14 +7,9 @@
 //    file of one block, i.e. its fixed cost).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
+#include "plugins/audio/frame/bench/ffmpeg_benchmark.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/xadec/xa_decoder.h"
 #include "tools/testgen/ea_xa_encoder.h"
@@ -79,41 +74,13 @@ void EaXaBlocks(benchmark::State& state) {
 }
 BENCHMARK(EaXaBlocks)->Unit(benchmark::kMillisecond);
 
-bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
-
-std::string WriteTemp(const char* name, const Bytes& bytes) {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return path.string();
-}
-
-void RunFfmpeg(benchmark::State& state, const Bytes& file, size_t pcm_bytes) {
-  if (!HaveFfmpeg()) {
-    state.SkipWithError("ffmpeg not installed");
-    return;
-  }
-  std::string path = WriteTemp("kvl_xa_benchmark.xa", file);
-  std::string command = "ffmpeg -nostdin -v error -f xa -i '" + path + "' -f null - ";
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    int rc = std::system(command.c_str());
-    auto stop = std::chrono::steady_clock::now();
-    if (rc != 0) {
-      state.SkipWithError("ffmpeg failed");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations() * pcm_bytes));
-  std::filesystem::remove(path);
-}
-
-void FfmpegPeer(benchmark::State& state) { RunFfmpeg(state, File(), PcmBytes()); }
+void FfmpegPeer(benchmark::State& state) { kvl::test::RunFfmpegBenchmark(state, File(), "xa", PcmBytes()); }
 BENCHMARK(FfmpegPeer)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void FfmpegStartup(benchmark::State& state) {
   Bytes one_block(BlockData().begin(), BlockData().begin() + 15 * kChannels);
-  RunFfmpeg(state, kvl::testgen::MakeXaFile({true, kChannels, kRate, std::nullopt}, one_block), 56 * kChannels);
+  kvl::test::RunFfmpegBenchmark(state, kvl::testgen::MakeXaFile({true, kChannels, kRate, std::nullopt}, one_block), "xa",
+                                56 * kChannels);
 }
 BENCHMARK(FfmpegStartup)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

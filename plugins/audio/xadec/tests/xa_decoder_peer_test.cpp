@@ -4,15 +4,11 @@
 // and drive the predictor into clipping.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "plugins/audio/frame/memory_byte_source.h"
+#include "plugins/audio/frame/tests/ffmpeg_peer.h"
 #include "plugins/audio/xadec/xa_decoder.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
@@ -35,45 +31,21 @@ Bytes DecodeAll(const Bytes& file) {
   return pcm;
 }
 
-Bytes DecodeWithFfmpeg(const Bytes& file, const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path();
-  auto in = dir / (name + ".xa");
-  auto out = dir / (name + ".raw");
-  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-  std::string command = "ffmpeg -nostdin -v error -y -f xa -i '" + in.string() + "' -f s16le -acodec pcm_s16le '" +
-                        out.string() + "'";
-  Bytes pcm;
-  if (std::system(command.c_str()) == 0) {
-    std::ifstream result(out, std::ios::binary);
-    pcm.assign(std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>());
-  }
-  std::filesystem::remove(in);
-  std::filesystem::remove(out);
-  return pcm;
-}
-
-Bytes RandomBlocks(size_t count, uint32_t seed) {
-  std::mt19937 rng(seed);
-  Bytes b(count);
-  for (auto& x : b) x = uint8_t(rng());
-  return b;
-}
-
 TEST(XaDecoderPeer, MatchesFfmpegBitForBit) {
-  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg not installed";
+  if (!test::HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
   const struct {
     const char* name;
     Bytes file;
   } cases[] = {
-      {"kvl_peer_random_mono", testgen::MakeXaFile({false, 1, 22050, std::nullopt}, RandomBlocks(15 * 700, 1))},
-      {"kvl_peer_random_stereo", testgen::MakeXaFile({true, 2, 44100, std::nullopt}, RandomBlocks(30 * 700, 2))},
+      {"kvl_peer_random_mono", testgen::MakeXaFile({false, 1, 22050, std::nullopt}, testgen::RandomBytes(15 * 700, 1))},
+      {"kvl_peer_random_stereo", testgen::MakeXaFile({true, 2, 44100, std::nullopt}, testgen::RandomBytes(30 * 700, 2))},
       {"kvl_peer_signal_stereo",
        testgen::EncodeXaFile({false, 2, 22050, std::nullopt}, testgen::MakeTestSignal(22050, 2, 22050))},
   };
   for (const auto& c : cases) {
     Bytes ours = DecodeAll(c.file);
     ASSERT_FALSE(ours.empty()) << c.name;
-    EXPECT_TRUE(ours == DecodeWithFfmpeg(c.file, c.name)) << c.name;
+    EXPECT_TRUE(ours == test::DecodeWithFfmpeg(c.file, "xa", c.name)) << c.name;
   }
 }
 

@@ -27,11 +27,7 @@ std::vector<uint8_t> Patched(std::vector<uint8_t> file, size_t at, uint16_t valu
   return file;
 }
 
-std::string ReadIni(const std::string& ini, const char* key) {
-  char text[64] = {};
-  GetPrivateProfileStringA("OWZ XA Audio File Decoder", key, "<missing>", text, sizeof text, ini.c_str());
-  return text;
-}
+std::string ReadIni(const std::string& ini, const char* key) { return IniText(ini, "OWZ XA Audio File Decoder", key); }
 
 TEST(XadecTest, OpenRefusesBadHeadersWithItsMessageAndReports16Bits) {
   PluginTestHost host({"xadec.dll"});
