@@ -8,6 +8,7 @@
 
 #include "host/plugins/node_stream.h"
 #include "plugins/audio/frame/tests/byte_code_reference.h"
+#include "plugins/audio/frame/tests/dialog_driver.h"
 #include "plugins/audio/frame/tests/plugin_test_host.h"
 #include "plugins/audio/frame/tests/probe_lines.h"
 #include "tools/testgen/archive_builder.h"
@@ -74,7 +75,7 @@ TEST(BlbsfxDll, MembersOfTheBlbPluginAreFoundAndDecoded) {
   }
 }
 
-TEST(BlbsfxDll, SeekTimeRestartsTheAccumulatorAtTheSample) {
+TEST(BlbsfxDll, SeekTimeRestartsTheAccumulatorAndTheInfoBoxShowsTheShift) {
   BlbArchive blb;
   PluginTestHost host({"blbarc.dll", "blbsfxdec.dll"});
   std::string path = host.File("sounds.blb", testgen::BuildArchive(testgen::ArchiveKind::Grp, blb.members));
@@ -92,6 +93,21 @@ TEST(BlbsfxDll, SeekTimeRestartsTheAccumulatorAtTheSample) {
   d.SeekTime(item.Stream(), 100);  // 4410 bytes of PCM: code 2205
   EXPECT_TRUE(item.DecodeAll(1000) ==
               SampleBytes(DwReference(4, std::vector<uint8_t>(blb.codes.begin() + 2205, blb.codes.end()))));
+
+  std::string format, size, length;
+  EXPECT_TRUE(DriveDialog(
+      "BLBSFX File Info Box",
+      [&](HWND box) {
+        format = ControlText(box, 1003);
+        size = ControlText(box, 1004);
+        length = ControlText(box, 1005);
+        PressButton(box, IDOK);
+      },
+      [&] { d.InfoBox(node.get(), nullptr); }));
+  EXPECT_EQ(format,
+            "Compression: DW ADPCM\r\nShift: 0x04\r\nChannels: 1 (mono)\r\nSample Rate: 22050 Hz\r\nResolution: 16-bit");
+  EXPECT_EQ(size, "30000");
+  EXPECT_EQ(length, "0:01");
 }
 
 TEST(BlbsfxDll, ItemsOfOtherResourcePluginsAreRefused) {
