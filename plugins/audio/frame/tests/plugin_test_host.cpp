@@ -11,7 +11,8 @@
 namespace kvl::test {
 
 PluginTestHost::PluginTestHost(const std::vector<std::string>& dlls, const std::string& iniText) {
-  std::string pluginDir = dir_.Subdir("plugins");
+  std::string pluginDir = pluginDir_ = dir_.Subdir("plugins");
+  iniText_ = iniText;
   CopyFiles(DistDir() + "Plugins\\", pluginDir, {"rawfile.dll"});
   for (const std::string& dll : dlls) {
     // Shipped plug-ins come from the distribution, test-only ones from the
@@ -26,6 +27,12 @@ PluginTestHost::PluginTestHost(const std::vector<std::string>& dlls, const std::
 }
 
 PluginTestHost::~PluginTestHost() { Unload(); }
+
+ProcessResult PluginTestHost::Kvlcli(const std::string& args) const {
+  std::string ini = dir_.File("kvlcli.ini");
+  WriteFileText(ini, "[PluginDirectories]\r\nAFPlugins=" + pluginDir_ + "\r\nRFPlugins=" + pluginDir_ + "\r\n" + iniText_);
+  return RunProcess("\"" + DistDir() + "kvlcli.exe\" --ini \"" + ini + "\" " + args);
+}
 
 void PluginTestHost::Unload() { plugins_.UnloadAll(); }
 

@@ -60,12 +60,19 @@ class PluginTestHost {
   // calls it.
   ProbeAtResult ProbeAt(AudioFilePlugin& plugin, const std::string& path, DWORD index, DWORD offset) const;
 
+  // Runs kvlcli (from the distribution) over the same plug-in directory,
+  // with an INI file of its own that holds the plug-in directories and the
+  // INI text given here.
+  ProcessResult Kvlcli(const std::string& args) const;
+
   // Shuts the plug-ins down and unloads them (they save their options).
   void Unload();
 
  private:
   TempDir dir_;
   std::string iniPath_;
+  std::string pluginDir_;
+  std::string iniText_;
   CapturedReports reports_;
   host::PluginManager plugins_;
 };

@@ -63,6 +63,12 @@ TEST_F(ArchiveKvlcli, WaveMembersAreFoundSavedInAPlaylistAndLoadedAgain) {
              title + "\n";
     };
     std::string expected = line(f.first, members[0].data.size(), "28") + line(f.second, members[2].data.size(), "46");
+    if (f.kind == ArchiveKind::Clu) {
+      // Cluster members are CLU sounds by their names, whatever they hold.
+      expected = "CLUSFX\tCLU\t00000000.CLUSFX\t0\t644\t29\t00000000.CLUSFX\n"
+                 "CLUSFX\tCLU\t00000001.CLUSFX\t0\t2\t0\t00000001.CLUSFX\n"
+                 "CLUSFX\tCLU\t00000002.CLUSFX\t0\t1044\t47\t00000002.CLUSFX\n";
+    }
     EXPECT_EQ(probe.out, expected) << f.type;
     ProcessResult list = Run("list \"" + zpl + "\"");
     EXPECT_EQ(list.exitCode, 0u) << list.err;
