@@ -6,7 +6,7 @@
 
 #include "host/player/display_texts.h"
 #include "host/player/dropped_files.h"
-#include "host/player/easy_move.h"
+#include "host/saving/easy_move.h"
 #include "host/player/kvl_resources.h"
 #include "host/player/player_messages.h"
 #include "host/player/slider_scale.h"
@@ -82,7 +82,7 @@ class PlayWindow : public PlayerView {
   HWND status_ = nullptr;
   HWND toolbar_ = nullptr;
   WNDPROC sliderBase_ = nullptr;
-  EasyMove easyMove_;
+  saving::EasyMove easyMove_;
   DWORD lastBlink_ = 0;
   bool marksShown_ = false;
   int32_t shownTotal_ = 0;
@@ -504,7 +504,7 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         CheckMenu(GetSystemMenu(window_, FALSE));
         return FALSE;
       }
-      if (EasyMove::KeepsOwnMeaning(wParam)) return FALSE;
+      if (saving::EasyMove::KeepsOwnMeaning(wParam)) return FALSE;
       return easyMove_.Begin(window_, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
                              p_.settings.program.easyMove)
                  ? TRUE

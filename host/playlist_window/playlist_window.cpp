@@ -11,7 +11,7 @@
 #include "host/commands/program_actions.h"
 #include "host/commands/scan_files.h"
 #include "host/player/dropped_files.h"
-#include "host/player/easy_move.h"
+#include "host/saving/easy_move.h"
 #include "host/player/program_settings_io.h"
 #include "host/playlist_window/enabling_rules.h"
 #include "host/playlist_window/playlist_list_view.h"
@@ -114,7 +114,7 @@ class PlaylistWindow {
   HWND list_ = nullptr;
   HWND toolbar_ = nullptr;
   std::unique_ptr<PlaylistListView> rows_;
-  player::EasyMove easyMove_;
+  saving::EasyMove easyMove_;
 };
 
 HWND PlaylistWindow::Open(Program& p) {
@@ -435,7 +435,7 @@ bool PlaylistWindow::EasyMoveMessage(UINT message, WPARAM wParam, LPARAM lParam,
   bool on = p_.settings.program.easyMove;
   switch (message) {
     case WM_NCLBUTTONDOWN:
-      if (player::EasyMove::KeepsOwnMeaning(wParam)) return false;
+      if (saving::EasyMove::KeepsOwnMeaning(wParam)) return false;
       return easyMove_.Begin(window_, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, on);
     case WM_LBUTTONDOWN: {
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -2,6 +2,7 @@
 #include <commctrl.h>
 
 #include "host/plugins/reporting.h"
+#include "host/saving/easy_move.h"
 #include "host/saving/progress.h"
 #include "host/saving/progress_percent.h"
 #include "host/saving/progress_resources.h"
@@ -32,9 +33,7 @@ struct ProgressState {
   bool easyMove = true;
   const bool* easyMoveSetting = &easyMove;  // the program's setting once followed
   // Dragging with EasyMove.
-  bool dragging = false;
-  POINT grab{};
-  HWND previousCapture = nullptr;
+  EasyMove mover;
 };
 
 ProgressState g_state;
@@ -117,32 +116,15 @@ void PressCancel(HWND window) {
 bool HandleEasyMove(HWND window, UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN: {
-      if (!*g_state.easyMoveSetting) return false;
-      RECT r;
-      GetWindowRect(window, &r);
       POINT cursor;
       GetCursorPos(&cursor);
-      g_state.grab = {cursor.x - r.left, cursor.y - r.top};
-      g_state.previousCapture = SetCapture(window);
-      g_state.dragging = true;
-      return true;
+      return g_state.mover.Begin(window, cursor, *g_state.easyMoveSetting);
     }
-    case WM_MOUSEMOVE: {
-      if (!g_state.dragging) return false;
-      POINT cursor;
-      GetCursorPos(&cursor);
-      SetWindowPos(window, nullptr, cursor.x - g_state.grab.x, cursor.y - g_state.grab.y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
-      return true;
-    }
+    case WM_MOUSEMOVE:
+      return g_state.mover.Follow(window);
     case WM_LBUTTONUP:
-      if (!g_state.dragging) return false;
-      g_state.dragging = false;
-      if (g_state.previousCapture != nullptr) {
-        SetCapture(g_state.previousCapture);
-      } else {
-        ReleaseCapture();
-      }
+      if (!g_state.mover.Dragging()) return false;
+      g_state.mover.End();
       return true;
     default:
       return false;
@@ -238,7 +220,7 @@ HWND OpenProgress(HWND owner, int kind, const char* caption) {
   RegisterControls();
   g_state.skip = false;
   g_state.cancel = false;
-  g_state.dragging = false;
+  g_state.mover = EasyMove();
   HWND window = CreateDialogParamA(ProgressResources(), kTemplates[kind], owner, ProgressProc, 0);
   if (window == nullptr) return nullptr;
   g_state.window = window;
@@ -260,7 +242,7 @@ void CloseProgress() {
   g_state.owner = nullptr;
   g_state.skip = false;
   g_state.cancel = false;
-  g_state.dragging = false;
+  g_state.mover = EasyMove();
 }
 
 HWND ProgressWindow() { return g_state.window; }

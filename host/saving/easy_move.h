@@ -1,10 +1,11 @@
 // Dragging a window by pressing the left button anywhere on it (the
-// EasyMove setting): the play window and the dialog-style playlist window.
+// EasyMove setting): the play window, the dialog-style playlist window and
+// the progress windows.
 #pragma once
 
 #include <windows.h>
 
-namespace kvl::player {
+namespace kvl::saving {
 
 class EasyMove {
  public:
@@ -27,4 +28,4 @@ class EasyMove {
   HWND previousCapture_ = nullptr;
 };
 
-}  // namespace kvl::player
+}  // namespace kvl::saving

@@ -1,6 +1,6 @@
-#include "host/player/easy_move.h"
+#include "host/saving/easy_move.h"
 
-namespace kvl::player {
+namespace kvl::saving {
 
 bool EasyMove::KeepsOwnMeaning(WPARAM hit) {
   return hit == HTSYSMENU || hit == HTSIZE || hit == HTMENU || hit == HTMINBUTTON ||
@@ -36,4 +36,4 @@ void EasyMove::End() {
   }
 }
 
-}  // namespace kvl::player
+}  // namespace kvl::saving
