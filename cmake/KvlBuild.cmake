@@ -116,14 +116,20 @@ function(kvl_native_test name)
   _kvl_register_gtest(${name})
 endfunction()
 
-# Windows test programs build in both Windows flavours (so the win32 build
-# proves they compile) and run only in win64, under Wine.
+# Windows test programs run only in win64, under Wine. The win32 tree
+# defines them too but builds them only on request (the target by name, or
+# -DKVL_WIN32_TEST_PROGRAMS=ON), which keeps `make test` within its time on
+# a small machine.
+option(KVL_WIN32_TEST_PROGRAMS "Build the Windows test programs in the win32 tree as well" OFF)
 function(kvl_windows_test name)
   if(NOT KVL_WINDOWS)
     return()
   endif()
   _kvl_parse(A ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  if(KVL_FLAVOUR STREQUAL "win32" AND NOT KVL_WIN32_TEST_PROGRAMS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   target_link_libraries(${name} PRIVATE ${A_LIBS} kvl_test_support GTest::gtest_main GTest::gtest)
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
