@@ -65,12 +65,12 @@ HWND CreatePlaylistToolbar(HWND parent, HINSTANCE instance) {
   SendMessageA(toolbar, TB_ADDBITMAP, kImageCount, reinterpret_cast<LPARAM>(&bitmap));
   TBBUTTON buttons[30] = {};
   for (int i = 0; i < 30; ++i) {
-    const ButtonSpec& spec = kButtons[i];
-    buttons[i].iBitmap = spec.image;
-    buttons[i].idCommand = spec.command;
+    const ButtonSpec& form = kButtons[i];
+    buttons[i].iBitmap = form.image;
+    buttons[i].idCommand = form.command;
     buttons[i].fsState = TBSTATE_ENABLED;
-    buttons[i].fsStyle = spec.command == 0 ? BTNS_SEP : BTNS_BUTTON;
-    buttons[i].dwData = static_cast<DWORD_PTR>(spec.tooltip);
+    buttons[i].fsStyle = form.command == 0 ? BTNS_SEP : BTNS_BUTTON;
+    buttons[i].dwData = static_cast<DWORD_PTR>(form.tooltip);
   }
   SendMessageA(toolbar, TB_ADDBUTTONSA, 30, reinterpret_cast<LPARAM>(buttons));
   SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);

@@ -90,12 +90,12 @@ int RunImaCommand(int argc, char** argv) {
   if (c.kind == "cmp") {
     file = EncodeCmpFile({c.rate, c.bits}, samples);
   } else {
-    ApcFileSpec spec;
-    spec.channels = c.channels;
-    spec.sample_rate = c.rate;
-    spec.initial[0] = c.initial[0];
-    spec.initial[1] = c.initial[1];
-    file = EncodeApcFile(spec, samples);
+    ApcFileSpec form;
+    form.channels = c.channels;
+    form.sample_rate = c.rate;
+    form.initial[0] = c.initial[0];
+    form.initial[1] = c.initial[1];
+    file = EncodeApcFile(form, samples);
   }
   std::ofstream out(c.out, std::ios::binary);
   out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));

@@ -114,16 +114,16 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 // Stereo sections of one second each: EA ADPCM, then the last 100 frames
 // of the second as PCM.
 std::vector<uint8_t> MgiFromSamples(const std::vector<int16_t>& stereo) {
-  kvl::testgen::MgiFileSpec spec;
+  kvl::testgen::MgiFileSpec form;
   const size_t second = 22050 * 2, tail = 100 * 2;
   for (size_t at = 0; at < stereo.size(); at += second) {
     size_t n = std::min(second, stereo.size() - at);
     size_t coded = n > tail ? (n - tail) / 56 * 56 : 0;
-    spec.sections.push_back({std::vector<int16_t>(stereo.begin() + at, stereo.begin() + at + coded),
+    form.sections.push_back({std::vector<int16_t>(stereo.begin() + at, stereo.begin() + at + coded),
                              std::vector<int16_t>(stereo.begin() + at + coded, stereo.begin() + at + n),
-                             uint32_t(spec.sections.size())});
+                             uint32_t(form.sections.size())});
   }
-  return kvl::testgen::MakeMgiFile(spec).bytes;
+  return kvl::testgen::MakeMgiFile(form).bytes;
 }
 
 // A bank of three slices of the audio with an empty slot.
@@ -172,13 +172,13 @@ int WriteArchive(int argc, char** argv) {
   for (int i = 4; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--member" && i + 1 < argc) {
-      std::string spec = argv[++i];
-      size_t eq = spec.find('=');
+      std::string form = argv[++i];
+      size_t eq = form.find('=');
       if (eq == std::string::npos) return Usage();
       bool ok = false;
-      members.push_back({spec.substr(0, eq), ReadBytes(spec.substr(eq + 1), ok)});
+      members.push_back({form.substr(0, eq), ReadBytes(form.substr(eq + 1), ok)});
       if (!ok) {
-        std::fprintf(stderr, "kvl-testgen: cannot read %s\n", spec.c_str() + eq + 1);
+        std::fprintf(stderr, "kvl-testgen: cannot read %s\n", form.c_str() + eq + 1);
         return 1;
       }
     } else if (a == "--numbered" && i + 2 < argc) {

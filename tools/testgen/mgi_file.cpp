@@ -21,11 +21,11 @@ void PutSamples(std::vector<uint8_t>& out, const std::vector<int16_t>& samples) 
 
 }  // namespace
 
-MgiFile MakeMgiFile(const MgiFileSpec& spec) {
+MgiFile MakeMgiFile(const MgiFileSpec& form) {
   MgiFile file;
   std::vector<std::vector<uint8_t>> bodies;
   std::vector<uint32_t> decoded;
-  for (const MgiSectionSpec& section : spec.sections) {
+  for (const MgiSectionSpec& section : form.sections) {
     std::vector<uint8_t> body = EncodeEaPaired(section.adpcm, 2, false);
     uint32_t blocks = uint32_t(body.size() / 30);
     PutSamples(body, section.pcm);
@@ -34,28 +34,28 @@ MgiFile MakeMgiFile(const MgiFileSpec& spec) {
   }
   std::vector<uint8_t>& out = file.bytes;
   out = {0x8F, 0xC2, 0x35, 0x3F};
-  Put32(out, spec.unknown1);
-  Put32(out, spec.bound_a);
-  Put32(out, spec.unknown2);
-  Put32(out, spec.bound_b);
-  out.insert(out.end(), spec.filler.begin(), spec.filler.end());
+  Put32(out, form.unknown1);
+  Put32(out, form.bound_a);
+  Put32(out, form.unknown2);
+  Put32(out, form.bound_b);
+  out.insert(out.end(), form.filler.begin(), form.filler.end());
   file.table_position = uint32_t(out.size());
-  uint32_t count = uint32_t(spec.sections.size() + 1);
+  uint32_t count = uint32_t(form.sections.size() + 1);
   uint32_t start = file.table_position + 4 + 12 * count;
   Put32(out, count);
   for (size_t i = 0; i < bodies.size(); ++i) {
     file.starts.push_back(start);
     Put32(out, start);
-    Put32(out, spec.sections[i].index);
+    Put32(out, form.sections[i].index);
     Put32(out, decoded[i]);
     start += uint32_t(bodies[i].size());
   }
   file.audio_end = start;
   Put32(out, start);
-  Put32(out, spec.last_index);
-  Put32(out, spec.last_size);
+  Put32(out, form.last_index);
+  Put32(out, form.last_size);
   for (const auto& body : bodies) out.insert(out.end(), body.begin(), body.end());
-  out.insert(out.end(), spec.trailer.begin(), spec.trailer.end());
+  out.insert(out.end(), form.trailer.begin(), form.trailer.end());
   return file;
 }
 

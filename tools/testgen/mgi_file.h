@@ -34,6 +34,6 @@ struct MgiFile {
 };
 
 // Encodes the sections and lays the file out.
-MgiFile MakeMgiFile(const MgiFileSpec& spec);
+MgiFile MakeMgiFile(const MgiFileSpec& form);
 
 }  // namespace kvl::testgen

@@ -14,38 +14,38 @@ struct ConfigCall {
   int defaultsButton;
 };
 
-void ShowValue(HWND dialog, const OptionSpec& spec, long value) {
-  switch (spec.kind) {
+void ShowValue(HWND dialog, const OptionSpec& form, long value) {
+  switch (form.kind) {
     case OptionKind::kSwitch:
-      CheckDlgButton(dialog, spec.check_box, value != 0 ? BST_CHECKED : BST_UNCHECKED);
+      CheckDlgButton(dialog, form.check_box, value != 0 ? BST_CHECKED : BST_UNCHECKED);
       break;
     case OptionKind::kChoice:
-      for (size_t c = 0; c < spec.choices.size(); ++c) {
-        CheckDlgButton(dialog, spec.choices[c].radio_button, long(c) == value ? BST_CHECKED : BST_UNCHECKED);
+      for (size_t c = 0; c < form.choices.size(); ++c) {
+        CheckDlgButton(dialog, form.choices[c].radio_button, long(c) == value ? BST_CHECKED : BST_UNCHECKED);
       }
       break;
     case OptionKind::kNumber:
-      SetDlgItemTextA(dialog, spec.check_box, std::to_string(value).c_str());
+      SetDlgItemTextA(dialog, form.check_box, std::to_string(value).c_str());
       break;
   }
 }
 
 // The value the controls show; `current` when an edit box holds no number
 // in the option's range.
-long ReadValue(HWND dialog, const OptionSpec& spec, long current) {
-  switch (spec.kind) {
+long ReadValue(HWND dialog, const OptionSpec& form, long current) {
+  switch (form.kind) {
     case OptionKind::kSwitch:
-      return IsDlgButtonChecked(dialog, spec.check_box) == BST_CHECKED ? 1 : 0;
+      return IsDlgButtonChecked(dialog, form.check_box) == BST_CHECKED ? 1 : 0;
     case OptionKind::kChoice:
-      for (size_t c = 0; c < spec.choices.size(); ++c) {
-        if (IsDlgButtonChecked(dialog, spec.choices[c].radio_button) == BST_CHECKED) return long(c);
+      for (size_t c = 0; c < form.choices.size(); ++c) {
+        if (IsDlgButtonChecked(dialog, form.choices[c].radio_button) == BST_CHECKED) return long(c);
       }
       return 0;  // none checked: the first
     case OptionKind::kNumber: {
       char text[40] = {};
-      GetDlgItemTextA(dialog, spec.check_box, text, sizeof text);
+      GetDlgItemTextA(dialog, form.check_box, text, sizeof text);
       std::optional<long> number = ParseInteger(text);
-      return number && *number >= spec.minimum && *number <= spec.maximum ? *number : current;
+      return number && *number >= form.minimum && *number <= form.maximum ? *number : current;
     }
   }
   return current;

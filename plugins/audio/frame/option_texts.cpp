@@ -4,35 +4,35 @@
 
 namespace kvl::audio {
 
-std::string OptionText(const OptionSpec& spec, long value) {
-  switch (spec.kind) {
+std::string OptionText(const OptionSpec& form, long value) {
+  switch (form.kind) {
     case OptionKind::kSwitch:
       return value != 0 ? "on" : "off";
     case OptionKind::kChoice:
-      if (value < 0 || size_t(value) >= spec.choices.size()) value = spec.default_value;
-      return spec.choices.empty() ? std::string() : spec.choices[size_t(value)].text;
+      if (value < 0 || size_t(value) >= form.choices.size()) value = form.default_value;
+      return form.choices.empty() ? std::string() : form.choices[size_t(value)].text;
     case OptionKind::kNumber:
       return std::to_string(value);
   }
   return {};
 }
 
-long OptionValue(const OptionSpec& spec, std::string_view text) {
-  switch (spec.kind) {
+long OptionValue(const OptionSpec& form, std::string_view text) {
+  switch (form.kind) {
     case OptionKind::kSwitch:
       return SwitchIsOn(text) ? 1 : 0;
     case OptionKind::kChoice:
-      for (size_t i = 0; i < spec.choices.size(); ++i) {
-        if (text == spec.choices[i].text) return long(i);
+      for (size_t i = 0; i < form.choices.size(); ++i) {
+        if (text == form.choices[i].text) return long(i);
       }
-      return spec.default_value;
+      return form.default_value;
     case OptionKind::kNumber: {
       std::optional<long> number = ParseInteger(text);
-      if (!number || *number < spec.minimum || *number > spec.maximum) return spec.default_value;
+      if (!number || *number < form.minimum || *number > form.maximum) return form.default_value;
       return *number;
     }
   }
-  return spec.Default();
+  return form.Default();
 }
 
 }  // namespace kvl::audio

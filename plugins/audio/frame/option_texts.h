@@ -10,9 +10,9 @@
 namespace kvl::audio {
 
 // The text written for a value.
-std::string OptionText(const OptionSpec& spec, long value);
+std::string OptionText(const OptionSpec& form, long value);
 
 // The value an INI text stands for.
-long OptionValue(const OptionSpec& spec, std::string_view text);
+long OptionValue(const OptionSpec& form, std::string_view text);
 
 }  // namespace kvl::audio

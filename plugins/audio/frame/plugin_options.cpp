@@ -9,7 +9,7 @@ namespace kvl::audio {
 namespace {
 
 // Switches and numbers are read into 40 characters, choices into 256.
-DWORD ValueSize(const OptionSpec& spec) { return spec.kind == OptionKind::kChoice ? 256 : 40; }
+DWORD ValueSize(const OptionSpec& form) { return form.kind == OptionKind::kChoice ? 256 : 40; }
 
 }  // namespace
 

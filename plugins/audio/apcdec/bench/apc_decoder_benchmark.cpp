@@ -38,10 +38,10 @@ const Bytes& CodedData() {
 }
 
 kvl::testgen::ApcFileSpec Stereo() {
-  kvl::testgen::ApcFileSpec spec;
-  spec.channels = 2;
-  spec.sample_rate = kRate;
-  return spec;
+  kvl::testgen::ApcFileSpec form;
+  form.channels = 2;
+  form.sample_rate = kRate;
+  return form;
 }
 
 const Bytes& File() {

@@ -39,8 +39,8 @@ extern "C" size_t LLVMFuzzerCustomSeedCount() { return 2; }
 
 extern "C" size_t LLVMFuzzerCustomSeed(size_t index, uint8_t* out, size_t capacity) {
   uint16_t channels = uint16_t(1 + index);
-  kvl::testgen::ApcFileSpec spec{channels, 22050, {100, -100}, "1.20", std::nullopt};
-  auto file = kvl::testgen::EncodeApcFile(spec, kvl::testgen::MakeTestSignal(300, channels, 22050));
+  kvl::testgen::ApcFileSpec form{channels, 22050, {100, -100}, "1.20", std::nullopt};
+  auto file = kvl::testgen::EncodeApcFile(form, kvl::testgen::MakeTestSignal(300, channels, 22050));
   file.insert(file.begin(), uint8_t(index == 0 ? 0x08 : 0x1F));
   size_t n = file.size() < capacity ? file.size() : capacity;
   std::memcpy(out, file.data(), n);

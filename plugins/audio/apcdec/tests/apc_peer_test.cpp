@@ -44,7 +44,7 @@ TEST(ApcDecoderPeer, DiffersFromFfmpegOnlyByItsRoundedMultiply) {
   testgen::ApcFileSpec stereo{2, 44100, {1000, -2000}, "1.20", std::nullopt};
   const struct {
     const char* name;
-    testgen::ApcFileSpec spec;
+    testgen::ApcFileSpec form;
     Bytes file;
   } cases[] = {
       {"kvl_apc_peer_signal_mono", mono, testgen::EncodeApcFile(mono, testgen::MakeTestSignal(22051, 1, 22050))},
@@ -61,8 +61,8 @@ TEST(ApcDecoderPeer, DiffersFromFfmpegOnlyByItsRoundedMultiply) {
     test::ImaReference rounded;
     rounded.multiply_rounding = true;
     auto decode = [&](const test::ImaReference& ref) {
-      return test::ImaReference::Pcm16(c.spec.channels == 2 ? ref.Stereo(data, c.spec.initial[0], c.spec.initial[1])
-                                                            : ref.Mono(data, false, c.spec.initial[0]));
+      return test::ImaReference::Pcm16(c.form.channels == 2 ? ref.Stereo(data, c.form.initial[0], c.form.initial[1])
+                                                            : ref.Mono(data, false, c.form.initial[0]));
     };
     EXPECT_TRUE(ours == decode(shifts));
     EXPECT_TRUE(peer == decode(rounded)) << "peer " << peer.size() << " bytes";

@@ -35,8 +35,8 @@ Bytes DecodeAll(const Bytes& file, const audio::ImaOptions& options, uint32_t ch
 }
 
 TEST(ApcHeader, ChecksFollowTheOptions) {
-  testgen::ApcFileSpec spec;
-  Bytes good = testgen::MakeApcFile(spec, Bytes(10));
+  testgen::ApcFileSpec form;
+  Bytes good = testgen::MakeApcFile(form, Bytes(10));
   auto with = [&](size_t at, uint32_t v) {
     Bytes b = good;
     audio::StoreLe32(&b[at], v);
@@ -88,11 +88,11 @@ TEST(ApcHeader, LengthsAndTimes) {
 }
 
 TEST(ApcDecoder, WorkedStereoExample) {
-  testgen::ApcFileSpec spec;
-  spec.channels = 2;
-  spec.initial[0] = 100;
-  spec.initial[1] = -100;
-  Bytes pcm = DecodeAll(testgen::MakeApcFile(spec, Bytes{0x70}), {});
+  testgen::ApcFileSpec form;
+  form.channels = 2;
+  form.initial[0] = 100;
+  form.initial[1] = -100;
+  Bytes pcm = DecodeAll(testgen::MakeApcFile(form, Bytes{0x70}), {});
   ASSERT_EQ(pcm.size(), 4u);
   EXPECT_EQ(int16_t(audio::LoadLe16(&pcm[0])), 111);
   EXPECT_EQ(int16_t(audio::LoadLe16(&pcm[2])), -100);
@@ -101,11 +101,11 @@ TEST(ApcDecoder, WorkedStereoExample) {
 TEST(ApcDecoder, MatchesTheReferenceForEveryOption) {
   for (uint16_t channels : {uint16_t(1), uint16_t(2)}) {
     for (uint32_t frames : {1u, 3001u}) {
-      testgen::ApcFileSpec spec;
-      spec.channels = channels;
-      spec.initial[0] = -700;
-      spec.initial[1] = 35000;  // outside 16 bits: clipping decides what follows
-      Bytes file = testgen::EncodeApcFile(spec, testgen::MakeTestSignal(frames, channels, 22050));
+      testgen::ApcFileSpec form;
+      form.channels = channels;
+      form.initial[0] = -700;
+      form.initial[1] = 35000;  // outside 16 bits: clipping decides what follows
+      Bytes file = testgen::EncodeApcFile(form, testgen::MakeTestSignal(frames, channels, 22050));
       Bytes data(file.begin() + 32, file.end());
       for (int options = 0; options < 4; ++options) {
         SCOPED_TRACE(testing::Message() << channels << " channels, " << frames << " frames, options " << options);
@@ -121,11 +121,11 @@ TEST(ApcDecoder, MatchesTheReferenceForEveryOption) {
 }
 
 TEST(ApcDecoder, RunsToTheEndOfTheItemWhateverTheSampleCount) {
-  testgen::ApcFileSpec spec;
-  spec.samples = 10;
-  Bytes file = testgen::MakeApcFile(spec, Bytes(100, 0x12));
+  testgen::ApcFileSpec form;
+  form.samples = 10;
+  Bytes file = testgen::MakeApcFile(form, Bytes(100, 0x12));
   EXPECT_EQ(DecodeAll(file, {}).size(), 400u);
-  EXPECT_TRUE(DecodeAll(testgen::MakeApcFile(spec, Bytes()), {}).empty());
+  EXPECT_TRUE(DecodeAll(testgen::MakeApcFile(form, Bytes()), {}).empty());
 }
 
 }  // namespace

@@ -18,16 +18,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-testgen::ApcFileSpec Spec(uint16_t channels, int32_t left = 0, int32_t right = 0) {
-  testgen::ApcFileSpec spec;
-  spec.channels = channels;
-  spec.initial[0] = left;
-  spec.initial[1] = right;
-  return spec;
+testgen::ApcFileSpec Form(uint16_t channels, int32_t left = 0, int32_t right = 0) {
+  testgen::ApcFileSpec form;
+  form.channels = channels;
+  form.initial[0] = left;
+  form.initial[1] = right;
+  return form;
 }
 
-Bytes ApcFile(const testgen::ApcFileSpec& spec, uint32_t frames) {
-  return testgen::EncodeApcFile(spec, testgen::MakeTestSignal(frames, spec.channels, spec.sample_rate, 4));
+Bytes ApcFile(const testgen::ApcFileSpec& form, uint32_t frames) {
+  return testgen::EncodeApcFile(form, testgen::MakeTestSignal(frames, form.channels, form.sample_rate, 4));
 }
 
 std::string ReadIni(const std::string& ini, const char* key) { return IniText(ini, "OWZ APC Audio File Decoder", key); }
@@ -35,7 +35,7 @@ std::string ReadIni(const std::string& ini, const char* key) { return IniText(in
 TEST(ApcdecTest, OpenRefusesBadHeadersAndDecodesMonoAndStereo) {
   PluginTestHost host({"apcdec.dll"});
   AudioFilePlugin& apc = host.Audio("APC");
-  Bytes stereo = ApcFile(Spec(2, 300, -300), 2001);
+  Bytes stereo = ApcFile(Form(2, 300, -300), 2001);
   Bytes tag = stereo, flag = stereo;
   tag[4] = 'a';
   audio::StoreLe32(&flag[28], 2);
@@ -50,7 +50,7 @@ TEST(ApcdecTest, OpenRefusesBadHeadersAndDecodesMonoAndStereo) {
     EXPECT_EQ(host::ErrorText(item.Error(), apc.Instance), "This file is not a valid APC audio file.") << c.name;
   }
   for (uint16_t channels : {uint16_t(1), uint16_t(2)}) {
-    Bytes file = channels == 2 ? stereo : ApcFile(Spec(1, -5000), 2001);
+    Bytes file = channels == 2 ? stereo : ApcFile(Form(1, -5000), 2001);
     OpenedItem item(apc, host.Node("APC", host.File("ok.apc", file)).get());
     ASSERT_TRUE(item.Ok());
     EXPECT_EQ(item.rate, 22050u);
@@ -65,7 +65,7 @@ TEST(ApcdecTest, OpenRefusesBadHeadersAndDecodesMonoAndStereo) {
 }
 
 TEST(ApcdecTest, OptionsFromTheIniFile) {
-  Bytes file = ApcFile(Spec(1, 32000), 3000);
+  Bytes file = ApcFile(Form(1, 32000), 3000);
   Bytes version = file;
   std::memcpy(&version[8], "2.00", 4);
   const struct {
@@ -97,10 +97,10 @@ TEST(ApcdecTest, OptionsFromTheIniFile) {
 TEST(ApcdecTest, TimeAndWholeFileProbing) {
   PluginTestHost host({"apcdec.dll"});
   AudioFilePlugin& apc = host.Audio("APC");
-  testgen::ApcFileSpec spec = Spec(2);
-  spec.sample_rate = 11025;
-  spec.samples = 22050;  // the header's count, whatever the data holds
-  Bytes file = testgen::MakeApcFile(spec, Bytes(100, 0x34));
+  testgen::ApcFileSpec form = Form(2);
+  form.sample_rate = 11025;
+  form.samples = 22050;  // the header's count, whatever the data holds
+  Bytes file = testgen::MakeApcFile(form, Bytes(100, 0x34));
   EXPECT_EQ(apc.GetTime(host.Node("APC", host.File("t.apc", file)).get()), 2000);
   EXPECT_EQ(apc.GetTime(host.Node("APC", host.File("j.apc", Bytes(40, 0))).get()), -1);
   auto whole = host.ProbeFile(apc, host.File("w.apc", file));
@@ -122,7 +122,7 @@ Bytes InVideo(const Bytes& apc, bool tag, bool text, uint32_t lead = 1000) {
 }
 
 TEST(ApcdecTest, ProbeAtLengthsAndTheHnm6Check) {
-  testgen::ApcFileSpec mono = Spec(1);
+  testgen::ApcFileSpec mono = Form(1);
   mono.samples = 1001;  // odd: the last byte holds one sample
   Bytes apc = testgen::MakeApcFile(mono, Bytes(501, 0x21));
   const std::vector<std::string> accepted = {"Verifying APC file...", "APC file correct."};

@@ -34,14 +34,14 @@ std::vector<int16_t> Signal(unsigned channels) {
 
 const Bytes& MgiFile() {
   static const Bytes file = [] {
-    kvl::testgen::MgiFileSpec spec;
+    kvl::testgen::MgiFileSpec form;
     std::vector<int16_t> all = Signal(2);
     size_t per_section = 28 * 2 * 4000;  // samples
     for (size_t at = 0; at < all.size(); at += per_section) {
       size_t n = std::min(per_section, all.size() - at);
-      spec.sections.push_back({std::vector<int16_t>(all.begin() + at, all.begin() + at + n), {1, 2, 3, 4}, 0});
+      form.sections.push_back({std::vector<int16_t>(all.begin() + at, all.begin() + at + n), {1, 2, 3, 4}, 0});
     }
-    return kvl::testgen::MakeMgiFile(spec).bytes;
+    return kvl::testgen::MakeMgiFile(form).bytes;
   }();
   return file;
 }

@@ -101,10 +101,10 @@ TEST(ImaInfoBoxTest, ShowsEachFormatsText) {
   EXPECT_EQ(InfoBoxFormat(host.Audio("CMP"), host.Node("CMP", host.File("a.cmp", cmp)).get(), "CMP File Info Box"),
             "Format: FCMP\r\nCompression: IMA ADPCM\r\nChannels: 1 (mono)\r\nSample Rate: 11025 Hz\r\n"
             "Resolution: 12-bit");
-  testgen::ApcFileSpec spec;
-  spec.channels = 2;
-  spec.sample_rate = 44100;
-  auto apc = testgen::EncodeApcFile(spec, testgen::MakeTestSignal(100, 2, 44100));
+  testgen::ApcFileSpec form;
+  form.channels = 2;
+  form.sample_rate = 44100;
+  auto apc = testgen::EncodeApcFile(form, testgen::MakeTestSignal(100, 2, 44100));
   EXPECT_EQ(InfoBoxFormat(host.Audio("APC"), host.Node("APC", host.File("a.apc", apc)).get(), "APC File Info Box"),
             "Format: CRYO_APC\r\nVersion: 1.20\r\nCompression: IMA ADPCM\r\nChannels: 2 (stereo)\r\n"
             "Sample Rate: 44100 Hz\r\nResolution: 16-bit");

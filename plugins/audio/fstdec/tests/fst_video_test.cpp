@@ -15,8 +15,8 @@ using Bytes = std::vector<uint8_t>;
 using testgen::FstFrameSpec;
 using testgen::FstHeaderSpec;
 
-std::optional<FstHeader> Header(const FstHeaderSpec& spec, const FstChecks& checks = {}) {
-  Bytes file = testgen::MakeFstFile(spec, {});
+std::optional<FstHeader> Header(const FstHeaderSpec& form, const FstChecks& checks = {}) {
+  Bytes file = testgen::MakeFstFile(form, {});
   return ParseFstHeader(file.data(), checks);
 }
 
@@ -24,7 +24,7 @@ TEST(FstVideo, EachCheckAppliesOnlyWhenSwitchedOn) {
   FstChecks all{true, true, true, true, true, true, true};
   const struct {
     const char* name;
-    FstHeaderSpec spec;
+    FstHeaderSpec form;
     bool by_default, with_all;
   } cases[] = {
       {"plain", {}, true, true},
@@ -41,8 +41,8 @@ TEST(FstVideo, EachCheckAppliesOnlyWhenSwitchedOn) {
       {"unknown2 1", {.unknown2 = 1}, true, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Header(c.spec).has_value(), c.by_default) << c.name;
-    EXPECT_EQ(Header(c.spec, all).has_value(), c.with_all) << c.name;
+    EXPECT_EQ(Header(c.form).has_value(), c.by_default) << c.name;
+    EXPECT_EQ(Header(c.form, all).has_value(), c.with_all) << c.name;
   }
   Bytes wrongTag = testgen::MakeFstFile({}, {});
   wrongTag[0] = '3';

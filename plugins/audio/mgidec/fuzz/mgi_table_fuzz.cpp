@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 extern "C" size_t LLVMFuzzerCustomSeedCount() { return 2; }
 
 extern "C" size_t LLVMFuzzerCustomSeed(size_t index, uint8_t* out, size_t capacity) {
-  kvl::testgen::MgiFileSpec spec;
-  spec.filler.assign(index * 12, 0);
-  spec.sections.push_back({kvl::testgen::MakeTestSignal(56, 2, 22050), kvl::testgen::MakeTestSignal(3, 2, 22050), 0});
-  std::vector<uint8_t> bytes = kvl::testgen::MakeMgiFile(spec).bytes;
+  kvl::testgen::MgiFileSpec form;
+  form.filler.assign(index * 12, 0);
+  form.sections.push_back({kvl::testgen::MakeTestSignal(56, 2, 22050), kvl::testgen::MakeTestSignal(3, 2, 22050), 0});
+  std::vector<uint8_t> bytes = kvl::testgen::MakeMgiFile(form).bytes;
   bytes.insert(bytes.begin(), uint8_t(60));
   size_t n = bytes.size() < capacity ? bytes.size() : capacity;
   std::memcpy(out, bytes.data(), n);

@@ -54,18 +54,18 @@ class MgiItem {
 };
 
 testgen::MgiFileSpec ThreeSections(uint32_t seed = 1) {
-  testgen::MgiFileSpec spec;
-  spec.sections.push_back({testgen::MakeTestSignal(28 * 40, 2, 22050, seed), testgen::MakeTestSignal(300, 2, 22050), 0});
+  testgen::MgiFileSpec form;
+  form.sections.push_back({testgen::MakeTestSignal(28 * 40, 2, 22050, seed), testgen::MakeTestSignal(300, 2, 22050), 0});
   // A PCM part of 6 bytes: one frame and half of one.
-  spec.sections.push_back({testgen::MakeTestSignal(28 * 3, 2, 22050, seed + 1), {100, -100, 7}, 1});
-  spec.sections.push_back({testgen::MakeTestSignal(22050, 2, 22050, seed + 2), testgen::MakeTestSignal(5, 2, 22050), 2});
-  return spec;
+  form.sections.push_back({testgen::MakeTestSignal(28 * 3, 2, 22050, seed + 1), {100, -100, 7}, 1});
+  form.sections.push_back({testgen::MakeTestSignal(22050, 2, 22050, seed + 2), testgen::MakeTestSignal(5, 2, 22050), 2});
+  return form;
 }
 
 TEST(MgiDecoderTest, SectionsDecodeAsTheReferenceReadsThem) {
-  testgen::MgiFileSpec spec = ThreeSections();
-  spec.trailer = Bytes(1000, 0x99);  // after the audio: never played
-  testgen::MgiFile file = testgen::MakeMgiFile(spec);
+  testgen::MgiFileSpec form = ThreeSections();
+  form.trailer = Bytes(1000, 0x99);  // after the audio: never played
+  testgen::MgiFile file = testgen::MakeMgiFile(form);
   Bytes expected = test::ReferenceMgi(file.bytes, file.table_position, true);
   ASSERT_EQ(expected.size(), (28 * 40 + 300 + 28 * 3 + 1 + 22064 + 5) * 4u);
   for (uint32_t block : {120u, 124u, 1000u, 64000u, 600000u}) {

@@ -17,11 +17,11 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 testgen::MgiFileSpec TwoSections(Bytes filler = {}) {
-  testgen::MgiFileSpec spec;
-  spec.filler = std::move(filler);
-  spec.sections.push_back({testgen::MakeTestSignal(56, 2, 22050), testgen::MakeTestSignal(10, 2, 22050), 0});
-  spec.sections.push_back({testgen::MakeTestSignal(84, 2, 22050), testgen::MakeTestSignal(3, 2, 22050), 1});
-  return spec;
+  testgen::MgiFileSpec form;
+  form.filler = std::move(filler);
+  form.sections.push_back({testgen::MakeTestSignal(56, 2, 22050), testgen::MakeTestSignal(10, 2, 22050), 0});
+  form.sections.push_back({testgen::MakeTestSignal(84, 2, 22050), testgen::MakeTestSignal(3, 2, 22050), 1});
+  return form;
 }
 
 Bytes Pair(int32_t a, uint32_t b) {
@@ -61,9 +61,9 @@ TEST(MgiSearchTest, FindsTheTableOrRefusesTheFile) {
       {"refused candidate, data start check off", Pair(7, 99), 1, {false, false, true, false, true, true}, true},
   };
   for (const auto& c : cases) {
-    testgen::MgiFileSpec spec = TwoSections(c.filler);
-    spec.bound_b = c.bound_b;
-    testgen::MgiFile file = testgen::MakeMgiFile(spec);
+    testgen::MgiFileSpec form = TwoSections(c.filler);
+    form.bound_b = c.bound_b;
+    testgen::MgiFile file = testgen::MakeMgiFile(form);
     std::optional<uint32_t> found = Found(file.bytes, c.checks);
     EXPECT_EQ(found.has_value(), c.found) << c.name;
     // With the data start check off the first candidate is taken as it is.
@@ -97,9 +97,9 @@ TEST(MgiSearchTest, HeaderChecksAndCounts) {
 }
 
 TEST(MgiSectionsTest, RecordsFollowTheTable) {
-  testgen::MgiFileSpec spec = TwoSections();
-  spec.trailer = Bytes(100, 0x77);
-  testgen::MgiFile file = testgen::MakeMgiFile(spec);
+  testgen::MgiFileSpec form = TwoSections();
+  form.trailer = Bytes(100, 0x77);
+  testgen::MgiFile file = testgen::MakeMgiFile(form);
   audio::MemoryByteSource source(file.bytes);
   std::optional<MgiHeader> header = ReadMgiHeader(source, 0, {});
   ASSERT_TRUE(header);

@@ -20,12 +20,12 @@ using Bytes = std::vector<uint8_t>;
 constexpr const char* kSection = "OWZ MGI Audio File Decoder";
 
 testgen::MgiFile SampleFile(Bytes filler = {}) {
-  testgen::MgiFileSpec spec;
-  spec.filler = std::move(filler);
-  spec.sections.push_back({testgen::MakeTestSignal(28 * 100, 2, 22050), testgen::MakeTestSignal(700, 2, 22050), 0});
-  spec.sections.push_back({testgen::MakeTestSignal(28 * 50, 2, 22050, 2), testgen::MakeTestSignal(9, 2, 22050), 1});
-  spec.sections.push_back({testgen::MakeTestSignal(28 * 800, 2, 22050, 3), testgen::MakeTestSignal(1, 2, 22050), 2});
-  return testgen::MakeMgiFile(spec);
+  testgen::MgiFileSpec form;
+  form.filler = std::move(filler);
+  form.sections.push_back({testgen::MakeTestSignal(28 * 100, 2, 22050), testgen::MakeTestSignal(700, 2, 22050), 0});
+  form.sections.push_back({testgen::MakeTestSignal(28 * 50, 2, 22050, 2), testgen::MakeTestSignal(9, 2, 22050), 1});
+  form.sections.push_back({testgen::MakeTestSignal(28 * 800, 2, 22050, 3), testgen::MakeTestSignal(1, 2, 22050), 2});
+  return testgen::MakeMgiFile(form);
 }
 
 std::string Ini(const std::string& keys) { return std::string("[") + kSection + "]\r\n" + keys; }
