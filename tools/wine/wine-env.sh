@@ -25,13 +25,20 @@ pcm.!default {
   format "raw"
 }
 ALSA
-  local display=""
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-  done
-  [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number to the file:
+  # trees that start their environments at the same moment cannot choose
+  # the same display (a choice by lock files races).
+  rm -f "$root/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" >/dev/null 2>&1 &
   echo $! > "$root/xvfb.pid"
+  local display=""
+  for _ in $(seq 300); do
+    display=$(tr -dc 0-9 < "$root/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    kill -0 "$(cat "$root/xvfb.pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
   cat > "$envfile" <<ENV
 export WINEPREFIX="$root/prefix"
 export HOME="$root/home"
@@ -42,7 +49,6 @@ export KVL_WINE_ROOT="$root"
 ENV
   # shellcheck disable=SC1090
   . "$envfile"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
   # A new prefix is made first and its server left to finish; then one
   # persistent server runs with Wine's own service processes started under
   # it. Neither may hold the caller's output open (CTest waits for its
