@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 namespace kvl::test {
 
@@ -35,12 +34,22 @@ void RemoveTree(const std::string& dir) {
   RemoveDirectoryA(dir.c_str());
 }
 
-std::string ReadPipe(HANDLE pipe) {
-  std::string text;
-  char buffer[4096];
-  DWORD n = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
-  // Console programs write CR LF; the tests compare plain lines.
+// Appends what the pipe holds now; false when nothing was there.
+bool ReadAvailable(HANDLE pipe, std::string& text) {
+  bool any = false;
+  DWORD available = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    char buffer[65536];
+    DWORD n = 0;
+    if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &n, nullptr) || n == 0) break;
+    text.append(buffer, n);
+    any = true;
+  }
+  return any;
+}
+
+// Console programs write CR LF; the tests compare plain lines.
+std::string PlainLines(const std::string& text) {
   std::string lines;
   for (size_t i = 0; i < text.size(); ++i) {
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
@@ -136,19 +145,30 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
   ProcessResult result;
   BOOL started = CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                 workDir.empty() ? nullptr : workDir.c_str(), &si, &pi);
+  DWORD startError = started ? 0 : GetLastError();
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (!started) {
     CloseHandle(outRead);
     CloseHandle(errRead);
     result.exitCode = 0xFFFFFFFF;
-    result.err = "cannot start: " + commandLine;
+    result.err = "cannot start (error " + std::to_string(startError) + "): " + commandLine;
     return result;
   }
-  std::thread errReader([&] { result.err = ReadPipe(errRead); });
-  result.out = ReadPipe(outRead);
-  errReader.join();
-  WaitForSingleObject(pi.hProcess, INFINITE);
+  // The output is read until the program has ended and both pipes are
+  // empty, not until the pipes are closed: under Wine the desktop process,
+  // which the first program needing it starts, inherits that program's
+  // standard handles and keeps them open as long as it runs.
+  std::string out, err;
+  for (;;) {
+    bool ended = WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
+    bool read = ReadAvailable(outRead, out);
+    read = ReadAvailable(errRead, err) || read;
+    if (ended && !read) break;
+    if (!read) WaitForSingleObject(pi.hProcess, 2);
+  }
+  result.out = PlainLines(out);
+  result.err = PlainLines(err);
   GetExitCodeProcess(pi.hProcess, &result.exitCode);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
