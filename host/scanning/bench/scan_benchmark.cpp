@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "host/plugins/id_search.h"
 #include "host/scanning/block_scanner.h"
 #include "host/scanning/member_scan.h"
@@ -176,9 +178,12 @@ void BM_PerIdMatcher(benchmark::State& state) {
   state.counters["hits"] = double(hits) / double(state.iterations());
 }
 
+// The process id in the name keeps the files of benchmarks running at once
+// (several build trees) apart.
 std::string WriteFile(const std::string& name, const void* bytes, size_t size) {
   const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + name;
+  std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" +
+                     std::to_string(::getpid()) + "-" + name;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return {};
   std::fwrite(bytes, 1, size, f);
