@@ -10,7 +10,8 @@ TestHost::TestHost(const std::vector<std::string>& plugins, bool load)
     : ini_(dir_.File("KVL.ini")), plugins_(std::make_unique<host::PluginManager>()) {
   std::string pluginDir = dir_.Subdir("Plugins");
   for (const auto& name : plugins) {
-    std::string from = name == "rawfile.dll" ? DistDir() + "Plugins\\" : TestPluginDir();
+    std::string shipped = DistDir() + "Plugins\\";
+    std::string from = FileExists(shipped + name) ? shipped : TestPluginDir();
     CopyFiles(from, pluginDir, {name});
   }
   plugins_->SetDirectories(pluginDir, pluginDir);

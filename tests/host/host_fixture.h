@@ -23,8 +23,8 @@ class CapturingSink : public host::ReportSink {
 
 class TestHost {
  public:
-  // `plugins` are file names from the test-plug-in directory or, for
-  // "rawfile.dll", from dist.
+  // `plugins` are file names of shipped plug-ins (taken from dist) or of
+  // test plug-ins (taken from the test-plug-in directory).
   explicit TestHost(const std::vector<std::string>& plugins, bool load = true);
   ~TestHost();
 

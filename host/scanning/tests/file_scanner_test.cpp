@@ -210,9 +210,6 @@ TEST_F(ScanFixture, FindsWaveAndXaFilesInsideAFile) {
   if (!HaveDistPlugin("wavdec.dll") || !HaveDistPlugin("xadec.dll")) {
     GTEST_SKIP() << "wavdec.dll or xadec.dll not built";
   }
-  // TestHost takes DLLs other than rawfile.dll from the test-plug-in
-  // directory; copy the two decoders there first.
-  test::CopyFiles(test::DistDir() + "Plugins\\", test::TestPluginDir(), {"wavdec.dll", "xadec.dll"});
   Use({"wavdec.dll", "xadec.dll", "rawfile.dll"});
   auto signal = testgen::MakeTestSignal(4000, 1, 22050);
   Bytes wave = testgen::MakePcmWave({}, testgen::PcmBytes(signal, 16));
