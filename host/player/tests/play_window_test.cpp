@@ -83,7 +83,8 @@ class PlayWindowTest : public ::testing::Test {
     return program->playlist.Tail();
   }
 
-  // The program's loop for whatever is queued, `ms` long.
+  // The program's loop for whatever is queued, `ms` long; `each` runs after
+  // every message and after every wait.
   void Pump(DWORD ms, const std::function<void()>& each = nullptr) {
     DWORD start = GetTickCount();
     do {
@@ -94,9 +95,10 @@ class PlayWindowTest : public ::testing::Test {
           continue;
         }
         session->Dispatch(msg);
+        if (each) each();
       }
-      if (each) each();
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+      if (each) each();
     } while (GetTickCount() - start < ms);
   }
 
@@ -519,29 +521,43 @@ TEST_F(PlayWindowTest, AltF4EndsTheProgramThroughTheCloseRequest) {
   EXPECT_STREQ(text, "-1");
 }
 
+// The window reads the tick count when it decides to blink. The test sees a
+// change only when it next looks, which on a busy machine can be much later
+// for one change than for the next; so each change is known to have been
+// made between two of the test's clock readings (`earliest`, `latest`), and
+// the window's own period between two changes lies between the
+// differences of those bounds.
 TEST_F(PlayWindowTest, PausedTimeBlinksAboutEvery700Ms) {
   Add("long.pcm", kSmall, 120000);
   Command(CMD_PLAY);
   Command(CMD_PLAY);
   ASSERT_TRUE(program->engine.Paused());
+  struct Change {
+    DWORD earliest, latest;
+    std::string text;
+  };
+  std::vector<Change> changes;
+  DWORD lookedAt = GetTickCount();
   std::string shown = StatusText(1);
-  std::vector<std::pair<DWORD, std::string>> changes;
   Pump(3000, [&] {
+    DWORD before = GetTickCount();
     std::string now = StatusText(1);
     if (now != shown) {
-      changes.push_back({GetTickCount(), now});
+      changes.push_back({lookedAt, GetTickCount(), now});
       shown = now;
     }
+    lookedAt = before;
   });
   ASSERT_GE(changes.size(), 3u);
   bool sawEmpty = false, sawTime = false;
   for (size_t i = 0; i < changes.size(); ++i) {
-    sawEmpty = sawEmpty || changes[i].second.empty();
-    sawTime = sawTime || changes[i].second.size() == 8;
+    sawEmpty = sawEmpty || changes[i].text.empty();
+    sawTime = sawTime || changes[i].text.size() == 8;
     if (i > 0) {
-      EXPECT_NE(changes[i].second, changes[i - 1].second);
-      EXPECT_GE(changes[i].first - changes[i - 1].first, 680u);
-      EXPECT_LT(changes[i].first - changes[i - 1].first, 2000u);
+      const Change& last = changes[i - 1];
+      EXPECT_NE(changes[i].text, last.text);
+      EXPECT_GE(changes[i].latest - last.earliest, 700u) << "change " << i;
+      EXPECT_LT(static_cast<int32_t>(changes[i].earliest - last.latest), 2000) << "change " << i;
     }
   }
   EXPECT_TRUE(sawEmpty);
