@@ -337,31 +337,54 @@ TEST_F(CommandsTest, LoadingAMissingFileReportsItAndChangesNothing) {
 }
 
 // Answers the folder dialog once it is up: records its caption and the
-// state of the recurse box, clears the box, selects the directory and
-// presses OK once the tree shows the directory selected (the dialog fills
-// its tree as it goes; on a loaded machine a selection can come too early).
+// state of the recurse box, clears the box, asks the dialog to select the
+// directory and presses OK once the dialog's tree shows that directory
+// selected. The dialog fills its tree after it has appeared, and a request
+// made before that selects nothing, so the request is repeated at every tick
+// until the tree shows the whole path (a name alone could be another folder
+// of that name: the user's own folder is called "root" here). A dialog that
+// has not selected it within a minute is cancelled.
 struct FolderDialogAnswer {
   std::string directory;
   std::string caption;
   std::string boxText;
   bool boxChecked = false;
   bool answered = false;
-  int ticks = 0;
+  bool selected = false;
+  std::string shown;  // the tree's selection when the dialog was closed
+  DWORD started = 0;
 };
 FolderDialogAnswer* g_answer = nullptr;
 
-std::string SelectedTreeText(HWND dialog) {
+// The texts of the dialog tree's selected item and of its parents, joined
+// by '\\' from the top down ("Desktop\\My Computer\\ (C:)\\users\\..."); empty
+// while nothing is selected.
+std::string SelectedTreePath(HWND dialog) {
   HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
   if (tree == nullptr) return {};
+  std::string path;
   auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-  char text[MAX_PATH] = {};
-  TVITEMA info{};
-  info.mask = TVIF_TEXT;
-  info.hItem = item;
-  info.pszText = text;
-  info.cchTextMax = sizeof text;
-  if (item == nullptr || !SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info))) return {};
-  return text;
+  while (item != nullptr) {
+    char text[MAX_PATH] = {};
+    TVITEMA info{};
+    info.mask = TVIF_TEXT;
+    info.hItem = item;
+    info.pszText = text;
+    info.cchTextMax = sizeof text;
+    if (!SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info))) return {};
+    path = path.empty() ? std::string(text) : std::string(text) + "\\" + path;
+    item = reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
+  }
+  return path;
+}
+
+// True when the tree path shows `directory` ("C:\\a\\b"): the path ends with
+// its folders below the drive.
+bool TreeShows(const std::string& treePath, const std::string& directory) {
+  std::string folders = directory.substr(directory.find('\\'));
+  return treePath.size() >= folders.size() &&
+         treePath.compare(treePath.size() - folders.size(), folders.size(), folders) == 0;
 }
 
 void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -369,6 +392,7 @@ void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   if (dialog == nullptr || g_answer == nullptr) return;
   if (!g_answer->answered) {
     g_answer->answered = true;
+    g_answer->started = GetTickCount();
     g_answer->caption = Caption(dialog);
     HWND box = FindWindowExA(dialog, nullptr, "BUTTON", "Recurse subdirectories");
     if (box != nullptr) {
@@ -378,19 +402,20 @@ void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     }
   }
   SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(g_answer->directory.c_str()));
-  std::string wanted(saving::FileNamePart(g_answer->directory));
-  if (SelectedTreeText(dialog) != wanted && ++g_answer->ticks < 50) return;
+  g_answer->shown = SelectedTreePath(dialog);
+  g_answer->selected = TreeShows(g_answer->shown, g_answer->directory);
+  if (!g_answer->selected && GetTickCount() - g_answer->started < 60000) return;
   KillTimer(nullptr, timer);
-  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  PostMessageA(dialog, WM_COMMAND, g_answer->selected ? IDOK : IDCANCEL, 0);
 }
 
 TEST_F(CommandsTest, AddDirectoryDialogOffersTheRecurseBoxAndKeepsItsState) {
-  host_.Dir().Subdir("root");
-  host_.Dir().Subdir("root\\sub");
-  Write("root\\top.fak", Item());
-  Write("root\\sub\\inner.fak", Item());
+  host_.Dir().Subdir("picked");
+  host_.Dir().Subdir("picked\\sub");
+  Write("picked\\top.fak", Item());
+  Write("picked\\sub\\inner.fak", Item());
   FolderDialogAnswer answer;
-  answer.directory = host_.Dir().File("root");
+  answer.directory = host_.Dir().File("picked");
   g_answer = &answer;
   RecurseChoice() = true;
   UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerFolderDialog);
@@ -398,6 +423,7 @@ TEST_F(CommandsTest, AddDirectoryDialogOffersTheRecurseBoxAndKeepsItsState) {
   KillTimer(nullptr, timer);
   g_answer = nullptr;
   ASSERT_TRUE(answer.answered);
+  ASSERT_TRUE(answer.selected) << "the dialog did not select " << answer.directory << "; it shows " << answer.shown;
   EXPECT_EQ(answer.caption, "Select directory to add files from");
   EXPECT_EQ(answer.boxText, "Recurse subdirectories");
   EXPECT_TRUE(answer.boxChecked);
