@@ -21,9 +21,22 @@ constexpr PcmSpec kCdStereo{44100, 2, 16};
 // Wine's driver fills underruns (and the time between the last block and
 // the device's reset) with silence; the test PCM has no silent frame, so
 // the played item is the capture without its silent frames.
-bool PlayedExactly(const std::vector<uint8_t>& captured, const std::vector<uint8_t>& pcm,
-                   const PcmSpec& wanted) {
-  return WithoutSilence(captured, wanted) == pcm;
+::testing::AssertionResult PlayedExactly(const std::vector<uint8_t>& captured, const std::vector<uint8_t>& pcm,
+                                         const PcmSpec& wanted) {
+  std::vector<uint8_t> played = WithoutSilence(captured, wanted);
+  if (played == pcm) return ::testing::AssertionSuccess();
+  size_t same = std::mismatch(played.begin(), played.begin() + std::min(played.size(), pcm.size()), pcm.begin())
+                    .first - played.begin();
+  auto failure = ::testing::AssertionFailure();
+  failure << "played " << played.size() << " bytes (" << captured.size() << " captured) of " << pcm.size()
+          << "; the same up to byte " << same;
+  if (same < played.size()) {
+    // Where the bytes that follow were found in the item, if anywhere.
+    size_t length = std::min<size_t>(64, played.size() - same);
+    auto found = std::search(pcm.begin(), pcm.end(), played.begin() + same, played.begin() + same + length);
+    if (found != pcm.end()) failure << ", then continues from the item's byte " << (found - pcm.begin());
+  }
+  return failure;
 }
 
 class PlayerEngineTest : public ::testing::Test {
@@ -46,11 +59,11 @@ class PlayerEngineTest : public ::testing::Test {
     return node;
   }
 
-  bool WaitUntilStopped(DWORD timeoutMs) {
-    return window.PumpUntil([&] { return !engine.Playing(); }, timeoutMs);
+  bool WaitUntilStopped() {
+    return window.PumpUntil([&] { return !engine.Playing(); }, kvl::test::kWaitLimitMs);
   }
-  bool WaitUntilPosition(int32_t ms, DWORD timeoutMs) {
-    return window.PumpUntil([&] { return engine.CurrentPosition() >= ms; }, timeoutMs);
+  bool WaitUntilPosition(int32_t ms) {
+    return window.PumpUntil([&] { return engine.CurrentPosition() >= ms; }, kvl::test::kWaitLimitMs);
   }
 
   void RequireCapture() {
@@ -73,7 +86,7 @@ TEST_F(PlayerEngineTest, PlaysAnItemByteExactlyAndReportsItsPosition) {
     engine.Play(node);
     ASSERT_TRUE(engine.Playing());
     EXPECT_EQ(node->Time, 600);
-    ASSERT_TRUE(WaitUntilStopped(5000));
+    ASSERT_TRUE(WaitUntilStopped());
     EXPECT_TRUE(PlayedExactly(ReadCapture(), pcm[node], wanted))
         << wanted.rate << " Hz, " << wanted.bits << " bits";
     ASSERT_FALSE(window.positions.empty());
@@ -90,13 +103,13 @@ TEST_F(PlayerEngineTest, SeekWhilePlayingContinuesFromTheSliderTime) {
   RequireCapture();
   PlaylistNode* node = Add(2000);
   engine.Play(node);
-  ASSERT_TRUE(WaitUntilPosition(200, 3000));
+  ASSERT_TRUE(WaitUntilPosition(200));
   engine.SetDragging(true);
   view.slider = 350;  // the middle: 1000 ms
   engine.SetDragging(false);
   engine.RequestSeek();
-  ASSERT_TRUE(WaitUntilPosition(1000, 3000));
-  ASSERT_TRUE(WaitUntilStopped(5000));
+  ASSERT_TRUE(WaitUntilPosition(1000));
+  ASSERT_TRUE(WaitUntilStopped());
   const std::vector<uint8_t>& all = pcm[node];
   std::vector<uint8_t> tail(all.begin() + 176400, all.end());
   std::vector<uint8_t> played = WithoutSilence(ReadCapture(), kCdStereo);
@@ -115,12 +128,12 @@ TEST_F(PlayerEngineTest, PlayStartsAtTheSliderAndAStopPutsItBackToZero) {
   view.slider = 350;  // 500 ms
   engine.Play(node);
   EXPECT_EQ(engine.CurrentPosition(), 500);
-  ASSERT_TRUE(WaitUntilStopped(5000));
+  ASSERT_TRUE(WaitUntilStopped());
   const std::vector<uint8_t>& all = pcm[node];
   EXPECT_TRUE(PlayedExactly(ReadCapture(), {all.begin() + 88200, all.end()}, kCdStereo));
   EXPECT_EQ(view.slider, 0);
   engine.Play(node);
-  ASSERT_TRUE(WaitUntilStopped(5000));
+  ASSERT_TRUE(WaitUntilStopped());
   EXPECT_TRUE(PlayedExactly(ReadCapture(), all, kCdStereo));
 }
 
@@ -128,7 +141,7 @@ TEST_F(PlayerEngineTest, PauseHoldsTheTimeAndResumeLosesNothing) {
   RequireCapture();
   PlaylistNode* node = Add(1000);
   engine.Play(node);
-  ASSERT_TRUE(WaitUntilPosition(300, 3000));
+  ASSERT_TRUE(WaitUntilPosition(300));
   engine.TogglePause();
   ASSERT_TRUE(engine.Paused());
   EXPECT_EQ(view.states.back(), PlayState::Paused);
@@ -138,7 +151,7 @@ TEST_F(PlayerEngineTest, PauseHoldsTheTimeAndResumeLosesNothing) {
   EXPECT_GE(window.pausedTicks, 2);  // ticks arrive while paused (how many depends on the load)
   engine.TogglePause();
   EXPECT_EQ(view.states.back(), PlayState::Playing);
-  ASSERT_TRUE(WaitUntilStopped(5000));
+  ASSERT_TRUE(WaitUntilStopped());
   EXPECT_TRUE(PlayedExactly(ReadCapture(), pcm[node], kCdStereo));
 }
 
@@ -146,7 +159,7 @@ TEST_F(PlayerEngineTest, StopEndsPlaybackAtOnceAndKeepsThePlayedPrefix) {
   RequireCapture();
   PlaylistNode* node = Add(3000);
   engine.Play(node);
-  ASSERT_TRUE(WaitUntilPosition(300, 3000));
+  ASSERT_TRUE(WaitUntilPosition(300));
   engine.Stop();
   EXPECT_FALSE(engine.Playing());
   EXPECT_EQ(engine.Stream(), nullptr);
@@ -197,7 +210,7 @@ TEST_F(PlayerEngineTest, StopClearsAPendingSeek) {
 TEST_F(PlayerEngineTest, APositionQueuedBeforeStopDoesNotMoveTheSlider) {
   PlaylistNode* node = Add(20000);
   engine.Play(node);
-  ASSERT_TRUE(WaitUntilPosition(100, 3000));
+  ASSERT_TRUE(WaitUntilPosition(100));
   PostMessageA(window.Handle(), PM_POSITION, 10000, node->Time);
   engine.Stop();
   window.PumpFor(50);
@@ -210,7 +223,7 @@ TEST_F(PlayerEngineTest, APositionQueuedBeforeStopDoesNotMoveTheSlider) {
 TEST_F(PlayerEngineTest, PauseHoldsTheTimeAgainstTheThread) {
   PlaylistNode* node = Add(20000);
   engine.Play(node);
-  ASSERT_TRUE(WaitUntilPosition(50, 3000));
+  ASSERT_TRUE(WaitUntilPosition(50));
   for (int round = 0; round < 20; ++round) {
     engine.TogglePause();
     ASSERT_TRUE(engine.Paused());
@@ -229,7 +242,7 @@ TEST_F(PlayerEngineTest, IntroScanEndsEachItemAfterItsLength) {
   settings.introScanLengthMs = 300;
   PlaylistNode* node = Add(1500);
   engine.Play(node);
-  ASSERT_TRUE(WaitUntilStopped(5000));
+  ASSERT_TRUE(WaitUntilStopped());
   // Underruns on a busy machine put silence between the played blocks.
   std::vector<uint8_t> captured = WithoutSilence(ReadCapture(), kCdStereo);
   EXPECT_TRUE(IsPrefix(captured, pcm[node]));
@@ -257,7 +270,7 @@ TEST_P(PlayerAdvanceTest, ChoosesTheNextNode) {
   for (int i = 0; i < 3; ++i) Add(150);
   engine.Play(playlist.NodeAt(c.first));
   window.PumpUntil([&] { return view.played.size() > c.expected.size() || !engine.Playing(); },
-                   8000);
+                   kvl::test::kWaitLimitMs);
   engine.Stop();
   std::vector<int> played;
   for (PlaylistNode* node : view.played) played.push_back(playlist.IndexOf(node));
@@ -290,7 +303,7 @@ TEST_F(PlayerEngineTest, AtTheLastNodeWithoutRepeatTheLastNodeStaysCurrent) {
   Add(100);
   PlaylistNode* last = Add(100);
   engine.Play(last);
-  ASSERT_TRUE(WaitUntilStopped(5000));
+  ASSERT_TRUE(WaitUntilStopped());
   window.PumpFor(100);
   EXPECT_FALSE(engine.Playing());
   EXPECT_EQ(playlist.Current(), last);
