@@ -125,16 +125,17 @@ TEST_F(RawfileTest, TwoHandlesOnOneFileKeepTheirOwnPositions) {
 // dialog is shown only after its initialisation, and other test programs
 // share the desktop.
 HWND WaitForWindow(const char* caption) {
-  for (int i = 0; i < 400; ++i) {
+  HWND found = nullptr;
+  WaitFor([&] {
     HWND w = nullptr;
     while ((w = FindWindowExA(nullptr, w, nullptr, caption)) != nullptr) {
       DWORD pid = 0;
       GetWindowThreadProcessId(w, &pid);
-      if (pid == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+      if (pid == GetCurrentProcessId() && IsWindowVisible(w)) return (found = w) != nullptr;
     }
-    Sleep(25);
-  }
-  return nullptr;
+    return false;
+  }, 25);
+  return found;
 }
 
 TEST_F(RawfileTest, AboutDialogShowsCreditsAndClosesWithOk) {

@@ -68,6 +68,15 @@ std::string BuildTreeFile(const std::string& name) {
   return dir.empty() ? "" : dir + name;
 }
 
+bool WaitFor(const std::function<bool()>& done, DWORD stepMs) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= kWaitLimitMs) return done();
+    Sleep(stepMs);
+  }
+  return true;
+}
+
 TempDir::TempDir() {
   char base[MAX_PATH];
   GetTempPathA(MAX_PATH, base);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ std::string TestProgramDir();
 // A file in the build tree (KVL_BUILD), where tests leave their pictures;
 // empty when the variable is not set.
 std::string BuildTreeFile(const std::string& name);
+
+// How long a test waits for a window or a state that comes within a
+// fraction of a second on an idle machine. Only a failing run waits so
+// long; a loaded machine (several test trees, builds and fuzzers at once)
+// can take many seconds.
+inline constexpr DWORD kWaitLimitMs = 60000;
+
+// Asks `done` every `stepMs` until it holds or kWaitLimitMs have passed;
+// returns its last answer. Messages of the calling thread are not handled.
+bool WaitFor(const std::function<bool()>& done, DWORD stepMs = 10);
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.

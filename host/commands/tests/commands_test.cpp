@@ -343,7 +343,7 @@ TEST_F(CommandsTest, LoadingAMissingFileReportsItAndChangesNothing) {
 // made before that selects nothing, so the request is repeated at every tick
 // until the tree shows the whole path (a name alone could be another folder
 // of that name: the user's own folder is called "root" here). A dialog that
-// has not selected it within a minute is cancelled.
+// has not selected it within kWaitLimitMs is cancelled.
 struct FolderDialogAnswer {
   std::string directory;
   std::string caption;
@@ -404,7 +404,7 @@ void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(g_answer->directory.c_str()));
   g_answer->shown = SelectedTreePath(dialog);
   g_answer->selected = TreeShows(g_answer->shown, g_answer->directory);
-  if (!g_answer->selected && GetTickCount() - g_answer->started < 60000) return;
+  if (!g_answer->selected && GetTickCount() - g_answer->started < test::kWaitLimitMs) return;
   KillTimer(nullptr, timer);
   PostMessageA(dialog, WM_COMMAND, g_answer->selected ? IDOK : IDCANCEL, 0);
 }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/support/windows_test_support.h"
+
 namespace kvl::test {
 
 namespace {
@@ -38,13 +40,11 @@ bool DriveDialog(const std::string& caption, const std::function<void(HWND)>& dr
   std::atomic<bool> found{false};
   std::atomic<bool> shown{false};
   std::thread driver([&] {
-    for (int i = 0; i < 1000 && !shown; ++i) {
-      if (HWND dialog = FindDialog(caption)) {
-        found = true;
-        drive(dialog);
-        return;
-      }
-      Sleep(10);
+    HWND dialog = nullptr;
+    WaitFor([&] { return shown || (dialog = FindDialog(caption)) != nullptr; });
+    if (dialog != nullptr) {
+      found = true;
+      drive(dialog);
     }
   });
   show();

@@ -11,7 +11,7 @@
 
 namespace kvl::test {
 
-// Runs `show` on this thread; meanwhile waits (up to 10 s) for a dialog of
+// Runs `show` on this thread; meanwhile waits (up to kWaitLimitMs) for a dialog of
 // this process with `caption` and runs `drive` on it from a second thread.
 // `drive` must end the dialog (PressButton). False when no such dialog
 // appeared.

@@ -102,7 +102,7 @@ std::string StatusText(HWND dialog, int id) {
 }
 
 void WaitReady(HWND dialog, int statusBar) {
-  for (int i = 0; i < 500 && StatusText(dialog, statusBar) != "Ready"; ++i) Sleep(10);
+  WaitFor([&] { return StatusText(dialog, statusBar) == "Ready"; });
   ASSERT_EQ(StatusText(dialog, statusBar), "Ready");
 }
 
