@@ -153,16 +153,7 @@ void Playlist::RemoveAt(size_t position) {
 void Playlist::RemoveSelected() {
   if (rows_ == nullptr) return;
   std::vector<size_t> positions = rows_->SelectedRows();
-  std::vector<PlaylistNode*> marked;
-  marked.reserve(positions.size());
-  size_t index = 0;
-  auto wanted = positions.begin();
-  for (PlaylistNode* node = chain_.head; node != nullptr && wanted != positions.end(); node = node->Next, ++index) {
-    if (*wanted == index) {
-      marked.push_back(node);
-      ++wanted;
-    }
-  }
+  std::vector<PlaylistNode*> marked = ChainNodesAt(chain_, positions);
   if (marked.empty()) return;
   positions.resize(marked.size());
   bool stopped = false;

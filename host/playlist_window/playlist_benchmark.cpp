@@ -64,6 +64,13 @@ class Steps {
   std::string report_;
 };
 
+// A scattered selection, as the user makes it with Ctrl+click.
+void SelectEveryTenthRow(HWND list) {
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+  int rows = ListView_GetItemCount(list);
+  for (int row = 0; row < rows; row += 10) ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
 }  // namespace
 
 std::optional<PlaylistBenchmark> FindPlaylistBenchmark(const std::vector<std::string>& args) {
@@ -101,6 +108,8 @@ bool RunPlaylistBenchmark(player::Program& p, player::ProgramSession& session,
   });
   steps.Time("select all", [&] { steps.Command(CMD_SELECT_ALL); });
   steps.Time("invert selection", [&] { steps.Command(CMD_INVERT_SELECTION); });
+  SelectEveryTenthRow(steps.List());
+  steps.Time("remove every 10th row", [&] { steps.Command(CMD_REMOVE); });
   steps.Time("clear, window open", [&] { p.playlist.ClearPlaylist(); });
   if (p.playlistWindow != nullptr) TogglePlaylistWindow(p);
   FILE* out = std::fopen(benchmark.report.c_str(), "w");
