@@ -232,16 +232,11 @@ void PlaylistListView::InvertSelection() {
   {
     SelectionChange change(*this);
     RedrawPause pause(list_);
+    // Every row at once, then the ones that were selected off again: one
+    // call per selected row rather than one per row.
     std::vector<size_t> selected = SelectedRows();
-    ClearSelection();
-    size_t next = 0;  // index into `selected`
-    for (size_t row = 0; row < rows_.size(); ++row) {
-      if (next < selected.size() && selected[next] == row) {
-        ++next;
-      } else {
-        SetSelected(static_cast<long>(row), true);
-      }
-    }
+    ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+    for (size_t row : selected) SetSelected(static_cast<long>(row), false);
   }
   KeepOrRestoreLoneSelection();
 }

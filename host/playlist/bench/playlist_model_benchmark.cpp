@@ -97,33 +97,35 @@ void BM_SortByResourceName(benchmark::State& state) { Sort(state, kSortByResourc
 void BM_SortByTime(benchmark::State& state) { Sort(state, kSortByTime); }
 void BM_Reverse(benchmark::State& state) { Sort(state, kReverseList); }
 
-void BM_RemoveEveryTenthOnePass(benchmark::State& state) {
+// Times `remove` (chain, ascending positions) on a fresh chain each round.
+template <class Remove>
+void RemoveEveryTenth(benchmark::State& state, Remove remove) {
   std::vector<Node> nodes = MakeNodes(state.range(0));
   std::vector<size_t> positions = EveryTenth(nodes.size());
   for (auto _ : state) {
     state.PauseTiming();
     NodeChain<Node> chain = Link(nodes);
     state.ResumeTiming();
-    for (Node* n : ChainNodesAt(chain, positions)) ChainUnlink(chain, n);
+    remove(chain, positions);
     benchmark::DoNotOptimize(chain.count);
   }
 }
 
+void BM_RemoveEveryTenthOnePass(benchmark::State& state) {
+  RemoveEveryTenth(state, [](NodeChain<Node>& chain, const std::vector<size_t>& positions) {
+    for (Node* n : ChainNodesAt(chain, positions)) ChainUnlink(chain, n);
+  });
+}
+
 void BM_RemoveEveryTenthRowByRow(benchmark::State& state) {
-  std::vector<Node> nodes = MakeNodes(state.range(0));
-  std::vector<size_t> positions = EveryTenth(nodes.size());
-  for (auto _ : state) {
-    state.PauseTiming();
-    NodeChain<Node> chain = Link(nodes);
-    state.ResumeTiming();
+  RemoveEveryTenth(state, [](NodeChain<Node>& chain, const std::vector<size_t>& positions) {
     std::vector<Node*> marked;
     for (size_t row : positions) marked.push_back(ChainAt(chain, row));
     for (Node* n : marked) {
       long position = ChainIndexOf(chain, n);
       ChainUnlink(chain, ChainAt(chain, static_cast<size_t>(position)));
     }
-    benchmark::DoNotOptimize(chain.count);
-  }
+  });
 }
 
 BENCHMARK(BM_Append)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
