@@ -52,7 +52,7 @@ long ChainIndexOf(const NodeChain<Node>& c, const Node* wanted) {
 }
 
 // The nodes at the given ascending positions, found in one walk; positions
-// past the end are left out.
+// past the end and repeated positions are left out.
 template <class Node>
 std::vector<Node*> ChainNodesAt(const NodeChain<Node>& c, const std::vector<size_t>& positions) {
   std::vector<Node*> found;
@@ -60,10 +60,9 @@ std::vector<Node*> ChainNodesAt(const NodeChain<Node>& c, const std::vector<size
   auto wanted = positions.begin();
   size_t index = 0;
   for (Node* node = c.head; node != nullptr && wanted != positions.end(); node = node->Next, ++index) {
-    if (*wanted == index) {
-      found.push_back(node);
-      ++wanted;
-    }
+    if (*wanted != index) continue;
+    found.push_back(node);
+    while (wanted != positions.end() && *wanted <= index) ++wanted;
   }
   return found;
 }

@@ -1,5 +1,6 @@
 #include "host/playlist/playlist.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/playlist/playlist_texts.h"
@@ -153,9 +154,10 @@ void Playlist::RemoveAt(size_t position) {
 void Playlist::RemoveSelected() {
   if (rows_ == nullptr) return;
   std::vector<size_t> positions = rows_->SelectedRows();
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   std::vector<PlaylistNode*> marked = ChainNodesAt(chain_, positions);
   if (marked.empty()) return;
-  positions.resize(marked.size());
+  positions.resize(marked.size());  // without those past the end
   bool stopped = false;
   for (PlaylistNode* node : marked) {
     PlaylistNode* playing = PlayingNode();

@@ -104,6 +104,7 @@ TEST(NodeChain, NodesAtAscendingPositionsInOneWalk) {
   EXPECT_EQ(names({0, 2, 5}), "acf");
   EXPECT_EQ(names({1, 4, 6, 9}), "be") << "positions past the end are left out";
   EXPECT_EQ(names({0, 1, 2, 3, 4, 5}), "abcdef");
+  EXPECT_EQ(names({1, 1, 3}), "bd") << "a repeated position counts once";
 }
 
 TEST(NodeChain, UnlinkFixesEndsAndPassesTheCurrentMark) {
