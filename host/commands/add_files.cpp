@@ -24,12 +24,14 @@ DWORD AddFiles(const CommandContext& context, HWND owner, const std::vector<std:
     if (!hadWindow) saving::CloseProgress();
     return added;
   }
+  playlist::Playlist::AppendBatch batch(*context.playlist);
   return saving::RunFileBatch(owner, paths, "File verification", "Verified files",
                       [&](const std::string& path) { return AddFile(context, saving::ProgressWindow(), path); });
 }
 
 DWORD AddDirectory(const CommandContext& context, HWND owner, const std::string& directory,
                    bool recurse) {
+  playlist::Playlist::AppendBatch batch(*context.playlist);
   saving::OpenProgress(owner, saving::kSimpleProgress, "Verifying files");
   WindowScanProgress progress;
   DWORD files = scan::WalkDirectory(directory, recurse, progress, [&](const std::string& path) {

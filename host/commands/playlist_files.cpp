@@ -24,8 +24,13 @@ DWORD LoadPlaylist(const CommandContext& context, const std::string& path) {
   const bool wasEmpty = list.Empty();
   const bool named = !list.FileName().empty();
   WindowPlaylistFileProgress progress;
-  zpl::LoadResult result = zpl::LoadPlaylistFile(path, context.playlistFiles, progress,
-                                                 [&list](PlaylistNode* node) { list.AppendNode(node); });
+  zpl::LoadResult result;
+  {
+    playlist::Playlist::AppendBatch batch(list);
+    result = zpl::LoadPlaylistFile(path, context.playlistFiles, progress, [&list](PlaylistNode* node) {
+      list.AppendNode(node, playlist::TimeEstimate::kWhenShown);
+    });
+  }
   if (result.opened) {
     if (named) {
       list.SetChanged(true);

@@ -10,16 +10,19 @@
 namespace kvl::commands {
 namespace {
 
-// A scanner over the progress window that appends what it finds.
+// A scanner over the progress window that appends what it finds, with the
+// play window refreshed per batch while it lives.
 class PlaylistScanner {
  public:
   explicit PlaylistScanner(const CommandContext& context)
-      : scanner_(*context.plugins, context.probe, progress_,
+      : batch_(*context.playlist),
+        scanner_(*context.plugins, context.probe, progress_,
                  [list = context.playlist](PlaylistNode* node) { list->AppendNode(node); }) {}
   DWORD Scan(const std::string& path) { return scanner_.ScanFile(path.c_str()); }
   WindowScanProgress& Progress() { return progress_; }
 
  private:
+  playlist::Playlist::AppendBatch batch_;
   WindowScanProgress progress_;
   scan::FileScanner scanner_;
 };
@@ -36,8 +39,9 @@ DWORD ScanFile(const CommandContext& context, const std::string& path) {
   return scanner.Scan(path);
 }
 
-DWORD ScanFiles(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
-  if (paths.empty()) return 0;
+namespace {
+
+DWORD ScanEachFile(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
   PlaylistScanner scanner(context);
   DWORD found = 0;
   if (paths.size() == 1) {
@@ -50,17 +54,28 @@ DWORD ScanFiles(const CommandContext& context, HWND owner, const std::vector<std
       return scanner.Scan(path);
     });
   }
-  return TellFound(context, owner, found);
+  return found;
 }
 
-DWORD ScanDirectory(const CommandContext& context, HWND owner, const std::string& directory,
-                    bool recurse) {
+DWORD ScanEachFileIn(const CommandContext& context, HWND owner, const std::string& directory, bool recurse) {
   PlaylistScanner scanner(context);
   saving::OpenProgress(owner, saving::kProgressDialogWithSkip, "File search");
   DWORD found = scan::WalkDirectory(directory, recurse, scanner.Progress(),
                                     [&](const std::string& path) { return scanner.Scan(path); });
   saving::CloseProgress();
-  return TellFound(context, owner, found);
+  return found;
+}
+
+}  // namespace
+
+DWORD ScanFiles(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
+  if (paths.empty()) return 0;
+  return TellFound(context, owner, ScanEachFile(context, owner, paths));
+}
+
+DWORD ScanDirectory(const CommandContext& context, HWND owner, const std::string& directory,
+                    bool recurse) {
+  return TellFound(context, owner, ScanEachFileIn(context, owner, directory, recurse));
 }
 
 void ScanFilesCommand(const CommandContext& context, HWND owner) {

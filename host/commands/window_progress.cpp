@@ -4,16 +4,6 @@
 
 namespace kvl::commands {
 
-bool StepTextThrottle::Due() {
-  DWORD now = GetTickCount();
-  if (shown_ && now - last_ < interval_) return false;
-  shown_ = true;
-  last_ = now;
-  return true;
-}
-
-bool StepTextThrottle::WouldBeDue() const { return !shown_ || GetTickCount() - last_ >= interval_; }
-
 HWND WindowScanProgress::Window() { return saving::ProgressWindow(); }
 void WindowScanProgress::SetFileText(const char* text) {
   heldFileText_ = text != nullptr ? text : "";
@@ -46,14 +36,14 @@ void WindowPlaylistFileProgress::SetFileText(const char* text) { saving::SetStat
 void WindowPlaylistFileProgress::SetStepText(const char* text) {
   if (throttle_.Due()) saving::SetStatus2(text);
 }
-void WindowPlaylistFileProgress::SetBar(DWORD done, DWORD total) { saving::SetLowerBar(done, total); }
-bool WindowPlaylistFileProgress::SkipRequested() {
-  if (saving::SkipRequested()) interrupted_ = true;
+void WindowPlaylistFileProgress::SetBar(DWORD done, DWORD total) {
+  if (done == total || barThrottle_.Due()) saving::SetLowerBar(done, total);
+}
+bool WindowPlaylistFileProgress::Poll(bool (*handleAndRead)(), bool (*flag)()) {
+  if (pollThrottle_.Due() ? handleAndRead() : flag()) interrupted_ = true;
   return interrupted_;
 }
-bool WindowPlaylistFileProgress::CancelRequested() {
-  if (saving::CancelRequested()) interrupted_ = true;
-  return interrupted_;
-}
+bool WindowPlaylistFileProgress::SkipRequested() { return Poll(saving::SkipRequested, saving::SkipFlag); }
+bool WindowPlaylistFileProgress::CancelRequested() { return Poll(saving::CancelRequested, saving::CancelFlag); }
 
 }  // namespace kvl::commands

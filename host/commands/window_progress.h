@@ -7,24 +7,10 @@
 #include <string>
 
 #include "host/playlist_file/playlist_file.h"
+#include "host/saving/progress_pace.h"
 #include "host/scanning/scan_progress.h"
 
 namespace kvl::commands {
-
-// Second-line texts change for every ID string of every block; repainting
-// each one would cost more than the search, so a new text is shown only
-// when the previous one has been visible for a while.
-class StepTextThrottle {
- public:
-  explicit StepTextThrottle(DWORD intervalMs = 100) : interval_(intervalMs) {}
-  bool Due();  // true at the first call and then at most once per interval
-  bool WouldBeDue() const;  // what Due would answer, without counting it
-
- private:
-  DWORD interval_;
-  DWORD last_ = 0;
-  bool shown_ = false;
-};
 
 // Every status text repaints the window at once, which costs more than
 // scanning a small file. So over a folder of small files the first line
@@ -49,14 +35,17 @@ class WindowScanProgress : public scan::ScanProgress {
  private:
   void ShowHeldFileText();
 
-  StepTextThrottle throttle_;
-  StepTextThrottle fileThrottle_;
-  StepTextThrottle barThrottle_;
-  StepTextThrottle pollThrottle_{10};
+  saving::Pace throttle_;
+  saving::Pace fileThrottle_;
+  saving::Pace barThrottle_;
+  saving::Pace pollThrottle_{10};
   std::string heldFileText_;
   bool fileTextHeld_ = false;
 };
 
+// A playlist line costs far less than painting the window, so texts and
+// the bar are shown at most every 100 ms and the window's messages are
+// handled every 50 ms; Skip and Cancel are still read at every line.
 class WindowPlaylistFileProgress : public zpl::PlaylistFileProgress {
  public:
   void SetFileText(const char* text) override;
@@ -68,7 +57,11 @@ class WindowPlaylistFileProgress : public zpl::PlaylistFileProgress {
   bool Interrupted() const { return interrupted_; }
 
  private:
-  StepTextThrottle throttle_;
+  bool Poll(bool (*handleAndRead)(), bool (*flag)());
+
+  saving::Pace throttle_;
+  saving::Pace barThrottle_;
+  saving::Pace pollThrottle_{50};
   bool interrupted_ = false;
 };
 

@@ -156,6 +156,7 @@ void PlayWindow::Refresh() {
     SetStatus(3, "");
     return;
   }
+  p_.playlist.EnsureTime(node);
   SetDlgItemTextA(window_, IDC_TITLE, TitleText(node->AudioTitle, node->Time).c_str());
   p_.playlist.NodeTimeChanged(node);
   const char* state = !p_.engine.Playing() ? "Idle" : p_.engine.Paused() ? "Paused" : "Playing";

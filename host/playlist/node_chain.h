@@ -51,6 +51,22 @@ long ChainIndexOf(const NodeChain<Node>& c, const Node* wanted) {
   return -1;
 }
 
+// The nodes at the given ascending positions, found in one walk; positions
+// past the end and repeated positions are left out.
+template <class Node>
+std::vector<Node*> ChainNodesAt(const NodeChain<Node>& c, const std::vector<size_t>& positions) {
+  std::vector<Node*> found;
+  found.reserve(positions.size());
+  auto wanted = positions.begin();
+  size_t index = 0;
+  for (Node* node = c.head; node != nullptr && wanted != positions.end(); node = node->Next, ++index) {
+    if (*wanted != index) continue;
+    found.push_back(node);
+    while (wanted != positions.end() && *wanted <= index) ++wanted;
+  }
+  return found;
+}
+
 // Takes the node out of the chain. A current node passes the mark to its
 // successor, or to its predecessor when it was the last.
 template <class Node>

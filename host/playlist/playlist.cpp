@@ -1,5 +1,6 @@
 #include "host/playlist/playlist.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/playlist/playlist_texts.h"
@@ -43,8 +44,21 @@ HWND Playlist::OwnerWindow() const {
   return window != nullptr ? window : mainWindow_;
 }
 
-void Playlist::Refresh() const {
+void Playlist::Refresh() {
+  if (batches_ > 0 && !refreshPace_.Due()) {
+    refreshHeld_ = true;
+    return;
+  }
+  refreshHeld_ = false;
   if (hooks_.refreshDisplay) hooks_.refreshDisplay();
+}
+
+PlaylistNode* Playlist::PlayingNode() const { return hooks_.playingNode ? hooks_.playingNode() : nullptr; }
+
+Playlist::AppendBatch::AppendBatch(Playlist& list) : list_(list) { ++list_.batches_; }
+
+Playlist::AppendBatch::~AppendBatch() {
+  if (--list_.batches_ == 0 && list_.refreshHeld_) list_.Refresh();
 }
 
 PlaylistNode* Playlist::NodeAt(size_t position) const { return ChainAt(chain_, position); }
@@ -58,12 +72,23 @@ void Playlist::SetFileName(const std::string& name) {
 }
 
 void Playlist::EstimateTime(PlaylistNode* node) const {
-  node->Time = -1;
-  if (noTime_ || node->AudioPlugin == nullptr || node->AudioPlugin->GetTime == nullptr) return;
-  node->Time = node->AudioPlugin->GetTime(node);
+  if (node->AudioPlugin != nullptr && node->AudioPlugin->GetTime != nullptr) {
+    node->Time = node->AudioPlugin->GetTime(node);
+  }
 }
 
-void Playlist::AppendNode(PlaylistNode* node) {
+void Playlist::EnsureTime(PlaylistNode* node) {
+  if (node == nullptr || timePending_.erase(node) == 0) return;
+  if (node->Time == -1) EstimateTime(node);
+}
+
+void Playlist::EnsureAllTimes() {
+  for (PlaylistNode* node = chain_.head; node != nullptr && !timePending_.empty(); node = node->Next) {
+    EnsureTime(node);
+  }
+}
+
+void Playlist::AppendNode(PlaylistNode* node, TimeEstimate estimate) {
   if (node == nullptr) return;
   ChainAppend(chain_, node);
   if (plugins_ != nullptr) {
@@ -72,7 +97,14 @@ void Playlist::AppendNode(PlaylistNode* node) {
     node->AudioPlugin = nullptr;
     node->ResourcePlugin = nullptr;
   }
-  EstimateTime(node);
+  node->Time = -1;
+  if (!noTime_) {
+    if (estimate == TimeEstimate::kNow) {
+      EstimateTime(node);
+    } else if (node->AudioPlugin != nullptr && node->AudioPlugin->GetTime != nullptr) {
+      timePending_.insert(node);
+    }
+  }
   if (rows_ != nullptr) {
     rows_->InsertRow(chain_.count - 1, node);
     if (!rows_->AnySelected()) rows_->SelectOnly(0);
@@ -81,19 +113,17 @@ void Playlist::AppendNode(PlaylistNode* node) {
   changed_ = true;
 }
 
-void Playlist::Unlink(PlaylistNode* node) { ChainUnlink(chain_, node); }
-
-void Playlist::RemoveAt(size_t position) {
-  PlaylistNode* node = NodeAt(position);
-  if (node == nullptr) return;
-  // The playback thread reads the node it plays: never free it under it.
-  PlaylistNode* playing = hooks_.playingNode ? hooks_.playingNode() : nullptr;
-  if (playing != nullptr && playing == node && hooks_.stop) hooks_.stop();
-  Unlink(node);
+void Playlist::FreeNode(PlaylistNode* node) {
+  timePending_.erase(node);
   GlobalFree(node);
-  if (rows_ != nullptr) {
-    rows_->DeleteRow(position);
-    if (chain_.count > 0) rows_->SelectOnly(position < chain_.count ? position : chain_.count - 1);
+}
+
+// What follows the removal of one or more rows: the row now at the
+// position (or the last) selected, the play window refreshed, changed and
+// fileName as the list's new length says, the enabling rules applied.
+void Playlist::AfterRemoval(size_t selectPosition) {
+  if (rows_ != nullptr && chain_.count > 0) {
+    rows_->SelectOnly(selectPosition < chain_.count ? selectPosition : chain_.count - 1);
   }
   Refresh();
   if (chain_.count > 0) {
@@ -105,23 +135,41 @@ void Playlist::RemoveAt(size_t position) {
   if (rows_ != nullptr) rows_->ApplyEnablingRules();
 }
 
+void Playlist::RemoveAt(size_t position) {
+  PlaylistNode* node = NodeAt(position);
+  if (node == nullptr) return;
+  // The playback thread reads the node it plays: never free it under it.
+  PlaylistNode* playing = PlayingNode();
+  if (playing != nullptr && playing == node && hooks_.stop) hooks_.stop();
+  ChainUnlink(chain_, node);
+  FreeNode(node);
+  if (rows_ != nullptr) rows_->DeleteRow(position);
+  AfterRemoval(position);
+}
+
+// Removes the marked nodes from the top down, as removing them one by one
+// would, in one walk: the current mark moves on through ChainUnlink exactly
+// as it does for single removals, and the selection ends where the last
+// single removal would leave it.
 void Playlist::RemoveSelected() {
   if (rows_ == nullptr) return;
-  std::vector<PlaylistNode*> marked;
-  for (size_t row : rows_->SelectedRows()) {
-    if (PlaylistNode* node = NodeAt(row)) marked.push_back(node);
-  }
+  std::vector<size_t> positions = rows_->SelectedRows();
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  std::vector<PlaylistNode*> marked = ChainNodesAt(chain_, positions);
+  if (marked.empty()) return;
+  positions.resize(marked.size());  // without those past the end
   bool stopped = false;
   for (PlaylistNode* node : marked) {
-    if (!stopped) {
-      PlaylistNode* playing = hooks_.playingNode ? hooks_.playingNode() : nullptr;
-      if (playing != nullptr && (node == chain_.current || node == playing)) {
-        if (hooks_.stop) hooks_.stop();
-        stopped = true;
-      }
+    PlaylistNode* playing = PlayingNode();
+    if (playing != nullptr && (node == playing || (!stopped && node == chain_.current))) {
+      if (hooks_.stop) hooks_.stop();
+      stopped = true;
     }
-    RemoveAt(static_cast<size_t>(IndexOf(node)));
+    ChainUnlink(chain_, node);
+    FreeNode(node);
   }
+  rows_->DeleteRows(positions);
+  AfterRemoval(positions.back() - (positions.size() - 1));
   if (stopped && chain_.current != nullptr && hooks_.play) hooks_.play(chain_.current);
 }
 
@@ -157,6 +205,7 @@ void Playlist::DuplicateAt(size_t position) {
   if (source == nullptr) return;
   auto* copy = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
   if (copy == nullptr) return;
+  EnsureTime(source);  // the copy carries the time
   std::memcpy(copy, source, sizeof(PlaylistNode));
   ChainInsertBefore(chain_, copy, source);
   if (chain_.current == source) chain_.current = copy;
@@ -181,16 +230,20 @@ void Playlist::ClearPlaylist() {
   kvl::saving::SetStatus1(ClearingLine(fileName_).c_str());
   uint32_t total = chain_.count;
   uint32_t freed = 0;
+  kvl::saving::Pace pace;
   PlaylistNode* node = chain_.head;
   while (node != nullptr) {
     PlaylistNode* next = node->Next;
     if (rows_ != nullptr) rows_->DeleteRow(0);
     GlobalFree(node);
     ++freed;
-    kvl::saving::SetStatus2(NodesRemainedLine(total - freed).c_str());
-    kvl::saving::SetLowerBar(freed, total);
+    if (pace.Due() || freed == total) {
+      kvl::saving::SetStatus2(NodesRemainedLine(total - freed).c_str());
+      kvl::saving::SetLowerBar(freed, total);
+    }
     node = next;
   }
+  timePending_.clear();
   if (ownWindow) kvl::saving::CloseProgress();
   chain_ = {};
   changed_ = false;
@@ -214,6 +267,7 @@ void Playlist::SortPlaylist(int command) {
     }
   }
   WaitStep wait(owner, "Sorting the playlist. Please wait...");
+  if (command == kSortByTime) EnsureAllTimes();
   SortByCommand(nodes, command, [](const PlaylistNode* n) { return FieldsOf(n); });
   ChainRelink(chain_, nodes);
   changed_ = true;
@@ -248,6 +302,7 @@ void Playlist::FreeAll() {
     node = next;
   }
   chain_ = {};
+  timePending_.clear();
 }
 
 Playlist& ProgramPlaylist() {

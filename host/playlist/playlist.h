@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/plugins/plugin_manager.h"
 #include "host/playlist/node_chain.h"
 #include "host/playlist/sort_order.h"
+#include "host/saving/progress_pace.h"
 #include "plugin/kvl_plugin.h"
 
 namespace kvl::playlist {
@@ -38,6 +40,9 @@ class PlaylistRows {
   virtual HWND Window() = 0;  // owner of progress and wait windows
   virtual void InsertRow(size_t position, PlaylistNode* node) = 0;
   virtual void DeleteRow(size_t position) = 0;
+  // Deletes the rows at these positions (ascending, counted before any is
+  // deleted) in one pass.
+  virtual void DeleteRows(const std::vector<size_t>& positions) = 0;
   virtual void UpdateRow(size_t position, PlaylistNode* node) = 0;  // texts changed
   // Select exactly this row (scroll it into view, remember its node).
   virtual void SelectOnly(size_t position) = 0;
@@ -49,6 +54,15 @@ class PlaylistRows {
   // The list was emptied: forget the remembered node and redraw.
   virtual void RowsCleared() = 0;
   virtual void ApplyEnablingRules() = 0;
+};
+
+// When AppendNode asks the audio plug-in for a node's playing time.
+enum class TimeEstimate {
+  kNow,        // at once (files just probed: the plug-in has read them anyway)
+  kWhenShown,  // when the time is first needed: its row is drawn, it becomes
+               // the play window's node, the list is sorted by time or the
+               // node is duplicated (nodes of a playlist file, whose lines
+               // carry no time: estimating 100000 of them would take minutes)
 };
 
 // The answers of AskSaveChanges (message box results).
@@ -94,7 +108,10 @@ class Playlist {
   // --- edits ---
   // Takes ownership: links at the end, binds both plug-ins by type name,
   // estimates the time unless NoTime, adds a row. A null node is ignored.
-  void AppendNode(PlaylistNode* node);
+  void AppendNode(PlaylistNode* node, TimeEstimate estimate = TimeEstimate::kNow);
+  // While a batch is open, appending refreshes the play window at most
+  // every 100 ms instead of for every node; closing it refreshes once.
+  class AppendBatch;
   // Edits by position (row i = node i); positions past the end do nothing.
   void RemoveAt(size_t position);
   void RemoveSelected();  // the attached rows' selection; nothing without rows
@@ -110,6 +127,10 @@ class Playlist {
   void RenameNode(size_t position, const char* title);
   // A node's Time became known: rewrite its row.
   void NodeTimeChanged(PlaylistNode* node);
+  // Estimates the time of a node appended with TimeEstimate::kWhenShown
+  // that has not been estimated yet; nothing for any other node.
+  void EnsureTime(PlaylistNode* node);
+  bool TimePending(const PlaylistNode* node) const { return timePending_.count(node) > 0; }
 
   // Ignore when unchanged or empty; otherwise the user's answer to
   // "<name> has changed.\nWould you like to save it?".
@@ -117,9 +138,12 @@ class Playlist {
 
  private:
   HWND OwnerWindow() const;
-  void Refresh() const;
+  void Refresh();
+  PlaylistNode* PlayingNode() const;
   void EstimateTime(PlaylistNode* node) const;
-  void Unlink(PlaylistNode* node);
+  void EnsureAllTimes();
+  void FreeNode(PlaylistNode* node);
+  void AfterRemoval(size_t selectPosition);
   void FreeAll();
 
   NodeChain<PlaylistNode> chain_;
@@ -131,6 +155,21 @@ class Playlist {
   PlaylistRows* rows_ = nullptr;
   HWND mainWindow_ = nullptr;
   AskFunction ask_;
+  std::unordered_set<const PlaylistNode*> timePending_;
+  int batches_ = 0;
+  bool refreshHeld_ = false;
+  kvl::saving::Pace refreshPace_;
+};
+
+class Playlist::AppendBatch {
+ public:
+  explicit AppendBatch(Playlist& list);
+  ~AppendBatch();
+  AppendBatch(const AppendBatch&) = delete;
+  AppendBatch& operator=(const AppendBatch&) = delete;
+
+ private:
+  Playlist& list_;
 };
 
 // The program's one playlist.

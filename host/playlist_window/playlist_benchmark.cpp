@@ -10,6 +10,7 @@
 #include "host/commands/program_actions.h"
 #include "host/playlist_window/playlist_window.h"
 #include "host/playlist_window/playlist_window_resources.h"
+#include "host/saving/progress.h"
 
 namespace kvl::playlist_window {
 
@@ -64,6 +65,13 @@ class Steps {
   std::string report_;
 };
 
+// A scattered selection, as the user makes it with Ctrl+click.
+void SelectEveryTenthRow(HWND list) {
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+  int rows = ListView_GetItemCount(list);
+  for (int row = 0; row < rows; row += 10) ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
 }  // namespace
 
 std::optional<PlaylistBenchmark> FindPlaylistBenchmark(const std::vector<std::string>& args) {
@@ -85,6 +93,9 @@ bool RunPlaylistBenchmark(player::Program& p, player::ProgramSession& session,
   steps.Time("load, window open (load to shown)", load);
   steps.Time("close window", [&] { TogglePlaylistWindow(p); });
   steps.Time("open window over the list", [&] { TogglePlaylistWindow(p); });
+  steps.Time("Wait window shown and closed (peer)", [&] {
+    saving::CloseWait(saving::ShowWait(p.playlistWindow, "Sorting list", "Sorting the playlist. Please wait..."));
+  });
   steps.Time("sort by title", [&] { steps.Command(CMD_SORT_BY_TITLE); });
   steps.Time("sort by resource name", [&] { steps.Command(CMD_SORT_BY_RESOURCE_NAME); });
   steps.Time("sort by time", [&] { steps.Command(CMD_SORT_BY_TIME); });
@@ -101,6 +112,11 @@ bool RunPlaylistBenchmark(player::Program& p, player::ProgramSession& session,
   });
   steps.Time("select all", [&] { steps.Command(CMD_SELECT_ALL); });
   steps.Time("invert selection", [&] { steps.Command(CMD_INVERT_SELECTION); });
+  steps.Time("invert a lone selection", [&] { steps.Command(CMD_INVERT_SELECTION); });
+  steps.Time("remove all rows but one", [&] { steps.Command(CMD_REMOVE); });
+  steps.Time("load again, window open", load);
+  SelectEveryTenthRow(steps.List());
+  steps.Time("remove every 10th row", [&] { steps.Command(CMD_REMOVE); });
   steps.Time("clear, window open", [&] { p.playlist.ClearPlaylist(); });
   if (p.playlistWindow != nullptr) TogglePlaylistWindow(p);
   FILE* out = std::fopen(benchmark.report.c_str(), "w");

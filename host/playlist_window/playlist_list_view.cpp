@@ -114,6 +114,21 @@ void PlaylistListView::DeleteRow(size_t position) {
   CountChanged(position < rows_.size());
 }
 
+void PlaylistListView::DeleteRows(const std::vector<size_t>& positions) {
+  size_t kept = 0;
+  auto gone = positions.begin();
+  for (size_t row = 0; row < rows_.size(); ++row) {
+    if (gone != positions.end() && *gone == row) {
+      ++gone;
+    } else {
+      rows_[kept++] = rows_[row];
+    }
+  }
+  if (kept == rows_.size()) return;
+  rows_.resize(kept);
+  CountChanged(true);
+}
+
 void PlaylistListView::UpdateRow(size_t position, PlaylistNode*) {
   if (position < shownCount_) ListView_RedrawItems(list_, position, position);
 }
@@ -217,16 +232,11 @@ void PlaylistListView::InvertSelection() {
   {
     SelectionChange change(*this);
     RedrawPause pause(list_);
+    // Every row at once, then the ones that were selected off again: one
+    // call per selected row rather than one per row.
     std::vector<size_t> selected = SelectedRows();
-    ClearSelection();
-    size_t next = 0;  // index into `selected`
-    for (size_t row = 0; row < rows_.size(); ++row) {
-      if (next < selected.size() && selected[next] == row) {
-        ++next;
-      } else {
-        SetSelected(static_cast<long>(row), true);
-      }
-    }
+    ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+    for (size_t row : selected) SetSelected(static_cast<long>(row), false);
   }
   KeepOrRestoreLoneSelection();
 }
@@ -272,7 +282,8 @@ void PlaylistListView::FillCell(NMLVDISPINFOA& info) const {
   if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= rows_.size()) return;
   if ((item.mask & LVIF_PARAM) != 0) item.lParam = reinterpret_cast<LPARAM>(rows_[item.iItem]);
   if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
-  const PlaylistNode* n = rows_[item.iItem];
+  PlaylistNode* n = rows_[item.iItem];
+  if (item.iSubItem == 1) playlist_.EnsureTime(n);
   std::string text = CellText(playlist::FieldsOf(n), item.iSubItem);
   size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
   std::memcpy(item.pszText, text.data(), length);

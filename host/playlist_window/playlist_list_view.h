@@ -33,6 +33,7 @@ class PlaylistListView : public playlist::PlaylistRows {
   HWND Window() override { return owner_; }
   void InsertRow(size_t position, PlaylistNode* node) override;
   void DeleteRow(size_t position) override;
+  void DeleteRows(const std::vector<size_t>& positions) override;
   void UpdateRow(size_t position, PlaylistNode* node) override;
   void SelectOnly(size_t position) override;
   // Rows appended at the end are never selected, so the list view's count
@@ -67,7 +68,8 @@ class PlaylistListView : public playlist::PlaylistRows {
   void ForgetRemembered() { remembered_ = nullptr; }
   PlaylistNode* Remembered() const { return remembered_; }
 
-  // LVN_GETDISPINFO: the texts of a cell.
+  // LVN_GETDISPINFO: the texts of a cell. A time not yet estimated is
+  // estimated when its cell is first drawn.
   void FillCell(NMLVDISPINFOA& info) const;
   // Selection changes the window makes itself notify the list's parent
   // for every row; the rules are applied once afterwards instead.

@@ -13,7 +13,8 @@ build=build/win64
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-cp build/win64/test-programs/KVL_test.exe "$dir/KVL.exe"
+# KVL_EXE: another build of the test program (e.g. a baseline) to time.
+cp "${KVL_EXE:-build/win64/test-programs/KVL_test.exe}" "$dir/KVL.exe"
 cp -r dist/win64/Plugins "$dir/"
 printf '[Playlist]\r\nAutoLoad=off\r\nPlaylistType=%s\r\n' "$style" > "$dir/KVL.ini"
 # Nodes of WAV items in archives and plain files, titles and sizes spread

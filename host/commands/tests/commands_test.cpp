@@ -37,6 +37,7 @@ class WatchingRows : public playlist::PlaylistRows {
     if (onInsert) onInsert(progressWindows.size());
   }
   void DeleteRow(size_t) override {}
+  void DeleteRows(const std::vector<size_t>&) override {}
   void UpdateRow(size_t, PlaylistNode*) override {}
   void SelectOnly(size_t) override {}
   bool AnySelected() override { return false; }

@@ -93,6 +93,20 @@ TEST(NodeChain, PositionLookups) {
   EXPECT_EQ(ChainIndexOf(empty.c, &stranger), -1);
 }
 
+TEST(NodeChain, NodesAtAscendingPositionsInOneWalk) {
+  Chain chain("abcdef");
+  auto names = [&](const std::vector<size_t>& positions) {
+    std::string found;
+    for (TestNode* n : ChainNodesAt(chain.c, positions)) found += n->name;
+    return found;
+  };
+  EXPECT_EQ(names({}), "");
+  EXPECT_EQ(names({0, 2, 5}), "acf");
+  EXPECT_EQ(names({1, 4, 6, 9}), "be") << "positions past the end are left out";
+  EXPECT_EQ(names({0, 1, 2, 3, 4, 5}), "abcdef");
+  EXPECT_EQ(names({1, 1, 3}), "bd") << "a repeated position counts once";
+}
+
 TEST(NodeChain, UnlinkFixesEndsAndPassesTheCurrentMark) {
   struct Case {
     const char* names;

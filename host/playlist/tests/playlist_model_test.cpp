@@ -52,6 +52,11 @@ class FakeRows : public PlaylistRows {
     selected.erase(position);
     ShiftSelection(position + 1, -1);
   }
+  void DeleteRows(const std::vector<size_t>& positions) override {
+    ++bulkDeletes;
+    ASSERT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    for (auto p = positions.rbegin(); p != positions.rend(); ++p) DeleteRow(*p);
+  }
   void UpdateRow(size_t position, PlaylistNode* node) override {
     ASSERT_LT(position, rows.size());
     EXPECT_EQ(rows[position], node);
@@ -76,7 +81,7 @@ class FakeRows : public PlaylistRows {
 
   std::vector<PlaylistNode*> rows;
   std::set<size_t> selected;
-  int updates = 0, reorders = 0, clears = 0, enablingPasses = 0;
+  int updates = 0, reorders = 0, clears = 0, enablingPasses = 0, bulkDeletes = 0;
   std::set<std::string> progressCaptions;
   std::vector<std::string> firstStatus, secondStatus;
   std::vector<bool> cancelEnabled;
@@ -254,6 +259,73 @@ TEST(PlaylistAppend, AddingAnArchiveAppendsEveryMemberUnderAProgressWindow) {
   EXPECT_EQ(rows.SelectedRows(), std::vector<size_t>{0}) << "row 0 selected when none was";
 }
 
+// Nodes of a playlist file are timed when first needed; they end with
+// the same times as nodes timed on entry.
+TEST(PlaylistAppend, TimesOfLoadedNodesAreEstimatedWhenFirstNeeded) {
+  TestHost host({"rawfile.dll", "fake_audio.dll"});
+  kvl::test::TempDir dir;
+  auto item = [&](const char* name, size_t bytes) {
+    std::string path = dir.File(name);
+    kvl::test::WriteFileBytes(path, fake::MakeAudioItem(1000, 1, 8, std::vector<uint8_t>(bytes, 1)));
+    PlaylistNode* node = NewNode("FAKE", "PLAIN", path, "", 0, 24 + bytes);
+    kvl::host::CopyToField(node->AudioTitle, name);
+    return node;
+  };
+  ListRig rig;
+  USE_RIG(rig);
+  rig.Fill("");
+  list.SetPlugins(&host.Plugins());
+  PlaylistNode* a = item("a", 3000);
+  PlaylistNode* b = item("b", 1000);
+  PlaylistNode* c = item("c", 2000);
+  PlaylistNode* unbound = NewNode("WAV", "PLAIN", dir.File("none"), "", 0, 10);
+  kvl::host::CopyToField(unbound->AudioTitle, "u");
+  for (PlaylistNode* n : {a, b, c, unbound}) list.AppendNode(n, TimeEstimate::kWhenShown);
+  for (PlaylistNode* n : {a, b, c, unbound}) EXPECT_EQ(n->Time, -1);
+  EXPECT_TRUE(list.TimePending(b));
+  EXPECT_FALSE(list.TimePending(unbound)) << "no plug-in to ask";
+
+  list.EnsureTime(b);  // its row is drawn
+  EXPECT_EQ(b->Time, 1000);
+  b->Time = 7;
+  list.EnsureTime(b);  // asked once only
+  EXPECT_EQ(b->Time, 7);
+  b->Time = 1000;
+
+  list.DuplicateAt(2);  // the copy carries the time
+  EXPECT_EQ(list.NodeAt(2)->Time, 2000);
+  EXPECT_EQ(c->Time, 2000);
+
+  list.SortPlaylist(kSortByTime);  // sorts by the times the nodes have
+  EXPECT_EQ(rig.Order(), "ubcca");
+  EXPECT_EQ(a->Time, 3000);
+
+  // With NoTime on, loaded nodes stay unknown whatever needs them.
+  list.SetNoTime(true);
+  PlaylistNode* d = item("d", 500);
+  list.AppendNode(d, TimeEstimate::kWhenShown);
+  list.EnsureTime(d);
+  EXPECT_EQ(d->Time, -1);
+}
+
+// Appending many nodes refreshes the play window at most every 100 ms and
+// once when the batch ends, not once per node.
+TEST(PlaylistAppend, ABatchRefreshesThePlayWindowOnceNotPerNode) {
+  ListRig rig;
+  USE_RIG(rig);
+  rig.Fill("");
+  {
+    Playlist::AppendBatch batch(list);
+    for (int i = 0; i < 500; ++i) list.AppendNode(Titled("n"));
+    EXPECT_GE(player.refreshes, 1) << "the first node is shown at once";
+    EXPECT_LT(player.refreshes, 100);
+  }
+  int atEnd = player.refreshes;
+  EXPECT_EQ(list.Count(), 500u);
+  list.AppendNode(Titled("after"));  // outside a batch: every node
+  EXPECT_EQ(player.refreshes, atEnd + 1);
+}
+
 TEST(PlaylistEdit, AppendKeepsTheFirstNodeCurrentAndIgnoresNull) {
   ListRig rig;
   USE_RIG(rig);
@@ -375,6 +447,59 @@ TEST(PlaylistEdit, RemovingASelectionWithThePlayingNodeStopsOnceAndPlaysTheNewCu
   EXPECT_EQ(rig.CurrentTitle(), "d");
 }
 
+// A scattered selection goes in one pass; the result is what removing the
+// marked rows one by one from the top gives (the reference here).
+TEST(PlaylistEdit, RemovingAScatteredSelectionMatchesRemovingRowByRow) {
+  struct Case {
+    const char* titles;
+    std::set<size_t> selected;
+    long current;  // and playing when `playing`
+    bool playing;
+    const char* order;
+    const char* currentAfter;
+    const char* selectedAfter;
+  };
+  const Case cases[] = {
+      {"abcdefgh", {1, 3, 4, 7}, 3, true, "acfg", "f", "3"},
+      {"abcdefgh", {0, 2, 4, 6}, 6, true, "bdfh", "h", "3"},
+      {"abcdefgh", {5, 6, 7}, 7, true, "abcde", "e", "4"},  // current was last: the one before
+      {"abcdefgh", {1, 3, 4, 7}, 0, true, "acfg", "a", "3"},  // playing kept
+      {"abcdefgh", {1, 2}, 2, false, "adefgh", "d", "1"},
+      {"abc", {0, 1, 2}, 1, true, "", "-", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.titles << " current " << k.current);
+    ListRig reference;
+    reference.Fill(k.titles);
+    reference.list.SetCurrent(reference.list.NodeAt(k.current));
+    size_t removed = 0;
+    for (size_t row : k.selected) reference.list.RemoveAt(row - removed++);
+
+    ListRig rig;
+    USE_RIG(rig);
+    rig.Fill(k.titles);
+    list.SetCurrent(list.NodeAt(k.current));
+    if (k.playing) player.playing = list.Current();
+    int refreshes = player.refreshes;
+    rows.selected = k.selected;
+    list.RemoveSelected();
+    EXPECT_EQ(rig.Order(), k.order);
+    EXPECT_EQ(rig.Order(), reference.Order());
+    EXPECT_EQ(rig.CurrentTitle(), k.currentAfter);
+    EXPECT_EQ(rig.CurrentTitle(), reference.CurrentTitle());
+    EXPECT_EQ(rig.Selected(), k.selectedAfter);
+    EXPECT_EQ(rig.Selected(), reference.Selected());
+    EXPECT_EQ(rows.bulkDeletes, 1);
+    EXPECT_EQ(player.refreshes, refreshes + 1);
+    EXPECT_EQ(list.Changed(), list.Count() > 0);
+    bool hit = k.playing && k.selected.count(static_cast<size_t>(k.current)) > 0;
+    std::vector<std::string> calls;
+    if (hit) calls.push_back("stop");
+    if (hit && list.Current() != nullptr) calls.push_back("play " + rig.CurrentTitle());
+    EXPECT_EQ(player.calls, calls);
+  }
+}
+
 TEST(PlaylistEdit, RemovingEverythingWhilePlayingStopsAndPlaysNothing) {
   ListRig rig;
   USE_RIG(rig);
@@ -435,7 +560,8 @@ TEST(PlaylistEdit, ClearShowsProgressAndResetsEverything) {
   EXPECT_EQ(rows.progressCaptions, std::set<std::string>{"Playlist clearing"});
   ASSERT_EQ(rows.firstStatus.size(), 4u);
   EXPECT_EQ(rows.firstStatus[0], "Clearing games.zpl");
-  EXPECT_EQ(rows.secondStatus[3], "Playlist nodes remained: 1");
+  // The count is shown after the first node and then every 100 ms.
+  EXPECT_EQ(rows.secondStatus[1], "Playlist nodes remained: 3");
   EXPECT_EQ(rows.cancelEnabled, std::vector<bool>(4, false));
 
   // An empty list still stops playback and shows no window.

@@ -18,7 +18,9 @@
 #include <tuple>
 #include <vector>
 
+#include "host/commands/playlist_files.h"
 #include "host/commands/program_actions.h"
+#include "host/player/kvl_resources.h"
 #include "host/player/program_session.h"
 #include "host/player/tests/player_test_support.h"
 #include "host/player/window_picture.h"
@@ -563,6 +565,36 @@ TEST_P(PlaylistWindowTest, HeaderClicksAndSortCommandsReorderTheRows) {
   Command(CMD_REVERSE_LIST);
   EXPECT_EQ(Column(0), (std::vector<std::string>{"a", "Z", "b"}));
   EXPECT_STREQ(program->playlist.Current()->AudioTitle, "Z");
+}
+
+// A loaded playlist's lines carry no times: they are estimated as the rows
+// are drawn and the play window shows its node, and sorting by time
+// estimates the rest first.
+TEST_P(PlaylistWindowTest, LoadedNodesShowTheirTimesAndSortByThem) {
+  AddItem("long.wav", 61000);
+  AddItem("short.wav", 2500);
+  AddItem("middle.wav", 10000);
+  std::string path = dir.File("list.zpl");
+  commands::CommandContext context = commands::ProgramContext(*program);
+  ASSERT_TRUE(commands::SavePlaylistAs(context, playWindow, path));
+  program->playlist.ClearPlaylist();
+  Open();
+  EXPECT_EQ(commands::LoadPlaylists(context, playWindow, {path}), 3u);
+  Pump();
+  EXPECT_EQ(Rows(), 3);
+  char title[300] = {};
+  GetDlgItemTextA(playWindow, IDC_TITLE, title, sizeof title);
+  EXPECT_EQ(std::string(title), std::string(program->playlist.Head()->AudioTitle) + " (1:01)");
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1:01", "0:02", "0:10"}));
+
+  // Loaded with the window closed, nothing drawn: the sort times them.
+  program->playlist.ClearPlaylist();
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(commands::LoadPlaylists(context, playWindow, {path}), 3u);
+  program->playlist.SortPlaylist(CMD_SORT_BY_TIME);
+  std::vector<LONG> times;
+  for (PlaylistNode* n = program->playlist.Head(); n != nullptr; n = n->Next) times.push_back(n->Time);
+  EXPECT_EQ(times, (std::vector<LONG>{2500, 10000, 61000}));
 }
 
 TEST_P(PlaylistWindowTest, ClicksSelectTheRowUnderTheCursorAndRememberALoneSelection) {
