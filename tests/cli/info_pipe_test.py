@@ -33,20 +33,13 @@ import sys
 import tempfile
 import wave
 
-FAILURES = []
-SKIPPED = 77
+from cli_test_checks import check, finish
 
+SKIPPED = 77
 ITEM_KEYS = {"index", "title", "audio_plugin", "resource_plugin", "resource_path", "member", "data_string",
              "start", "length", "time_ms", "format"}
 ARCHIVE_SECTIONS = ["OWZ GRP Resource File Plug-In", "OWZ WAD Resource File Plug-In",
                     "OWZ DSND Resource File Plug-In", "OWZ CLU Resource File Plug-In"]
-
-
-def check(condition, text):
-    if not condition:
-        FAILURES.append(text)
-        print("FAIL:", text)
-    return condition
 
 
 def windows_path(path):
@@ -362,8 +355,7 @@ def main():
             test_decode_pipe(folder, ini)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print("%d failure(s)" % len(FAILURES))
-    return 1 if FAILURES else 0
+    return finish()
 
 
 if __name__ == "__main__":
