@@ -17,6 +17,14 @@ void StderrSink::Show(Severity, const std::string& text) {
   std::fflush(stderr);
 }
 
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 GlobalOptions& Globals() {
   static GlobalOptions options;
   return options;

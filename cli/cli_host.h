@@ -17,6 +17,24 @@ class StderrSink : public kvl::host::ReportSink {
   void Show(kvl::host::Severity severity, const std::string& text) override;
 };
 
+// Forwards the host's messages to the next sink and keeps the last one, as
+// the reason an item failed.
+class RecordingSink : public kvl::host::ReportSink {
+ public:
+  explicit RecordingSink(kvl::host::ReportSink& next) : next_(next) {}
+  void Show(kvl::host::Severity severity, const std::string& text) override {
+    last = text;
+    next_.Show(severity, text);
+  }
+  std::string last;
+
+ private:
+  kvl::host::ReportSink& next_;
+};
+
+// The text with its line breaks as spaces and no trailing space.
+std::string OneLine(std::string text);
+
 // Options given before the command name.
 struct GlobalOptions {
   std::string iniPath;  // --ini FILE; default KVL.ini beside the program

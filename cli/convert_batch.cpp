@@ -20,29 +20,6 @@ namespace {
 
 using kvl::saving::SaveOutcome;
 
-// Forwards the host's messages to standard error and keeps the last one as
-// the reason of a failed item.
-class RecordingSink : public kvl::host::ReportSink {
- public:
-  explicit RecordingSink(kvl::host::ReportSink& next) : next_(next) {}
-  void Show(kvl::host::Severity severity, const std::string& text) override {
-    last = text;
-    next_.Show(severity, text);
-  }
-  std::string last;
-
- private:
-  kvl::host::ReportSink& next_;
-};
-
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string UpperKey(const std::string& path) { return kvl::host::UpperAscii(path); }
 
 bool OnConsole() {

@@ -19,13 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-FAILURES = []
-
-
-def check(condition, text):
-    if not condition:
-        FAILURES.append(text)
-        print("FAIL:", text)
+from cli_test_checks import check, finish
 
 
 def wave_file(path, rate, channels, bits, pcm):
@@ -180,8 +174,7 @@ def main():
         test_compressed(work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print("%d failure(s)" % len(FAILURES))
-    return 1 if FAILURES else 0
+    return finish()
 
 
 if __name__ == "__main__":

@@ -103,6 +103,31 @@ TEST_F(KvlcliTest, DecodeRefusesAFormatThatCannotBeWritten) {
   EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Every file is reported, in order; a file without items and an item that
+// cannot be opened are errors in the document and in the exit code.
+TEST_F(KvlcliTest, InfoJsonReportsEveryFileAndEachFailure) {
+  UsePlugins({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
+  auto good = fake::MakeAudioItem(8000, 2, 8, std::vector<uint8_t>(1000, 1));
+  WriteFileBytes(dir_.File("pack.fkr"), fake::MakeArchive({{"y.fak", good}}));
+  WriteFileBytes(dir_.File("zero.fak"), fake::MakeAudioItem(8000, 1, 0, std::vector<uint8_t>(100, 1)));
+  WriteFileText(dir_.File("notes.txt"), "nothing to hear");
+  ProcessResult r = Run("info --json \"" + dir_.File("pack.fkr") + "\" \"" + dir_.File("notes.txt") + "\" \"" +
+                        dir_.File("zero.fak") + "\"");
+  EXPECT_EQ(r.exitCode, 1u);
+  const std::string& out = r.out;
+  size_t pack = out.find("\"member\": \"y.fak\"");
+  size_t notes = out.find("\"error\": \"No playable item found in ");
+  size_t zero = out.find("\"error\": \"Cannot initialize playback for this FAKE The plug-in reports a PCM format");
+  EXPECT_TRUE(pack != std::string::npos && notes != std::string::npos && zero != std::string::npos) << out;
+  EXPECT_TRUE(pack < notes && notes < zero) << out;
+  EXPECT_NE(out.find("\"format\": {\n            \"rate\": 8000,\n            \"channels\": 2,\n            \"bits\": 8\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\"time_ms\": 63,"), std::string::npos) << out;  // 500 frames at 8000 Hz
+  EXPECT_NE(out.find("\"format\": null,\n          \"error\""), std::string::npos) << out;
+  EXPECT_NE(r.err.find("No playable item found in " + dir_.File("notes.txt")), std::string::npos) << r.err;
+}
+
 TEST_F(KvlcliTest, ConvertsATreeAndSumsUp) {
   UsePlugins({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
   std::string tree = dir_.Subdir("tree");
@@ -157,6 +182,8 @@ TEST_F(KvlcliTest, UsageErrors) {
       {"probe", 2, "Name one file."},
       {"decode a.fak", 2, "Name the output file with -o."},
       {"decode a.fak -o x.wav --item 0", 2, "--item takes a number from 1."},
+      {"info", 2, "Name at least one file."},
+      {"info a.fak --bogus", 2, "Unknown option: --bogus"},
       {"probe --bogus a", 2, "Unknown option: --bogus"},
       {"convert", 2, "Name at least one input."},
       {"convert a --tag bogus", 2, "No installed codec offers the wave format bogus."},
@@ -170,7 +197,8 @@ TEST_F(KvlcliTest, UsageErrors) {
   }
   ProcessResult help = Run("--help");
   EXPECT_EQ(help.exitCode, 0u);
-  for (const char* command : {"plugins", "probe FILE", "decode FILE|LIST.zpl -o OUT.wav [--item N]"}) {
+  for (const char* command :
+       {"plugins", "probe FILE", "decode FILE|LIST.zpl -o OUT.wav|- [--item N]", "info FILE... [--json]"}) {
     EXPECT_NE(help.out.find(std::string("kvlcli ") + command), std::string::npos) << command;
   }
 }
