@@ -111,21 +111,6 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return bool(out);
 }
 
-// Stereo sections of one second each: EA ADPCM, then the last 100 frames
-// of the second as PCM.
-std::vector<uint8_t> MgiFromSamples(const std::vector<int16_t>& stereo) {
-  kvl::testgen::MgiFileSpec form;
-  const size_t second = 22050 * 2, tail = 100 * 2;
-  for (size_t at = 0; at < stereo.size(); at += second) {
-    size_t n = std::min(second, stereo.size() - at);
-    size_t coded = n > tail ? (n - tail) / 56 * 56 : 0;
-    form.sections.push_back({std::vector<int16_t>(stereo.begin() + at, stereo.begin() + at + coded),
-                             std::vector<int16_t>(stereo.begin() + at + coded, stereo.begin() + at + n),
-                             uint32_t(form.sections.size())});
-  }
-  return kvl::testgen::MakeMgiFile(form).bytes;
-}
-
 // A bank of three slices of the audio with an empty slot.
 std::vector<uint8_t> BankFromSamples(const Options& o, const std::vector<int16_t>& samples) {
   size_t third = samples.size() / o.channels / 3 * o.channels;
@@ -145,7 +130,7 @@ std::vector<uint8_t> EaFile(const Options& o, const std::vector<int16_t>& sample
       stereo.clear();
       for (int16_t s : samples) stereo.insert(stereo.end(), {s, s});
     }
-    return MgiFromSamples(stereo);
+    return kvl::testgen::MakeMgiFromStereo(stereo);
   }
   kvl::testgen::PtSoundSpec sound{o.channels, o.rate, 7, samples};
   if (o.kind == "eas") return kvl::testgen::MakeEasFile(sound);

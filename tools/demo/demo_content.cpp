@@ -1,0 +1,116 @@
+#include "tools/demo/demo_content.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "tools/demo/demo_archives.h"
+#include "tools/demo/demo_clips.h"
+#include "tools/testgen/bnk_file.h"
+#include "tools/testgen/test_signal.h"
+
+namespace kvl::demo {
+namespace {
+
+constexpr uint32_t kDataFileFiller = 320 * 1024;  // bytes of other data before each embedded clip
+
+std::string Hex(uint32_t value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(value));
+  return text;
+}
+
+zpl::PlaylistLine WholeFileItem(const Clip& clip) {
+  zpl::PlaylistLine line;
+  line.title = clip.title;
+  line.audioType = clip.audioType;
+  line.resourceName = clip.name;
+  line.resourceType = "PLAIN";
+  line.start = 0;
+  line.length = uint32_t(clip.bytes.size());
+  return line;
+}
+
+testgen::BnkBank ThreeSoundBank(uint32_t seed) {
+  auto sound = [](unsigned channels, uint32_t tune) {
+    return testgen::PtSoundSpec{uint16_t(channels), 22050, 7, testgen::MakeMelody(22050 * 3, channels, 22050, tune)};
+  };
+  return testgen::MakeBank({sound(1, seed), std::nullopt, sound(2, seed + 1), sound(1, seed + 2)});
+}
+
+// The sounds of a bank that starts at `bank` in a file of `file_size`
+// bytes, as scanning finds them: the item runs from the bank to the end of
+// the file, its data string is the sound's header offset in the bank.
+void AddBankSounds(DemoSet& demo, const std::string& file, const std::string& label, const testgen::BnkBank& bank,
+                   uint32_t at, uint32_t file_size) {
+  for (size_t i = 0; i < bank.headers.size(); ++i) {
+    zpl::PlaylistLine line;
+    line.title = label + " sound " + std::to_string(i + 1);
+    line.audioType = "BNK";
+    line.audioDataString = Hex(bank.headers[i]);
+    line.resourceName = file;
+    line.resourceType = "PLAIN";
+    line.start = at;
+    line.length = file_size - at;
+    demo.items.push_back(line);
+  }
+}
+
+void AddBanks(DemoSet& demo) {
+  testgen::BnkBank bank = ThreeSoundBank(40);
+  AddBankSounds(demo, "Sounds.bnk", "EA bank", bank, 0, uint32_t(bank.bytes.size()));
+  demo.files.push_back({"Sounds.bnk", bank.bytes});
+
+  testgen::BnkBank first = ThreeSoundBank(43), second = ThreeSoundBank(46);
+  std::vector<testgen::HeldMember> held = {{0, first.bytes}, {0, second.bytes}};
+  std::vector<uint8_t> viv = testgen::MakeBankHolder(held);
+  AddBankSounds(demo, "Banks.viv", "EA holder bank 1", first, held[0].offset, uint32_t(viv.size()));
+  AddBankSounds(demo, "Banks.viv", "EA holder bank 2", second, held[1].offset, uint32_t(viv.size()));
+  demo.files.push_back({"Banks.viv", viv});
+}
+
+// Other data with clips of several formats inside, each after a stretch of
+// pseudo-random bytes.
+DemoFile DataFile(const std::vector<Clip>& clips) {
+  DemoFile file{kDataFileName, {}};
+  uint32_t seed = 90;
+  for (const Clip& clip : clips) {
+    std::vector<uint8_t> filler = testgen::RandomBytes(kDataFileFiller, seed++);
+    file.bytes.insert(file.bytes.end(), filler.begin(), filler.end());
+    file.bytes.insert(file.bytes.end(), clip.bytes.begin(), clip.bytes.end());
+  }
+  std::vector<uint8_t> tail = testgen::RandomBytes(kDataFileFiller, seed);
+  file.bytes.insert(file.bytes.end(), tail.begin(), tail.end());
+  return file;
+}
+
+}  // namespace
+
+DemoSet BuildDemo() {
+  DemoSet demo;
+  std::vector<Clip> clips = WaveClips();
+  std::vector<Clip> others = FormatClips();
+  clips.insert(clips.end(), others.begin(), others.end());
+  for (const Clip& clip : clips) {
+    demo.items.push_back(WholeFileItem(clip));
+    demo.files.push_back({clip.name, clip.bytes});
+  }
+  AddBanks(demo);
+  for (const DemoArchive& archive : DemoArchives()) {
+    std::vector<zpl::PlaylistLine> members = ArchiveItems(archive);
+    demo.items.insert(demo.items.end(), members.begin(), members.end());
+    demo.files.push_back(archive.file);
+  }
+  std::vector<Clip> embedded = {MemberClip("voc", "", 60), MemberClip("xa", "", 61), MemberClip("wav8", "", 62),
+                                MemberClip("cmp", "", 63), MemberClip("apc", "", 64)};
+  embedded.insert(embedded.end(), others.begin(), others.end());
+  demo.files.push_back(DataFile(embedded));
+  return demo;
+}
+
+std::string PlaylistText(const DemoSet& demo) {
+  std::string text;
+  for (const zpl::PlaylistLine& line : demo.items) text += zpl::FormatPlaylistLine(line, zpl::CdSettings{});
+  return text;
+}
+
+}  // namespace kvl::demo
