@@ -55,8 +55,7 @@ void AddBankSounds(DemoSet& demo, const std::string& file, const std::string& la
   }
 }
 
-void AddBanks(DemoSet& demo) {
-  testgen::BnkBank bank = ThreeSoundBank(40);
+void AddBanks(DemoSet& demo, const testgen::BnkBank& bank) {
   AddBankSounds(demo, "Sounds.bnk", "EA bank", bank, 0, uint32_t(bank.bytes.size()));
   demo.files.push_back({"Sounds.bnk", bank.bytes});
 
@@ -68,15 +67,15 @@ void AddBanks(DemoSet& demo) {
   demo.files.push_back({"Banks.viv", viv});
 }
 
-// Other data with clips of several formats inside, each after a stretch of
+// Other data with clips and a bank inside, each after a stretch of
 // pseudo-random bytes.
-DemoFile DataFile(const std::vector<Clip>& clips) {
+DemoFile DataFile(const std::vector<std::vector<uint8_t>>& embedded) {
   DemoFile file{kDataFileName, {}};
   uint32_t seed = 90;
-  for (const Clip& clip : clips) {
+  for (const std::vector<uint8_t>& bytes : embedded) {
     std::vector<uint8_t> filler = testgen::RandomBytes(kDataFileFiller, seed++);
     file.bytes.insert(file.bytes.end(), filler.begin(), filler.end());
-    file.bytes.insert(file.bytes.end(), clip.bytes.begin(), clip.bytes.end());
+    file.bytes.insert(file.bytes.end(), bytes.begin(), bytes.end());
   }
   std::vector<uint8_t> tail = testgen::RandomBytes(kDataFileFiller, seed);
   file.bytes.insert(file.bytes.end(), tail.begin(), tail.end());
@@ -94,15 +93,20 @@ DemoSet BuildDemo() {
     demo.items.push_back(WholeFileItem(clip));
     demo.files.push_back({clip.name, clip.bytes});
   }
-  AddBanks(demo);
+  testgen::BnkBank bank = ThreeSoundBank(40);
+  AddBanks(demo, bank);
   for (const DemoArchive& archive : DemoArchives()) {
     std::vector<zpl::PlaylistLine> members = ArchiveItems(archive);
     demo.items.insert(demo.items.end(), members.begin(), members.end());
     demo.files.push_back(archive.file);
   }
-  std::vector<Clip> embedded = {MemberClip("voc", "", 60), MemberClip("xa", "", 61), MemberClip("wav8", "", 62),
-                                MemberClip("cmp", "", 63), MemberClip("apc", "", 64)};
-  embedded.insert(embedded.end(), others.begin(), others.end());
+  // Scanning finds EA sounds only inside banks: the single sound is left out.
+  std::vector<std::vector<uint8_t>> embedded = {bank.bytes};
+  uint32_t tune = 60;
+  for (const char* kind : {"voc", "xa", "wav8", "cmp", "apc"}) embedded.push_back(MemberClip(kind, "", tune++).bytes);
+  for (const Clip& clip : others) {
+    if (clip.audioType != "BNK") embedded.push_back(clip.bytes);
+  }
   demo.files.push_back(DataFile(embedded));
   return demo;
 }
