@@ -67,18 +67,30 @@ void AddBanks(DemoSet& demo, const testgen::BnkBank& bank) {
   demo.files.push_back({"Banks.viv", viv});
 }
 
+// Game data between the sounds: 32-byte records of a number, a name and
+// small pseudo-random values (which packs well in the release archive).
+void AppendRecords(std::vector<uint8_t>& out, uint32_t bytes, uint32_t seed) {
+  std::vector<uint8_t> values = testgen::RandomBytes(bytes / 2, seed);
+  for (uint32_t record = 0; record < bytes / 32; ++record) {
+    char name[32];
+    std::snprintf(name, sizeof name, "OB%02lu%04lu.DAT", static_cast<unsigned long>(seed % 100),
+                  static_cast<unsigned long>(record % 10000));
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(record >> shift));
+    out.insert(out.end(), name, name + 12);  // 12 characters, no zero
+    for (uint32_t i = 0; i < 16; ++i) out.push_back(values[(record * 16 + i) % values.size()] & 0x03);
+  }
+}
+
 // Other data with clips and a bank inside, each after a stretch of
-// pseudo-random bytes.
+// records.
 DemoFile DataFile(const std::vector<std::vector<uint8_t>>& embedded) {
   DemoFile file{kDataFileName, {}};
-  uint32_t seed = 90;
+  uint32_t seed = 1;
   for (const std::vector<uint8_t>& bytes : embedded) {
-    std::vector<uint8_t> filler = testgen::RandomBytes(kDataFileFiller, seed++);
-    file.bytes.insert(file.bytes.end(), filler.begin(), filler.end());
+    AppendRecords(file.bytes, kDataFileFiller, seed++);
     file.bytes.insert(file.bytes.end(), bytes.begin(), bytes.end());
   }
-  std::vector<uint8_t> tail = testgen::RandomBytes(kDataFileFiller, seed);
-  file.bytes.insert(file.bytes.end(), tail.begin(), tail.end());
+  AppendRecords(file.bytes, kDataFileFiller, seed);
   return file;
 }
 
