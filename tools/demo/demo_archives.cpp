@@ -1,11 +1,9 @@
 #include "tools/demo/demo_archives.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "plugins/resource/cluarc/clu_format.h"
 #include "plugins/resource/dsndarc/dsnd_format.h"
 #include "plugins/resource/frame/archive_directory.h"
+#include "plugins/resource/frame/memory_reader.h"
 #include "plugins/resource/grparc/grp_format.h"
 #include "plugins/resource/wadarc/wad_format.h"
 #include "tools/testgen/archive_builder.h"
@@ -14,21 +12,6 @@ namespace kvl::demo {
 namespace {
 
 using testgen::ArchiveKind;
-
-class MemoryFile : public archive::ByteReader {
- public:
-  explicit MemoryFile(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  size_t ReadAt(uint64_t offset, void* buffer, size_t count) override {
-    if (offset >= bytes_.size()) return 0;
-    size_t n = std::min<uint64_t>(count, bytes_.size() - offset);
-    std::memcpy(buffer, bytes_.data() + offset, n);
-    return n;
-  }
-  uint64_t Size() override { return bytes_.size(); }
-
- private:
-  const std::vector<uint8_t>& bytes_;
-};
 
 const archive::ArchiveFormat& FormatOf(const std::string& type) {
   if (type == "WAD") return archive::kWadFormat;
@@ -63,7 +46,7 @@ std::vector<DemoArchive> DemoArchives() {
 
 std::vector<zpl::PlaylistLine> ArchiveItems(const DemoArchive& archive) {
   const archive::ArchiveFormat& format = FormatOf(archive.resourceType);
-  MemoryFile file(archive.file.bytes);
+  archive::MemoryReader file(archive.file.bytes);
   std::optional<archive::OpenedDirectory> opened = archive::DetectDirectory(file, format);
   if (!opened) return {};
   archive::MemberNamer namer(format, true);
