@@ -41,9 +41,8 @@ winpath() { echo "Z:${1//\//\\}"; }
 
 copy=$work/Kavrel
 mkdir -p "$copy"
+cp "$dist"/*.exe "$dist"/*.dll "$copy/"
 cp "$build/test-programs/KVL_test.exe" "$copy/KVL.exe"
-cp "$dist"/*.exe "$dist"/*.dll "$copy/" 2>/dev/null
-rm -f "$copy/KVL.exe" && cp "$build/test-programs/KVL_test.exe" "$copy/KVL.exe"
 cp -r "$dist/Plugins" "$dist/Demo" "$copy/"
 playlist=$copy/Demo/Demo.zpl
 lines=$(grep -c . "$playlist")
