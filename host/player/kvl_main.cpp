@@ -4,6 +4,8 @@
 //                           is done (the settings are written as usual)
 //   --idle-picture FILE     with --quit-at-idle: save a picture of the idle
 //                           window as a BMP file first
+//   --idle-report FILE      with --quit-at-idle: describe the loaded playlist
+//                           (node count, current node) in a text file first
 //   --playlist-benchmark LIST.zpl REPORT.txt
 //                           the playlist window's whole-program benchmark
 #include <windows.h>
@@ -28,6 +30,8 @@ void ReadTestSwitches(kvl::player::Program& program) {
       program.quitAtIdle = true;
     } else if (std::strcmp(__argv[i], "--idle-picture") == 0 && i + 1 < __argc) {
       program.idlePicture = __argv[++i];
+    } else if (std::strcmp(__argv[i], "--idle-report") == 0 && i + 1 < __argc) {
+      program.idleReport = __argv[++i];
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <cstdio>
+
 #include "host/player/display_texts.h"
 #include "host/player/dropped_files.h"
 #include "host/saving/easy_move.h"
@@ -23,6 +25,25 @@ constexpr int kBlinkMs = 700;
 constexpr int kStatusTextIndent = 3;  // pixels the status bar leaves before a part's text
 
 void Warn(HWND, const char* text) { host::ShowWarning(text); }
+
+// The test build's description of the playlist at idle: node count, nodes
+// bound to both plug-ins, the current node's index and title, the
+// playlist's file and the play window's title field.
+void WriteIdleReport(const std::string& path, const playlist::Playlist& list, HWND window) {
+  FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) return;
+  unsigned long bound = 0;
+  for (PlaylistNode* n = list.Head(); n != nullptr; n = n->Next) {
+    if (n->AudioPlugin != nullptr && n->ResourcePlugin != nullptr) ++bound;
+  }
+  char title[300] = {};
+  GetDlgItemTextA(window, IDC_TITLE, title, sizeof title);
+  PlaylistNode* current = list.Current();
+  std::fprintf(out, "Nodes: %lu\nBound: %lu\nCurrent: %ld\nCurrentTitle: %s\nFile: %s\nTitleField: %s\n",
+               static_cast<unsigned long>(list.Count()), bound, list.IndexOf(current),
+               current != nullptr ? current->AudioTitle : "", list.FileName().c_str(), title);
+  std::fclose(out);
+}
 
 // The playlist as the engine sees it.
 class PlaylistAccess : public PlayerPlaylist {
@@ -430,6 +451,7 @@ void PlayWindow::StartUp() {
   if (p_.settings.program.dropSupport != kDropOff) DragAcceptFiles(window_, TRUE);
   if (p_.quitAtIdle) {
     if (!p_.idlePicture.empty()) SaveWindowPicture(window_, p_.idlePicture.c_str());
+    if (!p_.idleReport.empty()) WriteIdleReport(p_.idleReport, p_.playlist, window_);
     PostMessageA(window_, WM_COMMAND, CMD_EXIT, 0);
   }
 }

@@ -70,6 +70,7 @@ struct Program {
   // Only the test build (KVL_test.exe) sets these from its command line.
   bool quitAtIdle = false;     // end as soon as start-up is done
   std::string idlePicture;     // with quitAtIdle: a picture of the idle window
+  std::string idleReport;      // with quitAtIdle: the loaded playlist described in a text file
 };
 
 Program& TheProgram();

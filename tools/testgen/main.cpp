@@ -1,16 +1,20 @@
 // kvl-testgen: writes test files for the audio plug-ins.
 //   kvl-testgen wav OUT [--rate N] [--channels N] [--bits 8|16] [--frames N | --seconds S]
 //                       [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]
+//                       [--codec pcm|ima|msadpcm|alaw|mulaw] [--tune]
 //   kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]
 //                      [--pcm FILE] [--output-size N]
 //   kvl-testgen cmp|apc OUT ...        (tools/testgen/ima_commands.h)
 //   kvl-testgen mgi|eas|bnk|viv OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--pcm FILE]
 //   kvl-testgen archive wad|grp|dsnd|pig|clu OUT [--member NAME=FILE]... [--numbered COUNT SIZE]
-// The audio is a fixed test signal, or for xa and the EA ADPCM kinds the
-// 16-bit little-endian interleaved samples of --pcm FILE. mgi: 22050 Hz
+// The audio is a fixed test signal (with --tune a short tune), or for xa
+// and the EA ADPCM kinds the 16-bit little-endian interleaved samples of
+// --pcm FILE. mgi: 22050 Hz
 // stereo in sections of one second (EA ADPCM, then a little PCM); eas: one
 // sound; bnk: a bank of three sounds (slices of the audio) with an empty
-// slot; viv: a file holding two such banks and a loose sound. An archive
+// slot; viv: a file holding two such banks and a loose sound. wav --codec
+// writes IMA ADPCM (mono), Microsoft ADPCM, A-law or mu-law instead of PCM
+// (--bits and the extra chunks apply to PCM only). An archive
 // holds the named files as members, then COUNT numbered members of SIZE
 // bytes each. The voc, mve and fst commands are in media_commands.h.
 #include <algorithm>
@@ -25,6 +29,7 @@
 #include "tools/testgen/archive_builder.h"
 #include "tools/testgen/media_commands.h"
 #include "tools/testgen/bnk_file.h"
+#include "tools/testgen/compressed_wave.h"
 #include "tools/testgen/mgi_file.h"
 #include "tools/testgen/ima_commands.h"
 #include "tools/testgen/pcm_wave.h"
@@ -44,6 +49,8 @@ struct Options {
   double seconds = 1.0;
   long frames = -1;
   bool music = false;
+  bool tune = false;
+  std::string codec = "pcm";
   std::string pcm_file;
   long output_size = -1;
   kvl::testgen::PcmWaveSpec wave;
@@ -53,6 +60,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: kvl-testgen wav OUT [--rate N] [--channels N] [--bits 8|16] [--frames N | --seconds S]\n"
                "                   [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]\n"
+               "                   [--codec pcm|ima|msadpcm|alaw|mulaw] [--tune]\n"
                "       kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]\n"
                "                   [--pcm FILE] [--output-size N]\n"
                "       kvl-testgen mgi|eas|bnk|viv OUT [--rate N] [--channels 1|2] [--frames N | --seconds S]\n"
@@ -77,6 +85,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     ExtraChunk chunk;
     if (a == "--music") { o.music = true; continue; }
+    if (a == "--tune") { o.tune = true; continue; }
     if (v == nullptr) return false;
     ++i;
     if (a == "--rate") o.rate = uint32_t(std::strtoul(v, nullptr, 10));
@@ -85,6 +94,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--seconds") o.seconds = std::strtod(v, nullptr);
     else if (a == "--frames") o.frames = std::strtol(v, nullptr, 10);
     else if (a == "--pcm") o.pcm_file = v;
+    else if (a == "--codec") o.codec = v;
     else if (a == "--output-size") o.output_size = std::strtol(v, nullptr, 10);
     else if (a == "--chunk-before-fmt" && ParseChunk(v, chunk)) o.wave.before_fmt.push_back(chunk);
     else if (a == "--chunk-before-data" && ParseChunk(v, chunk)) o.wave.before_data.push_back(chunk);
@@ -92,6 +102,25 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else return false;
   }
   return o.channels != 0 && o.rate != 0 && (o.bits == 8 || o.bits == 16);
+}
+
+// A WAVE file of the samples in the chosen codec; empty for an unknown
+// codec or a channel count it cannot take.
+std::vector<uint8_t> WaveFile(Options& o, const std::vector<int16_t>& samples) {
+  if (o.codec == "pcm") {
+    o.wave.channels = o.channels;
+    o.wave.bits = o.bits;
+    o.wave.sample_rate = o.rate;
+    return kvl::testgen::MakePcmWave(o.wave, kvl::testgen::PcmBytes(samples, o.bits));
+  }
+  if (o.codec == "ima" && o.channels == 1) return kvl::testgen::MakeImaAdpcmWave(samples, o.rate);
+  if (o.codec == "msadpcm" && o.channels <= 2) {
+    return kvl::testgen::MakeMsAdpcmWave(samples, o.channels, o.rate, uint16_t(512 * o.channels));
+  }
+  if (o.codec == "alaw" || o.codec == "mulaw") {
+    return kvl::testgen::MakeG711Wave(samples, o.channels, o.rate, o.codec == "alaw");
+  }
+  return {};
 }
 
 bool ReadSamples(const std::string& path, std::vector<int16_t>& samples) {
@@ -109,21 +138,6 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return bool(out);
-}
-
-// Stereo sections of one second each: EA ADPCM, then the last 100 frames
-// of the second as PCM.
-std::vector<uint8_t> MgiFromSamples(const std::vector<int16_t>& stereo) {
-  kvl::testgen::MgiFileSpec form;
-  const size_t second = 22050 * 2, tail = 100 * 2;
-  for (size_t at = 0; at < stereo.size(); at += second) {
-    size_t n = std::min(second, stereo.size() - at);
-    size_t coded = n > tail ? (n - tail) / 56 * 56 : 0;
-    form.sections.push_back({std::vector<int16_t>(stereo.begin() + at, stereo.begin() + at + coded),
-                             std::vector<int16_t>(stereo.begin() + at + coded, stereo.begin() + at + n),
-                             uint32_t(form.sections.size())});
-  }
-  return kvl::testgen::MakeMgiFile(form).bytes;
 }
 
 // A bank of three slices of the audio with an empty slot.
@@ -145,7 +159,7 @@ std::vector<uint8_t> EaFile(const Options& o, const std::vector<int16_t>& sample
       stereo.clear();
       for (int16_t s : samples) stereo.insert(stereo.end(), {s, s});
     }
-    return MgiFromSamples(stereo);
+    return kvl::testgen::MakeMgiFromStereo(stereo);
   }
   kvl::testgen::PtSoundSpec sound{o.channels, o.rate, 7, samples};
   if (o.kind == "eas") return kvl::testgen::MakeEasFile(sound);
@@ -210,16 +224,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kvl-testgen: cannot read %s\n", o.pcm_file.c_str());
       return 1;
     }
+  } else if (o.tune) {
+    samples = kvl::testgen::MakeMelody(frames, o.channels, o.rate);
   } else {
     samples = kvl::testgen::MakeTestSignal(frames, o.channels, o.rate);
   }
 
   std::vector<uint8_t> file;
   if (o.kind == "wav") {
-    o.wave.channels = o.channels;
-    o.wave.bits = o.bits;
-    o.wave.sample_rate = o.rate;
-    file = kvl::testgen::MakePcmWave(o.wave, kvl::testgen::PcmBytes(samples, o.bits));
+    file = WaveFile(o, samples);
+    if (file.empty()) {
+      std::fprintf(stderr, "kvl-testgen: no %s codec for %u channels\n", o.codec.c_str(), unsigned(o.channels));
+      return 1;
+    }
   } else if (o.channels > 2) {
     std::fprintf(stderr, "kvl-testgen: EA ADPCM files have 1 or 2 channels\n");
     return 1;

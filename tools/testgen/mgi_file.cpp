@@ -1,5 +1,7 @@
 #include "tools/testgen/mgi_file.h"
 
+#include <algorithm>
+
 #include "plugins/audio/frame/little_endian.h"
 #include "tools/testgen/ea_paired_encoder.h"
 
@@ -57,6 +59,19 @@ MgiFile MakeMgiFile(const MgiFileSpec& form) {
   for (const auto& body : bodies) out.insert(out.end(), body.begin(), body.end());
   out.insert(out.end(), form.trailer.begin(), form.trailer.end());
   return file;
+}
+
+std::vector<uint8_t> MakeMgiFromStereo(std::span<const int16_t> stereo) {
+  MgiFileSpec form;
+  const size_t second = 22050 * 2, tail = 100 * 2;
+  for (size_t at = 0; at < stereo.size(); at += second) {
+    size_t n = std::min(second, stereo.size() - at);
+    size_t coded = n > tail ? (n - tail) / 56 * 56 : 0;
+    form.sections.push_back({std::vector<int16_t>(stereo.begin() + at, stereo.begin() + at + coded),
+                             std::vector<int16_t>(stereo.begin() + at + coded, stereo.begin() + at + n),
+                             uint32_t(form.sections.size())});
+  }
+  return MakeMgiFile(form).bytes;
 }
 
 }  // namespace kvl::testgen

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kvl::testgen {
@@ -35,5 +36,9 @@ struct MgiFile {
 
 // Encodes the sections and lays the file out.
 MgiFile MakeMgiFile(const MgiFileSpec& form);
+
+// A file of 22050 Hz stereo samples in sections of one second each: EA
+// ADPCM, then the last 100 frames of the second as PCM.
+std::vector<uint8_t> MakeMgiFromStereo(std::span<const int16_t> stereo);
 
 }  // namespace kvl::testgen
