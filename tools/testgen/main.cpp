@@ -1,6 +1,7 @@
 // kvl-testgen: writes test files for the audio plug-ins.
 //   kvl-testgen wav OUT [--rate N] [--channels N] [--bits 8|16] [--frames N | --seconds S]
 //                       [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]
+//                       [--codec ima|msadpcm [--block-align N]]
 //   kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]
 //                      [--pcm FILE] [--output-size N]
 //   kvl-testgen cmp|apc OUT ...        (tools/testgen/ima_commands.h)
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testgen/adpcm_wave.h"
 #include "tools/testgen/archive_builder.h"
 #include "tools/testgen/media_commands.h"
 #include "tools/testgen/bnk_file.h"
@@ -47,12 +49,15 @@ struct Options {
   std::string pcm_file;
   long output_size = -1;
   kvl::testgen::PcmWaveSpec wave;
+  std::string codec;  // wav: "ima" or "msadpcm" instead of PCM
+  uint16_t block_align = 0;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: kvl-testgen wav OUT [--rate N] [--channels N] [--bits 8|16] [--frames N | --seconds S]\n"
                "                   [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]\n"
+               "                   [--codec ima|msadpcm [--block-align N]]\n"
                "       kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]\n"
                "                   [--pcm FILE] [--output-size N]\n"
                "       kvl-testgen mgi|eas|bnk|viv OUT [--rate N] [--channels 1|2] [--frames N | --seconds S]\n"
@@ -86,6 +91,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--frames") o.frames = std::strtol(v, nullptr, 10);
     else if (a == "--pcm") o.pcm_file = v;
     else if (a == "--output-size") o.output_size = std::strtol(v, nullptr, 10);
+    else if (a == "--codec" && (std::strcmp(v, "ima") == 0 || std::strcmp(v, "msadpcm") == 0)) o.codec = v;
+    else if (a == "--block-align") o.block_align = uint16_t(std::strtoul(v, nullptr, 10));
     else if (a == "--chunk-before-fmt" && ParseChunk(v, chunk)) o.wave.before_fmt.push_back(chunk);
     else if (a == "--chunk-before-data" && ParseChunk(v, chunk)) o.wave.before_data.push_back(chunk);
     else if (a == "--chunk-after-data" && ParseChunk(v, chunk)) o.wave.after_data.push_back(chunk);
@@ -215,7 +222,12 @@ int main(int argc, char** argv) {
   }
 
   std::vector<uint8_t> file;
-  if (o.kind == "wav") {
+  if (o.kind == "wav" && !o.codec.empty()) {
+    if (o.channels > 2) return Usage();
+    uint16_t align = o.block_align != 0 ? o.block_align : uint16_t(256 * o.channels);
+    file = o.codec == "ima" ? kvl::testgen::MakeImaAdpcmWave(samples, o.channels, o.rate, align)
+                            : kvl::testgen::MakeMsAdpcmWave(samples, o.channels, o.rate, align);
+  } else if (o.kind == "wav") {
     o.wave.channels = o.channels;
     o.wave.bits = o.bits;
     o.wave.sample_rate = o.rate;

@@ -1,0 +1,274 @@
+// kvl_sweep: every seed file of a folder, damaged in a fixed, seeded set of
+// ways, run through every plug-in DLL of a dist folder in this one process.
+//
+//   kvl_sweep --seeds DIR --dist DIR [--case SEED:KIND:INDEX] [--case-ms N]
+//
+// Prints one line per fault (the case's name first) and per format the
+// cases, the refused ones, the decoded ones and the faults; exits 1 on any
+// fault or when an unchanged seed is not decoded. A structured exception
+// ends only its case (a fault); a case that runs longer than --case-ms
+// (5000) ends the program with "HANG" and the case's name.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/plugins/plugin_manager.h"
+#include "host/plugins/reporting.h"
+#include "tests/sweep/case_runner.h"
+#include "tests/sweep/dialog_capture.h"
+#include "tests/sweep/fault_guard.h"
+#include "tests/sweep/read_checks.h"
+#include "tests/sweep/sweep_cases.h"
+
+namespace kvl::sweep {
+
+namespace {
+
+struct Options {
+  std::string seeds;
+  std::string dist;
+  std::string only;  // one case by name
+  std::string seed;  // one seed's cases
+  bool times = false;  // each case's time
+  DWORD caseMs = 5000;
+};
+
+struct Tally {
+  unsigned cases = 0, refused = 0, decoded = 0, faults = 0, crashes = 0, dialogs = 0;
+  void Add(const Tally& t) {
+    cases += t.cases, refused += t.refused, decoded += t.decoded, faults += t.faults, crashes += t.crashes;
+    dialogs += t.dialogs;
+  }
+};
+
+// Host messages (a plug-in list that ends up empty) become faults.
+class CountingSink : public host::ReportSink {
+ public:
+  void Show(host::Severity, const std::string& text) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+};
+
+std::string WithBackslash(std::string dir) {
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  return dir;
+}
+
+std::vector<std::string> SeedNames(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((dir + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+// The format a seed stands for: its extension in lower case.
+std::string FormatOf(const std::string& seed) {
+  size_t dot = seed.rfind('.');
+  std::string format = dot == std::string::npos ? seed : seed.substr(dot + 1);
+  for (char& c : format) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return format;
+}
+
+// Archive plug-ins ask nothing, and the WAD sound plug-in takes part in
+// scanning, so that every plug-in sees every case without a dialog.
+void WriteSettings(const std::string& ini) {
+  for (const char* section : {"OWZ GRP Resource File Plug-In", "OWZ WAD Resource File Plug-In",
+                              "OWZ DSND Resource File Plug-In", "OWZ CLU Resource File Plug-In"}) {
+    WritePrivateProfileStringA(section, "AskSelect", "off", ini.c_str());
+  }
+  WritePrivateProfileStringA("OWZ WADSFX Audio File Plug-In", "DisableSearch", "off", ini.c_str());
+}
+
+struct GuardedCase {
+  CaseRunner* runner;
+  const std::string* path;
+  CaseResult* result;
+};
+
+void RunCaseBody(void* context) {
+  auto* c = static_cast<GuardedCase*>(context);
+  c->runner->Run(*c->path, *c->result);
+}
+
+class Sweep {
+ public:
+  Sweep(const Options& options, const host::PluginManager& plugins, const std::string& workDir)
+      : options_(options), dialogs_(), runner_(plugins, dialogs_), watchdog_(options.caseMs), work_(workDir) {}
+
+  void RunSeed(const std::string& seed) {
+    std::vector<uint8_t> bytes = ReadAll(options_.seeds + seed);
+    Tally& tally = byFormat_[FormatOf(seed)];
+    for (const SweepCase& c : CasesOf(seed, bytes.size())) {
+      if (!options_.only.empty() && c.Name() != options_.only) continue;
+      RunCase(c, bytes, tally);
+    }
+  }
+
+  int Report() {
+    Tally total;
+    std::printf("sweep: %-8s %7s %8s %8s %7s\n", "format", "cases", "refused", "decoded", "faults");
+    for (const auto& [format, t] : byFormat_) {
+      if (t.cases == 0) continue;
+      std::printf("sweep: %-8s %7u %8u %8u %7u\n", format.c_str(), t.cases, t.refused, t.decoded, t.faults);
+      total.Add(t);
+    }
+    std::printf("sweep: %u cases, %u refused, %u decoded, %u faults (%u crashes, 0 hangs); %u other dialogs; "
+                "%u unchanged seeds not decoded\n",
+                total.cases, total.refused, total.decoded, total.faults, total.crashes, total.dialogs,
+                unsureSeeds_);
+    return total.cases == 0 || total.faults != 0 || unsureSeeds_ != 0 ? 1 : 0;
+  }
+
+ private:
+  void RunCase(const SweepCase& c, const std::vector<uint8_t>& seed, Tally& tally) {
+    std::optional<std::vector<uint8_t>> bytes = Mutate(c, seed);
+    if (!bytes) return;
+    std::string path = work_ + c.seed;
+    if (!WriteAll(path, *bytes)) {
+      std::printf("FAULT %s: cannot write %s\n", c.Name().c_str(), path.c_str());
+      ++tally.faults;
+      return;
+    }
+    CaseResult result;
+    GuardedCase guarded{&runner_, &path, &result};
+    watchdog_.Begin(c.Name());
+    DWORD started = GetTickCount();
+    DWORD crash = RunGuarded(RunCaseBody, &guarded);
+    watchdog_.End();
+    if (options_.times) std::printf("time %s: %lu ms\n", c.Name().c_str(), GetTickCount() - started);
+    for (std::string& fault : TakeReadFaults()) result.faults.push_back(std::move(fault));
+    if (crash != 0) {
+      result.faults.push_back(ExceptionName(crash));
+      ++tally.crashes;
+    }
+    for (const std::string& fault : result.faults) std::printf("FAULT %s: %s\n", c.Name().c_str(), fault.c_str());
+    for (const std::string& dialog : result.otherDialogs) {
+      std::string line = dialog;
+      std::replace(line.begin(), line.end(), '\n', '|');
+      std::printf("dialog %s: %s\n", c.Name().c_str(), line.c_str());
+    }
+    ++tally.cases;
+    tally.faults += unsigned(result.faults.size());
+    tally.dialogs += unsigned(result.otherDialogs.size());
+    if (result.opened == 0 && result.items == 0) ++tally.refused;
+    if (result.decoded != 0) ++tally.decoded;
+    if (c.kind == "none" && result.decoded == 0) {
+      std::printf("UNDECODED %s: no plug-in decoded the unchanged seed\n", c.Name().c_str());
+      ++unsureSeeds_;
+    }
+    std::fflush(stdout);
+  }
+
+  const Options& options_;
+  DialogCapture dialogs_;
+  CaseRunner runner_;
+  Watchdog watchdog_;
+  std::string work_;
+  std::map<std::string, Tally> byFormat_;
+  unsigned unsureSeeds_ = 0;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--seeds") o.seeds = WithBackslash(argv[i + 1]);
+    else if (a == "--dist") o.dist = WithBackslash(argv[i + 1]);
+    else if (a == "--case") o.only = argv[i + 1];
+    else if (a == "--seed") o.seed = argv[i + 1];
+    else if (a == "--times") o.times = std::strcmp(argv[i + 1], "on") == 0;
+    else if (a == "--case-ms") o.caseMs = DWORD(std::strtoul(argv[i + 1], nullptr, 10));
+    else return false;
+  }
+  return argc % 2 == 1 && !o.seeds.empty() && !o.dist.empty();
+}
+
+std::string MakeWorkDir() {
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  std::string dir = std::string(temp) + "kvl_sweep_" + std::to_string(GetCurrentProcessId()) + "\\";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  return dir;
+}
+
+void RemoveWorkDir(const std::string& dir) {
+  for (const std::string& name : SeedNames(dir)) DeleteFileA((dir + name).c_str());
+  RemoveDirectoryA(dir.c_str());
+}
+
+int Main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: kvl_sweep --seeds DIR --dist DIR [--case SEED:KIND:INDEX] [--case-ms N]\n");
+    return 2;
+  }
+  if (!options.only.empty() && !ParseCaseName(options.only)) {
+    std::fprintf(stderr, "kvl_sweep: a case is named SEED:KIND:INDEX\n");
+    return 2;
+  }
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  std::string work = MakeWorkDir();
+  std::string ini = work + "sweep.ini";
+  WriteSettings(ini);
+  CountingSink sink;
+  host::SetReportSink(&sink);
+  int status = 1;
+  {
+    host::PluginManager plugins;
+    plugins.SetDirectories(options.dist + "Plugins", options.dist + "Plugins");
+    host::HostFields fields;
+    fields.IniPath = ini.c_str();
+    plugins.LoadAll(fields);
+    InstallReadChecks(plugins);
+    unsigned audio = 0, resource = 0;
+    for (auto* e = plugins.AudioPlugins().Head; e != nullptr; e = e->Next) ++audio;
+    for (auto* e = plugins.ResourcePlugins().Head; e != nullptr; e = e->Next) ++resource;
+    std::printf("sweep: %u audio and %u resource plug-ins from %sPlugins\n", audio, resource, options.dist.c_str());
+    Sweep sweep(options, plugins, work);
+    std::string only = options.only.empty() ? options.seed : ParseCaseName(options.only)->seed;
+    for (const std::string& seed : SeedNames(options.seeds)) {
+      if (only.empty() || seed == only) sweep.RunSeed(seed);
+    }
+    status = sweep.Report();
+    for (const std::string& text : sink.shown) std::printf("FAULT host message: %s\n", text.c_str());
+    if (!sink.shown.empty() || audio == 0 || resource == 0) status = 1;
+  }
+  host::SetReportSink(nullptr);
+  RemoveWorkDir(work);
+  return status;
+}
+
+}  // namespace
+
+}  // namespace kvl::sweep
+
+int main(int argc, char** argv) {
+  try {
+    return kvl::sweep::Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kvl_sweep: %s\n", e.what());
+    return 1;
+  }
+}
