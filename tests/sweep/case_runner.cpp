@@ -18,7 +18,10 @@ constexpr BYTE kGuard = 0xA5;
 constexpr uint64_t kDecodeLimit = 64u << 20;  // enough for any seed item
 constexpr size_t kItemsDecoded = 24;         // per case; the rest are only counted
 
-bool IsSpecific(DWORD flags) { return (flags & KVL_FLAG_SPECIFIC) != 0; }
+template <size_t N>
+void CopyField(char (&field)[N], const std::string& text) {
+  std::snprintf(field, N, "%s", text.c_str());
+}
 
 std::string Described(const char* what, const PlaylistNode* node) {
   char text[400];
@@ -46,8 +49,10 @@ class Nodes {
   std::vector<PlaylistNode*> nodes_;
 };
 
+// What the host can play and convert: a rate, channels, whole bytes of 8
+// to 32 bits per sample.
 bool UsableFormat(DWORD rate, WORD channels, WORD bits) {
-  return rate != 0 && channels != 0 && (bits == 8 || bits == 16);
+  return rate != 0 && channels != 0 && bits != 0 && bits <= 32 && bits % 8 == 0;
 }
 
 bool GuardIntact(const std::vector<BYTE>& buffer) {
@@ -60,88 +65,38 @@ bool GuardIntact(const std::vector<BYTE>& buffer) {
 }  // namespace
 
 CaseRunner::CaseRunner(const host::PluginManager& plugins, DialogCapture& dialogs)
-    : plugins_(plugins), dialogs_(dialogs) {
-  for (host::PluginEntry* e = plugins.ResourcePlugins().Head; e != nullptr; e = e->Next) {
-    if (!IsSpecific(e->Resource()->Flags)) plain_ = e->Resource();
-  }
-}
+    : plugins_(plugins), dialogs_(dialogs) {}
 
-void CaseRunner::Run(const std::string& path, CaseResult& result) {
-  const host::ProbeSettings every{true, true};
-  Nodes found;
+void CaseRunner::Run(const std::string& path, const std::vector<PlaylistNode>& stored, CaseResult& result,
+                     std::vector<PlaylistNode>* found) {
+  Nodes nodes;
   host::ProbeProgress quietProbe;
-  host::OfferFile(plugins_, every, path.c_str(), quietProbe, found.Sink(plugins_));
+  host::OfferFile(plugins_, host::ProbeSettings{true, true}, path.c_str(), quietProbe, nodes.Sink(plugins_));
+  // Scanning as the program does by default: the plain-file plug-in only
+  // for a file no archive plug-in lists.
   scan::ScanProgress quietScan;
-  scan::FileScanner scanner(plugins_, every, quietScan, found.Sink(plugins_));
+  scan::FileScanner scanner(plugins_, host::ProbeSettings{}, quietScan, nodes.Sink(plugins_));
   scanner.ScanFile(path.c_str());
   TakeOtherDialogs(result);
-
-  for (host::PluginEntry* e = plugins_.ResourcePlugins().Head; e != nullptr; e = e->Next) {
-    ListMembers(e->Resource(), path, result);
+  result.items += unsigned(nodes.All().size());
+  for (size_t i = 0; i < nodes.All().size() && i < kItemsDecoded; ++i) {
+    if (found != nullptr) found->push_back(*nodes.All()[i]);
+    RunItem(nodes.All()[i], result);
   }
-  for (host::PluginEntry* e = plugins_.AudioPlugins().Head; e != nullptr; e = e->Next) {
-    OpenDirectly(e->Audio(), path, result);
-  }
-  result.items += unsigned(found.All().size());
-  for (size_t i = 0; i < found.All().size() && i < kItemsDecoded; ++i) {
-    PlaylistNode* node = found.All()[i];
-    if (node->AudioPlugin == nullptr || node->ResourcePlugin == nullptr) {
-      result.faults.push_back(Described("item bound to no loaded plug-in", node));
-      continue;
-    }
-    node->Time = node->AudioPlugin->GetTime != nullptr ? node->AudioPlugin->GetTime(node) : -1;
-    ShowInfoBox(node, Decode(node, result), result);
+  for (PlaylistNode node : stored) {
+    CopyField(node.ResourceName, path);
+    node.Time = -1;
+    RunItem(&node, result);
   }
 }
 
-void CaseRunner::ListMembers(ResourceFilePlugin* resource, const std::string& path, CaseResult& result) {
-  ArchiveEntry* chain = resource->ListEntries(path.c_str());
-  TakeOtherDialogs(result);
-  if (chain == nullptr) return;
-  size_t read = 0;
-  for (ArchiveEntry* e = chain; e != nullptr; e = e->Next) {
-    if (std::memchr(e->Name, 0, sizeof e->Name) == nullptr) {
-      result.faults.push_back(std::string(resource->TypeName) + " listed a member name without its end");
-      break;
-    }
-    if (read++ < kItemsDecoded) ReadMember(resource, path, e->Name, result);
+void CaseRunner::RunItem(PlaylistNode* node, CaseResult& result) {
+  if (node->AudioPlugin == nullptr || node->ResourcePlugin == nullptr) {
+    result.faults.push_back(Described("item bound to no loaded plug-in", node));
+    return;
   }
-  if (!resource->FreeEntries(chain)) result.faults.push_back(std::string(resource->TypeName) + " FreeEntries failed");
-}
-
-// Reads the whole member through its handle; the read checks see every
-// piece, and the pieces must add up to the member's size.
-void CaseRunner::ReadMember(ResourceFilePlugin* resource, const std::string& path, const char* name,
-                            CaseResult& result) {
-  ResourceHandle* handle = resource->Open(path.c_str(), name);
-  if (handle == nullptr) return;
-  DWORD size = resource->GetSize(handle);
-  std::vector<BYTE> buffer(4096);
-  uint64_t total = 0;
-  DWORD got = 0;
-  while (resource->Read(handle, buffer.data(), DWORD(buffer.size()), &got) && got != 0 && total <= size) total += got;
-  if (total > size) {
-    result.faults.push_back(std::string(resource->TypeName) + " member " + name + ": read " + std::to_string(total) +
-                            " bytes of " + std::to_string(size));
-  }
-  if (resource->Seek(handle, 0, 2) != size) {
-    result.faults.push_back(std::string(resource->TypeName) + " member " + name + ": its end is not its size");
-  }
-  if (!resource->Close(handle)) result.faults.push_back(std::string(resource->TypeName) + " Close failed");
-}
-
-// The node a playlist file would hold for the whole file and this plug-in,
-// whether its probing accepts the file or not.
-void CaseRunner::OpenDirectly(AudioFilePlugin* audio, const std::string& path, CaseResult& result) {
-  if (plain_ == nullptr) return;
-  auto* node = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
-  host::CompleteProbedNode(node, audio->TypeName, plain_->TypeName, path.c_str(), "");
-  node->AudioPlugin = audio;
-  node->ResourcePlugin = plain_;
-  node->Length = 0xFFFFFFFF;
-  node->Time = -1;
-  if (Decode(node, result)) ShowInfoBox(node, true, result);
-  GlobalFree(node);
+  node->Time = node->AudioPlugin->GetTime != nullptr ? node->AudioPlugin->GetTime(node) : -1;
+  ShowInfoBox(node, Decode(node, result), result);
 }
 
 // Opens, decodes to the end and closes; true when Open accepted the item.

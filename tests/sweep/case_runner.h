@@ -1,10 +1,11 @@
 // One sweep case: a file run through every loaded plug-in the ways the
-// program uses them: offered to the resource plug-ins and every member to
-// every audio plug-in's ProbeFile (adding files), scanned by the host's
-// scanner (ProbeAt), its members listed and read by every resource plug-in,
-// opened directly by every audio plug-in, and each item found timed,
-// decoded to its end, sought where the plug-in can, and shown in its
-// InfoBox.
+// program uses them: offered to every resource plug-in, which lists its
+// members, and every member to every audio plug-in's ProbeFile (adding
+// files); scanned by the host's scanner, which reads every member whole
+// and calls ProbeAt at each ID string; and each item found, and each item
+// the unchanged seed gave (as a playlist keeps it while the file changes),
+// timed, decoded to its end, sought where the plug-in can, and described
+// by its InfoBox.
 #pragma once
 
 #include <string>
@@ -29,12 +30,13 @@ class CaseRunner {
  public:
   CaseRunner(const host::PluginManager& plugins, DialogCapture& dialogs);
 
-  void Run(const std::string& path, CaseResult& result);
+  // `stored` are items found in the unchanged seed; the items found here
+  // are added to `found` when it is given.
+  void Run(const std::string& path, const std::vector<PlaylistNode>& stored, CaseResult& result,
+           std::vector<PlaylistNode>* found = nullptr);
 
  private:
-  void ListMembers(ResourceFilePlugin* resource, const std::string& path, CaseResult& result);
-  void ReadMember(ResourceFilePlugin* resource, const std::string& path, const char* name, CaseResult& result);
-  void OpenDirectly(AudioFilePlugin* audio, const std::string& path, CaseResult& result);
+  void RunItem(PlaylistNode* node, CaseResult& result);
   bool Decode(PlaylistNode* node, CaseResult& result);
   void ShowInfoBox(PlaylistNode* node, bool opened, CaseResult& result);
   void TakeOtherDialogs(CaseResult& result);
@@ -42,7 +44,6 @@ class CaseRunner {
   const host::PluginManager& plugins_;
   DialogCapture& dialogs_;
   InfoBoxReader infoBoxes_;
-  ResourceFilePlugin* plain_ = nullptr;
 };
 
 }  // namespace kvl::sweep

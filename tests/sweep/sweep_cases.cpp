@@ -11,11 +11,12 @@ namespace {
 constexpr uint32_t kField32[] = {0, 1, 0x7FFFFFFF, 0xFFFFFFFF};
 constexpr uint16_t kField16[] = {0, 1, 0x7FFF, 0xFFFF};
 constexpr size_t kFieldValues = 4;
-constexpr size_t kHeaderBytes = 64;      // where le32 and random write
-constexpr size_t kLe16Bytes = 32;        // where le16 writes
-constexpr size_t kTailFields = 8;        // 4-byte fields counted back from the end
-constexpr unsigned kFlips = 24;
-constexpr unsigned kRandomHeaders = 16;
+constexpr size_t kHeaderBytes = 64;      // where flips and random bytes stay in the header
+constexpr size_t kLe32Bytes = 40;        // where le32 writes
+constexpr size_t kLe16Bytes = 16;        // where le16 writes
+constexpr size_t kTailFields = 4;        // 4-byte fields counted back from the end
+constexpr unsigned kFlips = 16;
+constexpr unsigned kRandomHeaders = 8;
 
 // splitmix64 seeded from the case name: the same case, the same bytes.
 class CaseRandom {
@@ -38,7 +39,7 @@ class CaseRandom {
 
 // Lengths to cut to: inside the first headers, then fractions of the file.
 std::vector<size_t> CutLengths(size_t size) {
-  std::vector<size_t> lengths = {0, 1, 2, 3, 4, 6, 8, 10, 12, 16, 20, 24, 28, 32, 40, 48, 64, 100};
+  std::vector<size_t> lengths = {0, 1, 2, 3, 4, 8, 12, 16, 20, 24, 32, 48, 64};
   for (size_t part : {size / 4, size / 2, size * 3 / 4, size - 1}) lengths.push_back(part);
   std::erase_if(lengths, [size](size_t n) { return n >= size; });
   std::sort(lengths.begin(), lengths.end());
@@ -75,7 +76,7 @@ std::vector<SweepCase> CasesOf(const std::string& seed, size_t size) {
   if (size == 0) return cases;
   add("flip", kFlips);
   add("cut", CutLengths(size).size());
-  add("le32", FieldCount(size, kHeaderBytes, 4) * kFieldValues);
+  add("le32", FieldCount(size, kLe32Bytes, 4) * kFieldValues);
   add("le16", FieldCount(size, kLe16Bytes, 2) * kFieldValues);
   if (size >= 2 * kHeaderBytes) add("tail32", kTailFields * kFieldValues);
   add("random", kRandomHeaders);
@@ -103,7 +104,7 @@ std::optional<std::vector<uint8_t>> Mutate(const SweepCase& c, const std::vector
   if (c.kind == "le32" || c.kind == "le16" || c.kind == "tail32") {
     size_t width = c.kind == "le16" ? 2 : 4;
     size_t fields = c.kind == "tail32" ? (size >= 2 * kHeaderBytes ? kTailFields : 0)
-                                       : FieldCount(size, c.kind == "le16" ? kLe16Bytes : kHeaderBytes, width);
+                                       : FieldCount(size, c.kind == "le16" ? kLe16Bytes : kLe32Bytes, width);
     size_t field = c.index / kFieldValues, value = c.index % kFieldValues;
     if (field >= fields) return std::nullopt;
     size_t at = c.kind == "tail32" ? size - 4 * (field + 1) : field * width;

@@ -42,13 +42,15 @@ struct Options {
 
 struct Tally {
   unsigned cases = 0, refused = 0, decoded = 0, faults = 0, crashes = 0, dialogs = 0;
+  DWORD ms = 0;
   void Add(const Tally& t) {
     cases += t.cases, refused += t.refused, decoded += t.decoded, faults += t.faults, crashes += t.crashes;
-    dialogs += t.dialogs;
+    dialogs += t.dialogs, ms += t.ms;
   }
 };
 
-// Host messages (a plug-in list that ends up empty) become faults.
+// Host messages (a plug-in list that ends up empty, a listed member that
+// cannot be opened) become faults.
 class CountingSink : public host::ReportSink {
  public:
   void Show(host::Severity, const std::string& text) override { shown.push_back(text); }
@@ -105,34 +107,44 @@ void WriteSettings(const std::string& ini) {
 struct GuardedCase {
   CaseRunner* runner;
   const std::string* path;
+  const std::vector<PlaylistNode>* stored;
   CaseResult* result;
+  std::vector<PlaylistNode>* found;
 };
 
 void RunCaseBody(void* context) {
   auto* c = static_cast<GuardedCase*>(context);
-  c->runner->Run(*c->path, *c->result);
+  c->runner->Run(*c->path, *c->stored, *c->result, c->found);
 }
 
 class Sweep {
  public:
-  Sweep(const Options& options, const host::PluginManager& plugins, const std::string& workDir)
-      : options_(options), dialogs_(), runner_(plugins, dialogs_), watchdog_(options.caseMs), work_(workDir) {}
+  Sweep(const Options& options, const host::PluginManager& plugins, CountingSink& messages, const std::string& workDir)
+      : options_(options),
+        messages_(messages),
+        dialogs_(),
+        runner_(plugins, dialogs_),
+        watchdog_(options.caseMs),
+        work_(workDir) {}
 
   void RunSeed(const std::string& seed) {
     std::vector<uint8_t> bytes = ReadAll(options_.seeds + seed);
     Tally& tally = byFormat_[FormatOf(seed)];
+    // The unchanged seed runs first, also when one case is replayed: its
+    // items are opened again in every damaged case.
+    stored_.clear();
     for (const SweepCase& c : CasesOf(seed, bytes.size())) {
-      if (!options_.only.empty() && c.Name() != options_.only) continue;
-      RunCase(c, bytes, tally);
+      if (c.kind == "none" || options_.only.empty() || c.Name() == options_.only) RunCase(c, bytes, tally);
     }
   }
 
   int Report() {
     Tally total;
-    std::printf("sweep: %-8s %7s %8s %8s %7s\n", "format", "cases", "refused", "decoded", "faults");
+    std::printf("sweep: %-8s %7s %8s %8s %7s %8s\n", "format", "cases", "refused", "decoded", "faults", "seconds");
     for (const auto& [format, t] : byFormat_) {
       if (t.cases == 0) continue;
-      std::printf("sweep: %-8s %7u %8u %8u %7u\n", format.c_str(), t.cases, t.refused, t.decoded, t.faults);
+      std::printf("sweep: %-8s %7u %8u %8u %7u %8.1f\n", format.c_str(), t.cases, t.refused, t.decoded, t.faults,
+                  t.ms / 1000.0);
       total.Add(t);
     }
     std::printf("sweep: %u cases, %u refused, %u decoded, %u faults (%u crashes, 0 hangs); %u other dialogs; "
@@ -153,13 +165,20 @@ class Sweep {
       return;
     }
     CaseResult result;
-    GuardedCase guarded{&runner_, &path, &result};
+    std::vector<PlaylistNode> found;
+    std::vector<PlaylistNode> none;
+    bool unchanged = c.kind == "none";
+    GuardedCase guarded{&runner_, &path, unchanged ? &none : &stored_, &result, unchanged ? &found : nullptr};
     watchdog_.Begin(c.Name());
     DWORD started = GetTickCount();
     DWORD crash = RunGuarded(RunCaseBody, &guarded);
     watchdog_.End();
-    if (options_.times) std::printf("time %s: %lu ms\n", c.Name().c_str(), GetTickCount() - started);
+    DWORD elapsed = GetTickCount() - started;
+    tally.ms += elapsed;
+    if (options_.times) std::printf("time %s: %lu ms\n", c.Name().c_str(), static_cast<unsigned long>(elapsed));
     for (std::string& fault : TakeReadFaults()) result.faults.push_back(std::move(fault));
+    for (const std::string& text : messages_.shown) result.faults.push_back("host message: " + text);
+    messages_.shown.clear();
     if (crash != 0) {
       result.faults.push_back(ExceptionName(crash));
       ++tally.crashes;
@@ -175,7 +194,8 @@ class Sweep {
     tally.dialogs += unsigned(result.otherDialogs.size());
     if (result.opened == 0 && result.items == 0) ++tally.refused;
     if (result.decoded != 0) ++tally.decoded;
-    if (c.kind == "none" && result.decoded == 0) {
+    if (unchanged) stored_ = found;
+    if (unchanged && result.decoded == 0) {
       std::printf("UNDECODED %s: no plug-in decoded the unchanged seed\n", c.Name().c_str());
       ++unsureSeeds_;
     }
@@ -183,11 +203,13 @@ class Sweep {
   }
 
   const Options& options_;
+  CountingSink& messages_;
   DialogCapture dialogs_;
   CaseRunner runner_;
   Watchdog watchdog_;
   std::string work_;
   std::map<std::string, Tally> byFormat_;
+  std::vector<PlaylistNode> stored_;  // items of the unchanged seed
   unsigned unsureSeeds_ = 0;
 };
 
@@ -246,7 +268,7 @@ int Main(int argc, char** argv) {
     for (auto* e = plugins.AudioPlugins().Head; e != nullptr; e = e->Next) ++audio;
     for (auto* e = plugins.ResourcePlugins().Head; e != nullptr; e = e->Next) ++resource;
     std::printf("sweep: %u audio and %u resource plug-ins from %sPlugins\n", audio, resource, options.dist.c_str());
-    Sweep sweep(options, plugins, work);
+    Sweep sweep(options, plugins, sink, work);
     std::string only = options.only.empty() ? options.seed : ParseCaseName(options.only)->seed;
     for (const std::string& seed : SeedNames(options.seeds)) {
       if (only.empty() || seed == only) sweep.RunSeed(seed);
