@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <tuple>
 
 #include "host/plugins/node_opening.h"
 #include "host/plugins/node_stream.h"
@@ -79,11 +81,19 @@ void CaseRunner::Run(const std::string& path, const std::vector<PlaylistNode>& s
   scanner.ScanFile(path.c_str());
   TakeOtherDialogs(result);
   result.items += unsigned(nodes.All().size());
-  for (size_t i = 0; i < nodes.All().size() && i < kItemsDecoded; ++i) {
+  // Adding and scanning often find the same item, and a stored item is
+  // the one found again unless the damage moved it: each runs once.
+  std::set<std::tuple<const void*, const void*, std::string, DWORD, DWORD>> done;
+  auto once = [&done](const PlaylistNode* n) {
+    return done.emplace(n->AudioPlugin, n->ResourcePlugin, n->ResourceDataString, n->Start, n->Length).second;
+  };
+  for (size_t i = 0; i < nodes.All().size() && done.size() < kItemsDecoded; ++i) {
+    if (!once(nodes.All()[i])) continue;
     if (found != nullptr) found->push_back(*nodes.All()[i]);
     RunItem(nodes.All()[i], result);
   }
   for (PlaylistNode node : stored) {
+    if (!once(&node)) continue;
     CopyField(node.ResourceName, path);
     node.Time = -1;
     RunItem(&node, result);

@@ -9,6 +9,9 @@
 // ends only its case (a fault); a case that runs longer than --case-ms
 // (5000) ends the program with "HANG" and the case's name.
 #include <windows.h>
+#include <mmsystem.h>
+#include <mmreg.h>
+#include <msacm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +106,25 @@ void WriteSettings(const std::string& ini) {
   }
   WritePrivateProfileStringA("OWZ WADSFX Audio File Plug-In", "DisableSearch", "off", ini.c_str());
 }
+
+// Opens every ACM driver for the whole run. A driver that nobody holds is
+// loaded and unloaded again by every format suggestion the WAV plug-in
+// asks for, which under Wine costs tens of milliseconds a time.
+class HeldAcmDrivers {
+ public:
+  HeldAcmDrivers() { acmDriverEnum(Hold, reinterpret_cast<DWORD_PTR>(this), 0); }
+  ~HeldAcmDrivers() {
+    for (HACMDRIVER driver : drivers_) acmDriverClose(driver, 0);
+  }
+
+ private:
+  static BOOL CALLBACK Hold(HACMDRIVERID id, DWORD_PTR self, DWORD) {
+    HACMDRIVER driver = nullptr;
+    if (acmDriverOpen(&driver, id, 0) == 0) reinterpret_cast<HeldAcmDrivers*>(self)->drivers_.push_back(driver);
+    return TRUE;
+  }
+  std::vector<HACMDRIVER> drivers_;
+};
 
 struct GuardedCase {
   CaseRunner* runner;
@@ -258,6 +280,7 @@ int Main(int argc, char** argv) {
   host::SetReportSink(&sink);
   int status = 1;
   {
+    HeldAcmDrivers acm;
     host::PluginManager plugins;
     plugins.SetDirectories(options.dist + "Plugins", options.dist + "Plugins");
     host::HostFields fields;
