@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +27,7 @@
 #include "tests/sweep/fault_guard.h"
 #include "tests/sweep/read_checks.h"
 #include "tests/sweep/sweep_cases.h"
+#include "tests/support/windows_test_support.h"
 
 namespace kvl::sweep {
 
@@ -63,30 +62,6 @@ class CountingSink : public host::ReportSink {
 std::string WithBackslash(std::string dir) {
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
   return dir;
-}
-
-std::vector<std::string> SeedNames(const std::string& dir) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((dir + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(out);
 }
 
 // The format a seed stands for: its extension in lower case.
@@ -150,7 +125,7 @@ class Sweep {
         work_(workDir) {}
 
   void RunSeed(const std::string& seed) {
-    std::vector<uint8_t> bytes = ReadAll(options_.seeds + seed);
+    std::vector<uint8_t> bytes = test::ReadFileBytes(options_.seeds + seed);
     Tally& tally = byFormat_[FormatOf(seed)];
     // The unchanged seed runs first, also when one case is replayed: its
     // items are opened again in every damaged case.
@@ -181,11 +156,7 @@ class Sweep {
     std::optional<std::vector<uint8_t>> bytes = Mutate(c, seed);
     if (!bytes) return;
     std::string path = work_ + c.seed;
-    if (!WriteAll(path, *bytes)) {
-      std::printf("FAULT %s: cannot write %s\n", c.Name().c_str(), path.c_str());
-      ++tally.faults;
-      return;
-    }
+    test::WriteFileBytes(path, *bytes);
     CaseResult result;
     std::vector<PlaylistNode> found;
     std::vector<PlaylistNode> none;
@@ -249,19 +220,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return argc % 2 == 1 && !o.seeds.empty() && !o.dist.empty();
 }
 
-std::string MakeWorkDir() {
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::string dir = std::string(temp) + "kvl_sweep_" + std::to_string(GetCurrentProcessId()) + "\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
-  return dir;
-}
-
-void RemoveWorkDir(const std::string& dir) {
-  for (const std::string& name : SeedNames(dir)) DeleteFileA((dir + name).c_str());
-  RemoveDirectoryA(dir.c_str());
-}
-
 int Main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
@@ -273,8 +231,9 @@ int Main(int argc, char** argv) {
     return 2;
   }
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  std::string work = MakeWorkDir();
-  std::string ini = work + "sweep.ini";
+  test::TempDir work;
+  std::string cases = work.Subdir("cases");
+  std::string ini = work.File("sweep.ini");
   WriteSettings(ini);
   CountingSink sink;
   host::SetReportSink(&sink);
@@ -291,9 +250,9 @@ int Main(int argc, char** argv) {
     for (auto* e = plugins.AudioPlugins().Head; e != nullptr; e = e->Next) ++audio;
     for (auto* e = plugins.ResourcePlugins().Head; e != nullptr; e = e->Next) ++resource;
     std::printf("sweep: %u audio and %u resource plug-ins from %sPlugins\n", audio, resource, options.dist.c_str());
-    Sweep sweep(options, plugins, sink, work);
+    Sweep sweep(options, plugins, sink, cases);
     std::string only = options.only.empty() ? options.seed : ParseCaseName(options.only)->seed;
-    for (const std::string& seed : SeedNames(options.seeds)) {
+    for (const std::string& seed : test::FilesIn(options.seeds)) {
       if (only.empty() || seed == only) sweep.RunSeed(seed);
     }
     status = sweep.Report();
@@ -301,7 +260,6 @@ int Main(int argc, char** argv) {
     if (!sink.shown.empty() || audio == 0 || resource == 0) status = 1;
   }
   host::SetReportSink(nullptr);
-  RemoveWorkDir(work);
   return status;
 }
 
