@@ -166,7 +166,7 @@ bool CaseRunner::Decode(PlaylistNode* node, CaseResult& result) {
 void CaseRunner::ShowInfoBox(PlaylistNode* node, bool opened, CaseResult& result) {
   node->AudioPlugin->InfoBox(node, infoBoxes_.Owner());
   TakeOtherDialogs(result);
-  std::vector<InfoBoxText> texts = infoBoxes_.Take();
+  std::vector<test::InfoBoxText> texts = infoBoxes_.Take();
   if (texts.size() != 1) {
     result.faults.push_back(Described(("InfoBox gave " + std::to_string(texts.size()) + " texts").c_str(), node));
     return;

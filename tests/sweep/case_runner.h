@@ -13,7 +13,7 @@
 
 #include "host/plugins/plugin_manager.h"
 #include "tests/sweep/dialog_capture.h"
-#include "tests/sweep/info_box_reader.h"
+#include "plugins/audio/frame/tests/info_box_reader.h"
 
 namespace kvl::sweep {
 
@@ -43,7 +43,7 @@ class CaseRunner {
 
   const host::PluginManager& plugins_;
   DialogCapture& dialogs_;
-  InfoBoxReader infoBoxes_;
+  test::InfoBoxReader infoBoxes_;
 };
 
 }  // namespace kvl::sweep

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace kvl::sweep {
+namespace kvl::test {
 
 struct InfoBoxText {
   bool warning = false;  // the warning the slot would show, not its fields
@@ -33,4 +33,4 @@ class InfoBoxReader {
   std::vector<InfoBoxText> texts_;
 };
 
-}  // namespace kvl::sweep
+}  // namespace kvl::test

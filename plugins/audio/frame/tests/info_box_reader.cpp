@@ -1,12 +1,12 @@
-#include "tests/sweep/info_box_reader.h"
+#include "plugins/audio/frame/tests/info_box_reader.h"
 
 #include "plugins/audio/frame/info_box.h"
 
-namespace kvl::sweep {
+namespace kvl::test {
 
 namespace {
 
-constexpr char kClass[] = "KvlSweepInfoBoxReader";
+constexpr char kClass[] = "KvlTestInfoBoxReader";
 
 }  // namespace
 
@@ -48,4 +48,4 @@ LRESULT CALLBACK InfoBoxReader::Proc(HWND window, UINT message, WPARAM wParam, L
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-}  // namespace kvl::sweep
+}  // namespace kvl::test
