@@ -85,7 +85,7 @@ std::vector<Clip> WaveClips() {
   return {
       {"PCM16_Stereo.wav", "WAV", "Wave PCM 16-bit stereo", PcmWave(22050, 2, 16, 1)},
       {"PCM8_Mono.wav", "WAV", "Wave PCM 8-bit mono", PcmWave(11025, 1, 8, 2)},
-      {"IMA_ADPCM.wav", "WAV", "Wave IMA ADPCM", testgen::MakeImaAdpcmWave(Tune(22050, 1, 3), 22050)},
+      {"IMA_ADPCM.wav", "WAV", "Wave IMA ADPCM", testgen::MakeImaAdpcmWave(Tune(22050, 1, 3), 1, 22050, 512)},
       {"MS_ADPCM.wav", "WAV", "Wave Microsoft ADPCM stereo", testgen::MakeMsAdpcmWave(Tune(22050, 2, 4), 2, 22050, 1024)},
       {"ALaw.wav", "WAV", "Wave G711 A-law", testgen::MakeG711Wave(Tune(8000, 1, 5), 1, 8000, true)},
       {"MuLaw.wav", "WAV", "Wave G711 mu-law", testgen::MakeG711Wave(Tune(8000, 1, 6), 1, 8000, false)},

@@ -38,27 +38,38 @@ int Segment(int value, const int (&ends)[8]) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeImaAdpcmWave(std::span<const int16_t> samples, uint32_t rate, uint16_t block_align) {
-  const uint32_t frames_per_block = (block_align - 4u) * 2 + 1;
+std::vector<uint8_t> MakeImaAdpcmWave(std::span<const int16_t> samples, uint16_t channels, uint32_t rate,
+                                      uint16_t block_align) {
+  const uint32_t frames_per_block = (block_align - 4u * channels) * 2 / channels + 1;
+  const size_t frames = samples.size() / channels;
+  auto sample = [&](size_t frame, unsigned ch) -> int16_t {
+    return frame < frames ? samples[frame * channels + ch] : 0;
+  };
   std::vector<uint8_t> data;
-  audio::ImaChannel channel{0, 0};
-  for (size_t at = 0; at < samples.size(); at += frames_per_block) {
-    auto sample = [&](size_t i) -> int16_t { return at + i < samples.size() ? samples[at + i] : 0; };
-    channel.sample = sample(0);
-    AppendLe16(data, uint16_t(channel.sample));
-    data.push_back(uint8_t(channel.step_index));
-    data.push_back(0);
-    for (uint32_t i = 1; i < frames_per_block; i += 2) {
-      unsigned low = EncodeImaCode(channel, sample(i));
-      unsigned high = EncodeImaCode(channel, sample(i + 1));
-      data.push_back(uint8_t(low | high << 4));
+  audio::ImaChannel state[2] = {};
+  for (size_t first = 0; first < frames; first += frames_per_block) {
+    for (unsigned ch = 0; ch < channels; ++ch) {
+      state[ch].sample = sample(first, ch);
+      AppendLe16(data, uint16_t(state[ch].sample));
+      data.push_back(uint8_t(state[ch].step_index));
+      data.push_back(0);
+    }
+    // Per channel, groups of 4 bytes holding 8 codes, the low four bits first.
+    for (uint32_t group = 1; group < frames_per_block; group += 8) {
+      for (unsigned ch = 0; ch < channels; ++ch) {
+        for (uint32_t pair = 0; pair < 8; pair += 2) {
+          unsigned low = EncodeImaCode(state[ch], sample(first + group + pair, ch));
+          unsigned high = EncodeImaCode(state[ch], sample(first + group + pair + 1, ch));
+          data.push_back(uint8_t(low | high << 4));
+        }
+      }
     }
   }
   std::vector<uint8_t> extra;
   AppendLe16(extra, uint16_t(frames_per_block));
-  auto format = WaveFormatBody(kImaAdpcmTag, 1, rate, ByteRate(rate, block_align, frames_per_block), block_align, 4,
-                               extra);
-  return WaveFile(format, uint32_t(samples.size()), data);
+  auto format = WaveFormatBody(kImaAdpcmTag, channels, rate, ByteRate(rate, block_align, frames_per_block),
+                               block_align, 4, extra);
+  return WaveFile(format, uint32_t(frames), data);
 }
 
 std::vector<uint8_t> MakeMsAdpcmWave(std::span<const int16_t> samples, uint16_t channels, uint32_t rate,

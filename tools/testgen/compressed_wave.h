@@ -1,5 +1,5 @@
 // Compressed RIFF WAVE files made without the Audio Compression Manager,
-// in the layouts its standard codecs read: IMA ADPCM (tag 0x11, mono),
+// in the layouts its standard codecs read: IMA ADPCM (tag 0x11),
 // Microsoft ADPCM (tag 2, with the standard coefficient table), and G.711
 // A-law (tag 6) and mu-law (tag 7). Each has a "fact" chunk with the
 // frame count.
@@ -11,10 +11,12 @@
 
 namespace kvl::testgen {
 
-// Mono 16-bit samples as IMA ADPCM blocks of `block_align` bytes: a 4-byte
-// header (first sample, step index), then two samples per byte, the low
-// four bits first. The last block is filled up with silence.
-std::vector<uint8_t> MakeImaAdpcmWave(std::span<const int16_t> samples, uint32_t rate, uint16_t block_align = 512);
+// Interleaved 16-bit samples of 1 or 2 channels as IMA ADPCM blocks of
+// `block_align` bytes: per channel a 4-byte header (first sample, step
+// index), then per channel groups of 4 bytes holding 8 codes, the low four
+// bits first. The last block is filled up with silence.
+std::vector<uint8_t> MakeImaAdpcmWave(std::span<const int16_t> samples, uint16_t channels, uint32_t rate,
+                                      uint16_t block_align);
 
 // Interleaved samples of 1 or 2 channels as Microsoft ADPCM.
 std::vector<uint8_t> MakeMsAdpcmWave(std::span<const int16_t> samples, uint16_t channels, uint32_t rate,

@@ -1,7 +1,7 @@
 // kvl-testgen: writes test files for the audio plug-ins.
 //   kvl-testgen wav OUT [--rate N] [--channels N] [--bits 8|16] [--frames N | --seconds S]
 //                       [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]
-//                       [--codec pcm|ima|msadpcm|alaw|mulaw] [--tune]
+//                       [--codec pcm|ima|msadpcm|alaw|mulaw [--block-align N]] [--tune]
 //   kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]
 //                      [--pcm FILE] [--output-size N]
 //   kvl-testgen cmp|apc OUT ...        (tools/testgen/ima_commands.h)
@@ -13,7 +13,7 @@
 // stereo in sections of one second (EA ADPCM, then a little PCM); eas: one
 // sound; bnk: a bank of three sounds (slices of the audio) with an empty
 // slot; viv: a file holding two such banks and a loose sound. wav --codec
-// writes IMA ADPCM (mono), Microsoft ADPCM, A-law or mu-law instead of PCM
+// writes IMA ADPCM, Microsoft ADPCM, A-law or mu-law instead of PCM
 // (--bits and the extra chunks apply to PCM only). An archive
 // holds the named files as members, then COUNT numbered members of SIZE
 // bytes each. The voc, mve and fst commands are in media_commands.h.
@@ -54,13 +54,15 @@ struct Options {
   std::string pcm_file;
   long output_size = -1;
   kvl::testgen::PcmWaveSpec wave;
+  std::string codec;  // wav: "ima" or "msadpcm" instead of PCM
+  uint16_t block_align = 0;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: kvl-testgen wav OUT [--rate N] [--channels N] [--bits 8|16] [--frames N | --seconds S]\n"
                "                   [--chunk-before-fmt ID:SIZE] [--chunk-before-data ID:SIZE] [--chunk-after-data ID:SIZE]\n"
-               "                   [--codec pcm|ima|msadpcm|alaw|mulaw] [--tune]\n"
+               "                   [--codec pcm|ima|msadpcm|alaw|mulaw [--block-align N]] [--tune]\n"
                "       kvl-testgen xa OUT [--rate N] [--channels 1|2] [--frames N | --seconds S] [--music]\n"
                "                   [--pcm FILE] [--output-size N]\n"
                "       kvl-testgen mgi|eas|bnk|viv OUT [--rate N] [--channels 1|2] [--frames N | --seconds S]\n"
@@ -95,6 +97,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--frames") o.frames = std::strtol(v, nullptr, 10);
     else if (a == "--pcm") o.pcm_file = v;
     else if (a == "--codec") o.codec = v;
+    else if (a == "--block-align") o.block_align = uint16_t(std::strtoul(v, nullptr, 10));
     else if (a == "--output-size") o.output_size = std::strtol(v, nullptr, 10);
     else if (a == "--chunk-before-fmt" && ParseChunk(v, chunk)) o.wave.before_fmt.push_back(chunk);
     else if (a == "--chunk-before-data" && ParseChunk(v, chunk)) o.wave.before_data.push_back(chunk);
@@ -113,10 +116,10 @@ std::vector<uint8_t> WaveFile(Options& o, const std::vector<int16_t>& samples) {
     o.wave.sample_rate = o.rate;
     return kvl::testgen::MakePcmWave(o.wave, kvl::testgen::PcmBytes(samples, o.bits));
   }
-  if (o.codec == "ima" && o.channels == 1) return kvl::testgen::MakeImaAdpcmWave(samples, o.rate);
-  if (o.codec == "msadpcm" && o.channels <= 2) {
-    return kvl::testgen::MakeMsAdpcmWave(samples, o.channels, o.rate, uint16_t(512 * o.channels));
-  }
+  const uint16_t align = o.block_align != 0 ? o.block_align : uint16_t(512 * o.channels);
+  if (align < 8u * o.channels) return {};  // not even a header and one group of codes per channel
+  if (o.codec == "ima" && o.channels <= 2) return kvl::testgen::MakeImaAdpcmWave(samples, o.channels, o.rate, align);
+  if (o.codec == "msadpcm" && o.channels <= 2) return kvl::testgen::MakeMsAdpcmWave(samples, o.channels, o.rate, align);
   if (o.codec == "alaw" || o.codec == "mulaw") {
     return kvl::testgen::MakeG711Wave(samples, o.channels, o.rate, o.codec == "alaw");
   }

@@ -75,8 +75,17 @@ struct PluginTable {
   int about_text_resource = 0;         // "TEXT" resource shown in the About box; 0 for none
 };
 
+// Whether the host can play and convert PCM of this format: a rate and a
+// channel count, and whole bytes of 8 to 32 bits per sample. Open refuses
+// an item whose header yields anything else as not of the format.
+inline bool UsablePcmFormat(uint32_t rate, uint16_t channels, uint16_t bits) {
+  return rate != 0 && channels != 0 && bits != 0 && bits <= 32 && bits % 8 == 0;
+}
+
 // Open's result for a failure that sets no plug-in error code.
 inline constexpr unsigned kOpenFailsQuietly = ~0u;
+// The message id, in every library, of "This file is not a valid ... file.".
+inline constexpr unsigned kNotOfFormat = 1;
 
 // The PCM format Decode delivers.
 struct PcmFormat {
@@ -299,6 +308,9 @@ class AudioPlugin {
     if (stream == nullptr || Streams() == nullptr) return FALSE;
     OpenCall<State> call(Descriptor(), stream, kSeeks ? SeekTime : nullptr);
     unsigned error = Format::Open(call);
+    if (error == 0 && !UsablePcmFormat(call.format.sample_rate, call.format.channels, call.format.bits)) {
+      error = kNotOfFormat;
+    }
     if (error != 0) {
       DiscardState(stream);
       if (error != kOpenFailsQuietly) SetLastError(KVL_PLUGIN_ERROR(error));

@@ -32,7 +32,23 @@ void Fill(HWND dialog, const void* context) {
   if (v.texts.output) SetDlgItemTextA(dialog, v.controls->output, v.texts.output->c_str());
 }
 
+bool WantsTexts(HWND owner) { return owner != nullptr && GetPropA(owner, kInfoBoxTextProperty) != nullptr; }
+
+void SendTexts(HWND owner, ULONG_PTR kind, const std::string& text) {
+  COPYDATASTRUCT data{kind, static_cast<DWORD>(text.size() + 1), const_cast<char*>(text.c_str())};
+  SendMessageA(owner, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+// The dialog's fields in the order of the template.
+std::string FieldsText(const InfoBoxValues& v) {
+  std::string text = std::string("Resource Name: ") + v.node->ResourceName + "\r\nFile Data String: " +
+                     v.node->ResourceDataString + "\r\nData Format:\r\n" + v.texts.format;
+  if (v.texts.output) text += "\r\nOutput Format:\r\n" + *v.texts.output;
+  return text + "\r\nFile Size: " + std::to_string(v.size) + "\r\nLength: " + LengthText(v.time);
+}
+
 void Warn(const AudioFilePlugin& plugin, HWND owner, const char* text) {
+  if (WantsTexts(owner)) return SendTexts(owner, kInfoBoxWarning, text);
   MessageBoxA(owner, text, plugin.Description, MB_OK | MB_ICONWARNING);
 }
 
@@ -64,6 +80,7 @@ void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, 
   InfoBoxValues values{node, &format.controls, std::move(*texts), source.Size(), static_cast<uint32_t>(node->Time)};
   if (values.time == kUnknown) values.time = format.time(source, item);
   stream.Close();
+  if (WantsTexts(owner)) return SendTexts(owner, kInfoBoxFields, FieldsText(values));
   frame::ShowInformationDialog(plugin.Instance, "InfoBox", owner, Fill, &values);
 }
 

@@ -45,6 +45,17 @@ struct InfoBoxFormat {
   InfoBoxControls controls = {};
 };
 
+// The InfoBox texts without the dialog: when the owner window carries the
+// property kInfoBoxTextProperty (any value), the slot shows nothing and
+// sends the owner one WM_COPYDATA instead, whose dwData says what it holds:
+// kInfoBoxFields, the dialog's fields as "label: value" lines ("\r\n"
+// breaks, the format description as the lines after "Data Format:"), or
+// kInfoBoxWarning, the text of the warning it would show. Test programs
+// read every plug-in's texts this way without a window on the screen.
+inline constexpr char kInfoBoxTextProperty[] = "KvlInfoBoxText";
+inline constexpr ULONG_PTR kInfoBoxFields = 1;
+inline constexpr ULONG_PTR kInfoBoxWarning = 2;
+
 // Opens the node, describes it and shows the dialog; warns with the
 // plug-in's description as caption when the node cannot be opened ("Cannot
 // open file.") or is not of the format (the refusal text with the type

@@ -11,6 +11,7 @@
 
 #include "plugins/audio/frame/tests/acm_fixtures.h"
 #include "plugins/audio/frame/tests/dialog_driver.h"
+#include "plugins/audio/frame/tests/info_box_reader.h"
 #include "plugins/audio/frame/tests/plugin_test_host.h"
 #include <cstring>
 #include <functional>
@@ -152,6 +153,32 @@ TEST(InfoBoxTest, ShowsTheNodeTheFormatAndTheLength) {
   EXPECT_EQ(none.format.rfind("Format: Unknown (30583)\r\n", 0), 0u) << none.format;
   EXPECT_EQ(none.output, "None suggested.\r\nPlayback impossible.");
   EXPECT_EQ(none.length, "N/A");
+}
+
+// An owner that carries the frame's text property gets the dialog's fields
+// or the warning as text, and no window is shown.
+TEST(InfoBoxTest, TextPathGivesTheDialogsFieldsAndTheWarnings) {
+  PluginTestHost host({"xadec.dll", "wavdec.dll"});
+  testgen::XaFileSpec wanted;
+  wanted.channels = 1;
+  wanted.sample_rate = 22050;
+  auto node = host.Node("XA", host.File("a.xa", testgen::EncodeXaFile(wanted, testgen::MakeTestSignal(30000, 1, 22050))));
+  std::strcpy(node->ResourceDataString, "SOUND\\A.XA");
+  InfoBoxFields shown = ShowInfoBox(host.Audio("XA"), node.get(), "XA File Info Box");
+  InfoBoxReader reader;
+  host.Audio("XA").InfoBox(node.get(), reader.Owner());
+  std::vector<InfoBoxText> texts = reader.Take();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_FALSE(texts[0].warning);
+  EXPECT_EQ(texts[0].text, "Resource Name: " + shown.name + "\r\nFile Data String: SOUND\\A.XA\r\nData Format:\r\n" +
+                               shown.format + "\r\nFile Size: " + shown.size + "\r\nLength: " + shown.length);
+
+  auto junk = host.Node("WAV", host.File("junk.wav", std::vector<uint8_t>(64, 1)));
+  host.Audio("WAV").InfoBox(junk.get(), reader.Owner());
+  texts = reader.Take();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0].warning);
+  EXPECT_EQ(texts[0].text, "This is not WAV file.");
 }
 
 TEST(InfoBoxTest, WarnsWithThePluginsDescriptionWhenTheNodeIsNoItem) {

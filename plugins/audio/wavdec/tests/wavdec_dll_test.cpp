@@ -51,6 +51,13 @@ TEST_F(WavdecTest, OpenRefusesWithTheLibrarysMessagesAndCloseFreesNothing) {
   std::vector<uint8_t> zeroAlign = testgen::WaveFormatBody(1, 1, 8000, 16000, 0, 16);
   std::vector<uint8_t> unknownTag = testgen::WaveFormatBody(0x7777, 1, 8000, 4000, 1, 4, std::vector<uint8_t>{});
   std::vector<uint8_t> samples(100, 0x80);
+  // Formats no host could play or convert (found by the robustness sweep).
+  auto pcmAs = [&](uint16_t channels, uint32_t rate, uint16_t bits) {
+    return testgen::RiffBuilder()
+        .Chunk("fmt ", testgen::WaveFormatBody(1, channels, rate, 16000, 2, bits))
+        .Chunk("data", samples)
+        .Finish();
+  };
   auto notRiff = PcmWave(1, 8, 8000, 100);
   notRiff[3] = 'X';
   const struct {
@@ -66,6 +73,10 @@ TEST_F(WavdecTest, OpenRefusesWithTheLibrarysMessagesAndCloseFreesNothing) {
       {"no codec", testgen::RiffBuilder().Chunk("fmt ", unknownTag).Chunk("data", samples).Finish(), 3,
        "Compression of this WAV is not supported."},
       {"PCM without data", testgen::RiffBuilder().Chunk("fmt ", pcm16).Finish(), 4, "No data chunk found."},
+      {"PCM of 0 channels", pcmAs(0, 8000, 16), 1, "This file is not a valid WAV audio file."},
+      {"PCM at 0 Hz", pcmAs(1, 0, 16), 1, "This file is not a valid WAV audio file."},
+      {"PCM of 4 bits", pcmAs(1, 8000, 4), 1, "This file is not a valid WAV audio file."},
+      {"PCM of 272 bits", pcmAs(1, 8000, 272), 1, "This file is not a valid WAV audio file."},
       {"IMA without data", testgen::RiffBuilder().Chunk("fmt ", ImaWave().format).Finish(), 4,
        "No data chunk found."},
   };

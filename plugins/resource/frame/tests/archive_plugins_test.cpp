@@ -229,5 +229,21 @@ TEST(WadPlugin, LumpPastTheFileEndOpensAndReadsNothing) {
   }
 }
 
+// A damaged directory whose sizes add up beyond 4 GB: the members that
+// would start there cannot be opened, so they are not listed either.
+TEST(GrpPlugin, MembersStartingBeyond4GbAreNotListed) {
+  ArchiveDll d("grparc.dll", ArchiveIni("OWZ GRP Resource File Plug-In", false, true));
+  std::vector<uint8_t> grp = testgen::BuildArchive(ArchiveKind::Grp, {{"A", {1, 2}}, {"B", {3}}, {"C", {4}}});
+  testgen::PutLe32(grp, 16 * 2 + 12, 0xFFFFFFF0);  // B's size: C would start beyond 4 GB
+  std::string path = d.Dir().File("far.grp");
+  WriteFileBytes(path, grp);
+  EXPECT_EQ(d.List(path), (std::vector<std::string>{"0/A", "1/B"}));
+  for (const std::string& name : d.List(path)) {
+    ResourceHandle* h = d->Open(path.c_str(), name.c_str());
+    ASSERT_NE(h, nullptr) << name;
+    EXPECT_TRUE(d->Close(h));
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test
