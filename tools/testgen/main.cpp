@@ -54,7 +54,6 @@ struct Options {
   std::string pcm_file;
   long output_size = -1;
   kvl::testgen::PcmWaveSpec wave;
-  std::string codec;  // wav: "ima" or "msadpcm" instead of PCM
   uint16_t block_align = 0;
 };
 
