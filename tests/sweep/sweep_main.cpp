@@ -220,6 +220,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return argc % 2 == 1 && !o.seeds.empty() && !o.dist.empty();
 }
 
+bool IsPlaylist(const std::string& name) {
+  return name.size() >= 4 && _stricmp(name.c_str() + name.size() - 4, ".zpl") == 0;
+}
+
 int Main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
@@ -253,6 +257,7 @@ int Main(int argc, char** argv) {
     Sweep sweep(options, plugins, sink, cases);
     std::string only = options.only.empty() ? options.seed : ParseCaseName(options.only)->seed;
     for (const std::string& seed : test::FilesIn(options.seeds)) {
+      if (IsPlaylist(seed)) continue;  // the demo folder's Demo.zpl names items; it holds none
       if (only.empty() || seed == only) sweep.RunSeed(seed);
     }
     status = sweep.Report();
