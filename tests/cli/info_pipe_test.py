@@ -133,8 +133,8 @@ def make_folder(work):
     odd_name = b'Q\x01"\\\xe9.WAV'  # control character, quote, backslash, a byte that is no UTF-8
     w8, xa = (size("w8.wav"), "WAV", 11025, 2, 8, 5001), (size("x.xa"), "XA", 22050, 2, 16, 22050)
 
-    def member_item(resource, member, spec, slack=0):
-        length, audio, rate, channels, bits, frames = spec
+    def member_item(resource, member, form, slack=0):
+        length, audio, rate, channels, bits, frames = form
         return item(audio, resource, rate, channels, bits, length, frames, member=member, slack=slack)
 
     archives = [

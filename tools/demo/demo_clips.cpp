@@ -24,11 +24,11 @@ std::vector<int16_t> Tune(uint32_t rate, unsigned channels, uint32_t seed, doubl
 }
 
 std::vector<uint8_t> PcmWave(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t seed) {
-  testgen::PcmWaveSpec spec;
-  spec.channels = channels;
-  spec.bits = bits;
-  spec.sample_rate = rate;
-  return testgen::MakePcmWave(spec, testgen::PcmBytes(Tune(rate, channels, seed), bits));
+  testgen::PcmWaveSpec form;
+  form.channels = channels;
+  form.bits = bits;
+  form.sample_rate = rate;
+  return testgen::MakePcmWave(form, testgen::PcmBytes(Tune(rate, channels, seed), bits));
 }
 
 // 8-bit mono sound in blocks of most kinds: sound, marker, text, silence,
@@ -61,17 +61,17 @@ std::vector<uint8_t> XaFile(uint16_t channels, uint32_t seed) {
 std::vector<uint8_t> CmpFile(uint32_t seed) { return testgen::EncodeCmpFile({22050, 16}, Tune(22050, 1, seed)); }
 
 std::vector<uint8_t> ApcFile(uint16_t channels, uint32_t seed) {
-  testgen::ApcFileSpec spec;
-  spec.channels = channels;
-  return testgen::EncodeApcFile(spec, Tune(22050, channels, seed));
+  testgen::ApcFileSpec form;
+  form.channels = channels;
+  return testgen::EncodeApcFile(form, Tune(22050, channels, seed));
 }
 
 std::vector<uint8_t> MveFile(uint32_t seed) {
-  testgen::MveMovieSpec spec;
-  spec.channels = 2;
-  spec.compressed = true;
-  spec.frames_per_chunk = spec.rate / 15;
-  return testgen::MakeMveMovie(spec, Tune(spec.rate, 2, seed));
+  testgen::MveMovieSpec form;
+  form.channels = 2;
+  form.compressed = true;
+  form.frames_per_chunk = form.rate / 15;
+  return testgen::MakeMveMovie(form, Tune(form.rate, 2, seed));
 }
 
 std::vector<uint8_t> FstFile(uint32_t seed) {
