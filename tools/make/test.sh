@@ -26,6 +26,8 @@ run_ctest native
 bash tools/wine/wine-env.sh start build/win64 || { echo "0 passed, 1 failed"; exit 1; }
 run_ctest win64
 bash tools/wine/wine-env.sh stop build/win64
+# The robustness sweep's counts, whether it passed or not.
+grep -h "^sweep: [0-9]* cases" build/win64/Testing/Temporary/LastTest*.log 2>/dev/null | tail -1
 
 # The win32 build cannot run here: its contract is checked from its files.
 echo "== check win32"
