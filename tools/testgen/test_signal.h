@@ -14,7 +14,7 @@ std::vector<int16_t> MakeTestSignal(size_t frames, unsigned channels, uint32_t s
 // A short tune for demonstration files: notes of a pentatonic scale with a
 // soft attack and decay, a quieter fifth below, and for more than one
 // channel each channel a little apart. Interleaved 16-bit samples at about
-// a third of full scale; the seed picks the tune.
+// a third of full scale; `seed` picks the tune.
 std::vector<int16_t> MakeMelody(size_t frames, unsigned channels, uint32_t sample_rate, uint32_t seed = 1);
 
 // `count` pseudo-random bytes, the same for the same seed (coded data that
