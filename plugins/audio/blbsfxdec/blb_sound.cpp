@@ -12,7 +12,7 @@ static_assert(kBlbInputBufferSize == audio::kByteCodeBufferSize);
 
 uint8_t BlbShift(const char* data_string) {
   const char* dash = std::strchr(data_string, '-');
-  return dash != nullptr ? uint8_t(audio::ParseHexNumber(dash + 1)) : kBlbUncompressed;
+  return dash != nullptr ? uint8_t(audio::ParseUnsignedHex(dash + 1)) : kBlbUncompressed;
 }
 
 std::optional<uint8_t> BlbItemShift(const char* resource_type, const char* data_string) {
@@ -21,7 +21,7 @@ std::optional<uint8_t> BlbItemShift(const char* resource_type, const char* data_
   }
   const char* dot = std::strrchr(data_string, '.');
   if (dot == nullptr) return std::nullopt;
-  uint8_t type = uint8_t(audio::ParseHexNumber(dot + 1));
+  uint8_t type = uint8_t(audio::ParseUnsignedHex(dot + 1));
   if (type != 7 && type != 8) return std::nullopt;
   return BlbShift(data_string);
 }

@@ -1,6 +1,7 @@
 #include "plugins/audio/frame/data_string.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace kvl::audio {
 namespace {
@@ -14,24 +15,38 @@ int HexDigit(char c) {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-}  // namespace
-
-uint32_t ParseHexNumber(std::string_view text) {
+size_t SkipSpace(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  return i;
+}
+
+// The optional "0x" and the digits from `i` on; nothing for a value beyond
+// 32 bits.
+std::optional<uint32_t> ReadDigits(std::string_view text, size_t i) {
   if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x' && HexDigit(text[i + 2]) >= 0) i += 2;
   uint64_t value = 0;
   bool overflow = false;
   for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
     value = value * 16 + uint64_t(HexDigit(text[i]));
-    if (value > 0xFFFFFFFFu) overflow = true, value = 0xFFFFFFFFu;
+    if (value > 0xFFFFFFFFu) overflow = true, value = 0;
   }
-  if (overflow) return 0xFFFFFFFFu;
-  uint32_t result = uint32_t(value);
-  return negative ? uint32_t(0u - result) : result;
+  if (overflow) return std::nullopt;
+  return uint32_t(value);
 }
+
+}  // namespace
+
+uint32_t ParseHexNumber(std::string_view text) {
+  size_t i = SkipSpace(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::optional<uint32_t> value = ReadDigits(text, i);
+  if (!value) return 0xFFFFFFFFu;
+  return negative ? uint32_t(0u - *value) : *value;
+}
+
+uint32_t ParseUnsignedHex(std::string_view text) { return ReadDigits(text, SkipSpace(text)).value_or(0xFFFFFFFFu); }
 
 std::string HexText(uint32_t value) {
   char text[12];

@@ -14,6 +14,11 @@ namespace kvl::audio {
 // beyond 32 bits gives 0xFFFFFFFF; a '-' negates modulo 2^32.
 uint32_t ParseHexNumber(std::string_view text);
 
+// An unsigned hexadecimal number as archive member names and other data
+// strings carry them: read as ParseHexNumber reads it, but a sign is no
+// part of it, so "-4" and "+7" give 0.
+uint32_t ParseUnsignedHex(std::string_view text);
+
 // "%lX" of the value, e.g. "1A4".
 std::string HexText(uint32_t value);
 

@@ -25,6 +25,11 @@ TEST(BlbItem, DataStringsAndResourceTypes) {
       {"BLB", "SOUND-104.07", 4},                // the low 8 bits
       {"BLB", "A.B-3.107", 3},                   // 0x107: type 7; the shift after the first '-'
       {"BLB", "X-2-5.7", 2},
+      {"BLB", "SND--4.07", 0},                   // numbers carry no sign: no digits give 0
+      {"BLB", "SND.-F9", std::nullopt},
+      {"BLB", "SND.+7", std::nullopt},
+      {"BLB", "SND.-8", std::nullopt},
+      {"BLB", "SND- 0x5.07", 5},                 // leading space and 0x are read
       {"BLB", "SOUND.09", std::nullopt},
       {"BLB", "SOUND.7Z", 0xFF},                 // reading stops at 'Z'
       {"BLB", "SOUND.", std::nullopt},           // no number: type 0

@@ -18,6 +18,20 @@ TEST(DataStringTest, HexNumbersReadAsTheCLibraryReadsThem) {
   for (const auto& c : cases) EXPECT_EQ(ParseHexNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(DataStringTest, UnsignedHexNumbersTakeNoSign) {
+  const struct {
+    const char* text;
+    uint32_t value;
+  } cases[] = {
+      {"1A4", 0x1A4}, {" \t0x1f", 0x1F}, {"12zz", 0x12},  {"", 0},         {"0x", 0},
+      {"-1", 0},      {"+7", 0},          {"-F9", 0},      {"FFFFFFFF", 0xFFFFFFFF},
+      {"123456789", 0xFFFFFFFF},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseUnsignedHex(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(ParseHexNumber("-FFFFFFFF"), 1u);  // the signed reading negates modulo 2^32
+  EXPECT_EQ(ParseHexNumber("-100000000"), 0xFFFFFFFFu);
+}
+
 TEST(DataStringTest, PositionsAreWrittenInUpperCaseHex) {
   EXPECT_EQ(HexText(0x1A4), "1A4");
   EXPECT_EQ(HexText(0), "0");
