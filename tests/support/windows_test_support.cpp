@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <winioctl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +106,21 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
 
 void WriteFileText(const std::string& path, const std::string& text) {
   WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void WriteBytesAt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  DWORD unused = 0;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr);  // where supported
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  DWORD written = 0;
+  bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+  CloseHandle(file);
+  ASSERT_TRUE(ok) << path << " at " << offset;
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {

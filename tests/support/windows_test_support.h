@@ -51,6 +51,9 @@ class TempDir {
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteFileText(const std::string& path, const std::string& text);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// Writes `bytes` at `offset` of an existing file, extending it with a hole
+// (a few KB on disk for a file of gigabytes, where the file system allows).
+void WriteBytesAt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
 // The names in a directory (ending in a backslash), sorted; no "." entries.
 std::vector<std::string> FilesIn(const std::string& dir);

@@ -22,8 +22,16 @@ bool FilePosition(const MemberWindow* w, LONGLONG& position) {
 }
 
 // The position relative to the member's start, as an unsigned 32-bit
-// value: before the start it is huge, so it reads as the member's end.
+// value: what Tell and Seek report.
 DWORD Relative(const MemberWindow* w, LONGLONG position) { return static_cast<DWORD>(position - w->start); }
+
+// The bytes of the member from the file position on: none before the
+// member's start or at and after its end, compared on the whole 64-bit
+// position so that a position 4 GB away never reads as inside.
+DWORD BytesLeft(const MemberWindow* w, LONGLONG position) {
+  if (position < LONGLONG{w->start} || position - w->start >= LONGLONG{w->size}) return 0;
+  return static_cast<DWORD>(w->size - (position - w->start));
+}
 
 }  // namespace
 
@@ -71,7 +79,7 @@ BOOL WINAPI MemberIsEof(ResourceHandle* handle) {
   const MemberWindow* w = WindowOf(handle);
   LONGLONG position = 0;
   if (w == nullptr || !FilePosition(w, position)) return TRUE;
-  return Relative(w, position) >= w->size;
+  return BytesLeft(w, position) == 0;
 }
 
 // The new position may lie anywhere in the file, before or after the
@@ -98,10 +106,10 @@ BOOL WINAPI MemberRead(ResourceHandle* handle, void* buffer, DWORD count, DWORD*
   const MemberWindow* w = WindowOf(handle);
   LONGLONG position = 0;
   if (w == nullptr || !FilePosition(w, position)) return FALSE;
-  DWORD done = Relative(w, position);
-  if (done >= w->size) return TRUE;
+  DWORD left = BytesLeft(w, position);
+  if (left == 0) return TRUE;
   DWORD got = 0;
-  BOOL ok = ReadFile(w->file, buffer, std::min(count, w->size - done), &got, nullptr);
+  BOOL ok = ReadFile(w->file, buffer, std::min(count, left), &got, nullptr);
   if (bytesRead != nullptr) *bytesRead = got;
   return ok;
 }
