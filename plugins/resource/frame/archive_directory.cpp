@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugins/audio/frame/data_string.h"
+
 namespace kvl::archive {
 
 namespace {
@@ -77,7 +79,7 @@ std::string WantedName(const ArchiveFormat& format, std::string_view text) {
 }
 
 FindResult Found(const Member& member) {
-  if (!ToWindow32(member)) return {};
+  if (!IsListed(member)) return {};
   return {FindStatus::Found, member};
 }
 
@@ -123,6 +125,13 @@ void WalkDirectory(ByteReader& file, const ArchiveFormat& format, const OpenedDi
   }
 }
 
+bool IsListed(const Member& member) { return ToWindow32(member).has_value(); }
+
+void WalkListedMembers(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                       const std::function<bool(const Member&)>& visit) {
+  WalkDirectory(file, format, opened, [&](const Member& m) { return !IsListed(m) || visit(m); });
+}
+
 std::string BaseName(const ArchiveFormat& format, const Member& member) {
   switch (format.nameRule) {
     case NameRule::RawSuffix:
@@ -154,26 +163,7 @@ std::string MemberNamer::Name(const Member& member) {
   return index + base;
 }
 
-uint32_t ReadHexIndex(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  auto digit = [&](size_t at) -> int {
-    if (at >= text.size()) return -1;
-    char c = text[at];
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && digit(i + 2) >= 0) {
-    i += 2;
-  }
-  uint64_t value = 0;
-  for (int d; (d = digit(i)) >= 0; ++i) {
-    value = std::min<uint64_t>(value * 16 + d, 0xFFFFFFFFu);
-  }
-  return static_cast<uint32_t>(value);
-}
+uint32_t ReadHexIndex(std::string_view text) { return audio::ParseUnsignedHex(text); }
 
 FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
                       std::string_view memberName) {
@@ -192,7 +182,7 @@ FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const Opene
   }
   std::string wanted = WantedName(format, memberName);
   FindResult result;
-  WalkDirectory(file, format, opened, [&](const Member& m) {
+  WalkListedMembers(file, format, opened, [&](const Member& m) {
     if (m.directoryName != wanted) return true;
     result = Found(m);
     return false;

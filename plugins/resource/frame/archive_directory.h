@@ -49,13 +49,23 @@ class EntryDecoder {
 void WalkDirectory(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
                    const std::function<bool(const Member&)>& visit);
 
+// Whether listings offer the member: one that starts beyond 4 GB cannot be
+// opened, so listing, the selection dialog and Open's search by name all
+// pass over it.
+bool IsListed(const Member& member);
+
+// WalkDirectory over the members listings offer.
+void WalkListedMembers(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                       const std::function<bool(const Member&)>& visit);
+
 // The name a member is listed under without the index prefix.
 std::string BaseName(const ArchiveFormat& format, const Member& member);
 
-// Builds member names in directory order. With the index option on every
-// name starts with "%lX/"; with it off a member gets the prefix only when
-// its bare name would not open it: its directory name holds a slash or an
-// earlier member has the same name.
+// Builds member names in directory order, given the listed members only.
+// With the index option on every name starts with "%lX/"; with it off a
+// member gets the prefix only when its bare name would not open it: its
+// directory name holds a slash or an earlier listed member has the same
+// name.
 class MemberNamer {
  public:
   MemberNamer(const ArchiveFormat& format, bool addIndex);
@@ -78,7 +88,8 @@ struct FindResult {
   Member member;
 };
 
-// The member a name from MemberNamer (or a user) stands for.
+// The member a name from MemberNamer (or a user) stands for. A search by
+// name finds the first listed member of that name.
 FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
                       std::string_view memberName);
 

@@ -23,11 +23,7 @@ ArchiveEntry* ListAll(FileReader& file, const ArchiveFormat& format, const Opene
   EntryChain chain;
   MemberNamer namer(format, AddIndex());
   bool complete = true;
-  WalkDirectory(file, format, opened, [&](const Member& m) {
-    // A member that would start beyond 4 GB cannot be opened; listing it
-    // would only earn the user one message per member while adding or
-    // scanning a damaged archive.
-    if (!ToWindow32(m)) return true;
+  WalkListedMembers(file, format, opened, [&](const Member& m) {
     complete = chain.Append(namer.Name(m));
     return complete;
   });

@@ -4,7 +4,10 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugins/resource/frame/dialogs.h"
@@ -88,8 +91,8 @@ std::vector<int> SelectedItems(HWND dialog) {
 }
 
 // The chain of the selected members, named as the plug-in lists them
-// (every member is named in directory order, so a duplicate name gets the
-// same index prefix as in the full list).
+// (every listed member is named in directory order, so a duplicate name
+// gets the same index prefix as in the full list).
 ArchiveEntry* BuildChain(HWND dialog, Selection& s) {
   SetStatus(dialog, s, "Checking selection...");
   SetProgress(dialog, s, 0, 0);
@@ -150,15 +153,22 @@ void LayOut(HWND dialog, const Selection& s) {
   }
 }
 
-// Reads the whole directory; false when it cannot be held or read.
+// Reads the whole directory and keeps the members listings offer; false
+// when it cannot be held or read. Every size is checked against what the
+// allocation or message takes, also where size_t and LPARAM have 32 bits.
 bool ReadDirectory(HWND dialog, Selection& s) {
   const uint32_t n = s.opened.count;
   const uint32_t entrySize = s.plugin.format->layout.entrySize;
   SetStatus(dialog, s, "Allocating memory for list...");
-  SendMessageA(List(dialog), LB_INITSTORAGE, n, static_cast<LPARAM>(n) * Values(s).storagePerItem);
+  const uint32_t memberSize = sizeof(Member);
+  std::optional<uint64_t> storage = CheckedBytes(n, Values(s).storagePerItem, std::numeric_limits<LPARAM>::max());
+  std::optional<uint64_t> bytes = CheckedBytes(n, entrySize, std::numeric_limits<size_t>::max());
+  std::optional<uint64_t> members = CheckedBytes(n, memberSize, std::numeric_limits<ptrdiff_t>::max());
+  if (!storage || !bytes || !members) return false;
+  SendMessageA(List(dialog), LB_INITSTORAGE, n, static_cast<LPARAM>(*storage));
   std::vector<uint8_t> directory;
   try {
-    directory.resize(size_t{n} * entrySize);
+    directory.resize(static_cast<size_t>(*bytes));
     s.members.reserve(n);
   } catch (const std::bad_alloc&) {
     return false;
@@ -166,7 +176,10 @@ bool ReadDirectory(HWND dialog, Selection& s) {
   SetStatus(dialog, s, Values(s).readingStatus);
   if (s.file.ReadAt(s.opened.directory.start, directory.data(), directory.size()) != directory.size()) return false;
   EntryDecoder decoder(*s.plugin.format, s.opened.directory);
-  for (uint32_t i = 0; i < n; ++i) s.members.push_back(decoder.Next(directory.data() + size_t{i} * entrySize));
+  for (uint32_t i = 0; i < n; ++i) {
+    Member m = decoder.Next(directory.data() + size_t{i} * entrySize);
+    if (IsListed(m)) s.members.push_back(std::move(m));
+  }
   return true;
 }
 

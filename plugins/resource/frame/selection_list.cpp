@@ -24,6 +24,12 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::optional<uint64_t> CheckedBytes(uint32_t count, uint32_t size, uint64_t limit) {
+  uint64_t bytes = uint64_t{count} * size;  // below 2^64: both factors are below 2^32
+  if (bytes > limit) return std::nullopt;
+  return bytes;
+}
+
 bool PassesFilter(std::string_view filter, std::string_view name) {
   std::string_view wanted = filter.size() > 2 ? filter.substr(2) : std::string_view();
   if (wanted == "*") return true;

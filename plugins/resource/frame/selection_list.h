@@ -25,6 +25,11 @@ std::optional<std::string> ExtensionPattern(std::string_view name);
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
+// `count` items of `size` bytes in bytes, when the product does not exceed
+// `limit` (the largest size the allocation or message takes); nothing when
+// it does.
+std::optional<uint64_t> CheckedBytes(uint32_t count, uint32_t size, uint64_t limit);
+
 // The file name shown in the dialog's caption: the text after the last
 // backslash, or after the last slash when there is no backslash; with
 // `laterSeparator` after whichever of the two comes last.

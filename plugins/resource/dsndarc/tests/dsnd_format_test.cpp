@@ -4,6 +4,7 @@
 
 #include "plugins/resource/dsndarc/dsnd_format.h"
 #include "plugins/resource/frame/tests/archive_test_support.h"
+#include "plugins/resource/frame/tests/dup_beyond_4gb.h"
 #include "tools/testgen/archive_builder.h"
 
 namespace kvl::archive::test {
@@ -39,6 +40,18 @@ TEST(DsndFormat, NameLookup) {
       {"laser.raw", true, 0},    {"laser", true, 0},        {"LASER.raw", false, 0}, {"2/laser.raw", true, 2},
       {"EXPLODE8.raw", true, 1}, {"EXPLODE89", false, 0},   {"a.b.raw", true, 3},    {"a.b", false, 0},
       {"laser.wav", true, 0},    {"5/x.raw", false, 0},     {"4/x", true, 4},
+  });
+}
+
+// The first DUP cannot be opened, so it is not listed, and the bare name
+// opens the second.
+TEST(DsndFormat, ASoundStartingBeyond4GbIsPassedOverByListingAndByNameSearch) {
+  std::vector<uint8_t> file = DupBeyond4Gb();
+  EXPECT_EQ(ListArchive(file, kDsndFormat, true)[0].member.start, 12 + 2 * 20 + uint64_t{0xFFFFFFF0});
+  EXPECT_EQ(ListedNames(file, kDsndFormat, true), std::vector<std::string>{"1/DUP.raw"});
+  EXPECT_EQ(ListedNames(file, kDsndFormat, false), std::vector<std::string>{"DUP.raw"});
+  ExpectLookups(file, kDsndFormat, {
+      {"DUP.raw", true, 1}, {"DUP", true, 1}, {"1/DUP.raw", true, 1}, {"0/DUP.raw", false, 0},
   });
 }
 

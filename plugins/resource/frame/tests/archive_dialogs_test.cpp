@@ -7,6 +7,7 @@
 
 #include "plugins/audio/frame/tests/dialog_driver.h"
 #include "plugins/resource/frame/tests/archive_dll.h"
+#include "plugins/resource/frame/tests/dup_beyond_4gb.h"
 #include "tools/testgen/archive_builder.h"
 
 namespace kvl::test {
@@ -244,6 +245,33 @@ TEST(ArchiveSelection, OtherFormatsUseTheirCaptionsAndLines) {
         [&] { names = d.List(path); });
     ASSERT_TRUE(shown) << p.dll;
     EXPECT_EQ(names, std::vector<std::string>{p.firstName}) << p.dll;
+  }
+}
+
+// The dialog offers what listing offers: the DUP that starts beyond 4 GB
+// is not in the list, and every name Select All returns opens.
+TEST(ArchiveSelection, SelectAllReturnsOnlyNamesThatOpen) {
+  for (bool addIndex : {true, false}) {
+    ArchiveDll d("dsndarc.dll", ArchiveIni("OWZ DSND Resource File Plug-In", true, addIndex));
+    std::string path = d.Dir().File("dup.s11");
+    WriteFileBytes(path, archive::test::DupBeyond4Gb());
+    std::vector<std::string> names;
+    bool shown = DriveDialog(
+        "Select files to process from archive: dup.s11",
+        [&](HWND dialog) {
+          WaitReady(dialog, 1005);
+          EXPECT_EQ(ListCount(dialog), 1);
+          SendMessageA(dialog, WM_COMMAND, kSelectAll, 0);
+          PressButton(dialog, IDOK);
+        },
+        [&] { names = d.List(path); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(names, std::vector<std::string>{addIndex ? "1/DUP.raw" : "DUP.raw"});
+    for (const std::string& name : names) {
+      bool opened = false;
+      EXPECT_EQ(d.ReadMember(path, name, &opened), archive::test::kSecondDup) << name;
+      EXPECT_TRUE(opened) << name;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/resource/frame/tests/archive_dll.h"
+#include "plugins/resource/frame/tests/dup_beyond_4gb.h"
 #include "tools/testgen/archive_builder.h"
 
 namespace kvl::test {
@@ -226,6 +227,74 @@ TEST(WadPlugin, LumpPastTheFileEndOpensAndReadsNothing) {
     EXPECT_TRUE(d->Read(h, buffer, sizeof buffer, &got));
     EXPECT_EQ(got, 0u);
     EXPECT_TRUE(d->Close(h));
+  }
+}
+
+uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24;
+}
+
+// Seeks from the member's start, then what the member window shows there:
+// a position before the member or at or after its end is its end, also
+// 4 GB away from it, where a 32-bit difference would land inside again.
+TEST(WadPlugin, MemberWindowComparesWholeFilePositions) {
+  ArchiveDll d("wadarc.dll", ArchiveIni("OWZ WAD Resource File Plug-In", false, true));
+  const std::vector<uint8_t> member = {1, 2, 3, 4};
+  std::vector<uint8_t> wad = testgen::BuildArchive(ArchiveKind::Wad, {{"A", std::vector<uint8_t>(16, 9)}, {"B", member}});
+  const uint32_t start = Le32(wad, Le32(wad, 8) + 16);
+  using Seeks = std::vector<std::pair<LONG, DWORD>>;
+  const LONG kMax = 0x7FFFFFFF;
+  struct Case {
+    const char* what;
+    Seeks seeks;
+    DWORD tell;
+    bool eof;
+    std::vector<uint8_t> read;
+  } cases[] = {
+      {"start", {}, 0, false, member},
+      {"inside", {{2, 0}}, 2, false, {3, 4}},
+      {"end", {{0, 2}}, 4, true, {}},
+      {"past the end", {{10, 0}}, 10, true, {}},
+      {"before", {{-1, 0}}, 0xFFFFFFFF, true, {}},
+      {"start + 4 GB", {{kMax, 0}, {kMax, 1}, {2, 1}}, 0, true, {}},
+      {"start + 4 GB + 2", {{kMax, 0}, {kMax, 1}, {4, 1}}, 2, true, {}},
+      {"end + 4 GB", {{0, 2}, {kMax, 1}, {kMax, 1}, {2, 1}}, 4, true, {}},
+      {"back from 4 GB", {{kMax, 0}, {kMax, 1}, {3, 1}, {-kMax, 1}, {-kMax, 1}, {-2, 1}}, 1, false, {2, 3, 4}},
+  };
+  for (bool big : {false, true}) {
+    std::string path = d.Dir().File(big ? "big.wad" : "small.wad");
+    WriteFileBytes(path, wad);
+    // Bytes 4 GB after the member's start, in a sparse file of a few KB on disk.
+    if (big) WriteBytesAt(path, start + (uint64_t{1} << 32) - 4, std::vector<uint8_t>(16, 0xEE));
+    for (const Case& c : cases) {
+      ResourceHandle* h = d->Open(path.c_str(), "1/B");
+      ASSERT_NE(h, nullptr);
+      for (auto [offset, origin] : c.seeks) d->Seek(h, offset, origin);
+      EXPECT_EQ(d->Tell(h), c.tell) << c.what << (big ? " (big)" : "");
+      EXPECT_EQ(d->IsEof(h) != FALSE, c.eof) << c.what << (big ? " (big)" : "");
+      uint8_t buffer[8] = {};
+      DWORD got = 99;
+      EXPECT_TRUE(d->Read(h, buffer, sizeof buffer, &got)) << c.what;
+      EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + got), c.read) << c.what << (big ? " (big)" : "");
+      EXPECT_TRUE(d->Close(h));
+    }
+  }
+}
+
+// Every name a listing gives opens, with and without the index: the DUP
+// that starts beyond 4 GB is neither listed nor found by name.
+TEST(DsndPlugin, EveryListedNameOpensPastASoundBeyond4Gb) {
+  for (bool addIndex : {true, false}) {
+    ArchiveDll d("dsndarc.dll", ArchiveIni("OWZ DSND Resource File Plug-In", false, addIndex));
+    std::string path = d.Dir().File("dup.s11");
+    WriteFileBytes(path, archive::test::DupBeyond4Gb());
+    std::vector<std::string> names = d.List(path);
+    EXPECT_EQ(names, std::vector<std::string>{addIndex ? "1/DUP.raw" : "DUP.raw"});
+    for (const std::string& name : names) {
+      bool opened = false;
+      EXPECT_EQ(d.ReadMember(path, name, &opened), archive::test::kSecondDup) << name;
+      EXPECT_TRUE(opened) << name;
+    }
   }
 }
 

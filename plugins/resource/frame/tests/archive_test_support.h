@@ -30,6 +30,21 @@ inline std::vector<Listed> ListArchive(const std::vector<uint8_t>& bytes, const 
   return listed;
 }
 
+// The names a listing without the selection dialog gives.
+inline std::vector<std::string> ListedNames(const std::vector<uint8_t>& bytes, const ArchiveFormat& format,
+                                            bool addIndex) {
+  MemoryReader file(bytes);
+  std::vector<std::string> names;
+  std::optional<OpenedDirectory> opened = DetectDirectory(file, format);
+  if (!opened) return names;
+  MemberNamer namer(format, addIndex);
+  WalkListedMembers(file, format, *opened, [&](const Member& m) {
+    names.push_back(namer.Name(m));
+    return true;
+  });
+  return names;
+}
+
 inline std::vector<std::string> Names(const std::vector<Listed>& listed) {
   std::vector<std::string> names;
   for (const Listed& l : listed) names.push_back(l.name);

@@ -37,5 +37,26 @@ TEST(SelectionList, ExtensionPatternsAndCaptionNames) {
   EXPECT_EQ(CaptionFileName("plain.wad", true), "plain.wad");
 }
 
+// The dialog's sizes with the limits of a 32-bit process: size_t and LPARAM
+// (a signed 32-bit value) must hold them, or the directory is not read.
+TEST(SelectionList, SizesAreCheckedAgainstWhatTheAllocationTakes) {
+  constexpr uint64_t kSize32 = 0xFFFFFFFF, kLparam32 = 0x7FFFFFFF;
+  struct Case {
+    uint32_t count, size;
+    uint64_t limit;
+    std::optional<uint64_t> bytes;
+  } cases[] = {
+      {3, 20, kSize32, 60},
+      {0, 20, kSize32, 0},
+      {0x0CCCCCCC, 20, kSize32, 0xFFFFFFF0},
+      {0x0CCCCCCD, 20, kSize32, std::nullopt},           // wraps to 4 in 32 bits
+      {0x051EB851, 25, kLparam32, 0x7FFFFFE9},
+      {0x051EB852, 25, kLparam32, std::nullopt},         // negative as a 32-bit LPARAM
+      {0xFFFFFFFF, 60, kLparam32, std::nullopt},
+      {0xFFFFFFFF, 0xFFFFFFFF, UINT64_MAX, 0xFFFFFFFE00000001},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckedBytes(c.count, c.size, c.limit), c.bytes) << c.count << " x " << c.size;
+}
+
 }  // namespace
 }  // namespace kvl::archive
