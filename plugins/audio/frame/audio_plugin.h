@@ -391,7 +391,7 @@ class AudioPlugin {
     ProbeCall call(progress, resource, *Streams());
     call.Status(t.probe_text);
     std::optional<FoundItem> item = ProbeItemOf(call, idIndex, offset);
-    if (!item) return nullptr;
+    if (!item || call.SeekFailed()) return nullptr;
     // An item that would end beyond 4 GB cannot be addressed, and the
     // scanner must never be sent back to the ID string or before it.
     uint64_t end = uint64_t(item->start) + item->length;

@@ -16,16 +16,22 @@ bool ProbeCall::SkipRequested() const {
 
 uint32_t ProbeCall::ResourceSize() const { return resource_->Plugin->GetSize(resource_); }
 
-uint32_t ProbeCall::ReadAt(uint32_t offset, void* buffer, uint32_t count) const {
+bool ProbeCall::SeekTo(uint32_t offset) {
   ResourceFilePlugin* plugin = resource_->Plugin;
-  plugin->Seek(resource_, static_cast<LONG>(offset), KVL_SEEK_BEGIN);
+  bool ok = offset <= 0x7FFFFFFFu && plugin->Seek(resource_, static_cast<LONG>(offset), KVL_SEEK_BEGIN) == offset;
+  seek_failed_ = seek_failed_ || !ok;
+  return ok;
+}
+
+uint32_t ProbeCall::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
+  if (!SeekTo(offset)) return 0;
   DWORD got = 0;
-  if (!plugin->Read(resource_, buffer, count, &got)) return 0;
+  if (!resource_->Plugin->Read(resource_, buffer, count, &got)) return 0;
   return got;
 }
 
 HostByteSource ProbeCall::Window(uint32_t offset, uint32_t length) {
-  resource_->Plugin->Seek(resource_, static_cast<LONG>(offset), KVL_SEEK_BEGIN);
+  if (!SeekTo(offset)) length = 0;
   window_ = NodeStream{resource_, offset, length, nullptr, nullptr};
   return HostByteSource(streams_, &window_);
 }
