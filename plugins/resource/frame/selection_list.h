@@ -1,5 +1,6 @@
-// The texts of the member selection dialog: list lines, the extension
-// filter and the caption's file name. Platform-free.
+// The texts and sizes of the member selection dialog: list lines, the
+// extension filter, the caption's file name and checked allocation sizes.
+// Platform-free.
 #pragma once
 
 #include <cstdint>
