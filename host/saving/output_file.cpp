@@ -2,7 +2,7 @@
 
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
-#include "host/saving/progress.h"
+#include "host/ui/progress.h"
 
 namespace kvl::saving {
 namespace {
@@ -61,8 +61,6 @@ TargetDirectory CheckTargetDirectory(const std::string& path) {
   host::ReportError(host::Format("Cannot create directory: %s", directory.c_str()), nullptr);
   return TargetDirectory::kFailed;
 }
-
-bool EnsureTargetDirectory(const std::string& path) { return CheckTargetDirectory(path) == TargetDirectory::kReady; }
 
 bool OutputFile::Create(const std::string& path) {
   Discard();

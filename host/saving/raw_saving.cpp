@@ -7,7 +7,7 @@
 #include "host/plugins/node_stream.h"
 #include "host/plugins/reporting.h"
 #include "host/saving/output_file.h"
-#include "host/saving/progress.h"
+#include "host/ui/progress.h"
 
 namespace kvl::saving {
 namespace {

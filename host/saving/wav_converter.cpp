@@ -9,7 +9,7 @@
 #include "host/plugins/reporting.h"
 #include "host/saving/acm_compressor.h"
 #include "host/saving/output_file.h"
-#include "host/saving/progress.h"
+#include "host/ui/progress.h"
 #include "host/saving/wav_layout.h"
 
 namespace kvl::saving {
