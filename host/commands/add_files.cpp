@@ -1,11 +1,11 @@
 #include "host/commands/add_files.h"
 
-#include "host/ui/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
+#include "host/scanning/directory_walk.h"
+#include "host/ui/file_batch.h"
 #include "host/ui/progress.h"
 #include "host/ui/progress_probe.h"
-#include "host/scanning/directory_walk.h"
 
 namespace kvl::commands {
 

@@ -3,9 +3,9 @@
 #include "host/commands/file_dialogs.h"
 #include "host/commands/saving_resources.h"
 #include "host/commands/template_dialog.h"
-#include "host/ui/progress.h"
-#include "host/saving/wave_format_list.h"
 #include "host/plugins/reporting.h"
+#include "host/saving/wave_format_list.h"
+#include "host/ui/progress.h"
 
 namespace kvl::commands {
 namespace {

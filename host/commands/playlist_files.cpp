@@ -1,8 +1,8 @@
 #include "host/commands/playlist_files.h"
 
-#include "host/ui/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
+#include "host/ui/file_batch.h"
 #include "host/ui/progress.h"
 
 namespace kvl::commands {
@@ -71,11 +71,6 @@ bool SavePlaylistAs(const CommandContext& context, HWND owner, const std::string
   }
   RedrawRows(list);
   return saved;
-}
-
-bool SavePlaylist(const CommandContext& context, HWND owner) {
-  const std::string& name = context.playlist->FileName();
-  return name.empty() ? SavePlaylistDialog(context, owner) : SavePlaylistAs(context, owner, name);
 }
 
 void LoadPlaylistDialog(const CommandContext& context, HWND owner) {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "host/commands/file_dialogs.h"
-#include "host/ui/progress.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/wav_converter.h"
+#include "host/ui/progress.h"
 
 namespace kvl::commands {
 namespace {

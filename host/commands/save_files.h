@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "host/commands/output_names.h"
 #include "host/app/program.h"
+#include "host/commands/output_names.h"
 
 namespace kvl::commands {
 

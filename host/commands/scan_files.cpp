@@ -1,11 +1,11 @@
 #include "host/commands/scan_files.h"
 
-#include "host/ui/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
-#include "host/ui/progress.h"
 #include "host/scanning/directory_walk.h"
 #include "host/scanning/file_scanner.h"
+#include "host/ui/file_batch.h"
+#include "host/ui/progress.h"
 
 namespace kvl::commands {
 namespace {

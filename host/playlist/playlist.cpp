@@ -294,9 +294,4 @@ void Playlist::FreeAll() {
   timePending_.clear();
 }
 
-Playlist& ProgramPlaylist() {
-  static Playlist playlist;
-  return playlist;
-}
-
 }  // namespace kvl::playlist

@@ -179,9 +179,6 @@ class Playlist::AppendBatch {
   Playlist& list_;
 };
 
-// The program's one playlist.
-Playlist& ProgramPlaylist();
-
 // A node's fields as the sorts (and the playlist window's rows) see them.
 SortFields FieldsOf(const PlaylistNode* node);
 

@@ -12,7 +12,6 @@
 #include "host/commands/scan_files.h"
 #include "host/player/dropped_files.h"
 #include "host/player/play_window.h"
-#include "host/ui/easy_move.h"
 #include "host/player/program_settings_io.h"
 #include "host/playlist_window/enabling_rules.h"
 #include "host/playlist_window/playlist_list_view.h"
@@ -21,6 +20,7 @@
 #include "host/playlist_window/row_texts.h"
 #include "host/playlist_window/window_place.h"
 #include "host/plugins/reporting.h"
+#include "host/ui/easy_move.h"
 
 namespace kvl::playlist_window {
 

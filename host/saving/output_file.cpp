@@ -55,7 +55,7 @@ TargetDirectory CheckTargetDirectory(const std::string& path) {
   }
   const DirectoryQuestion& installed = InstalledQuestion();
   DirectoryAnswer answer = installed ? installed(directory) : AskInBox(directory);
-  if (answer == DirectoryAnswer::kCancel) RequestCancel();
+  if (answer == DirectoryAnswer::kCancel) ui::RequestCancel();
   if (answer != DirectoryAnswer::kCreate) return TargetDirectory::kDeclined;
   if (CreateDirectoryChain(directory)) return TargetDirectory::kReady;
   host::ReportError(host::Format("Cannot create directory: %s", directory.c_str()), nullptr);

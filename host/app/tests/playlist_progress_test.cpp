@@ -68,6 +68,7 @@ class PlaylistProgressTest : public ::testing::Test {
   ~PlaylistProgressTest() override { list_.AttachRows(nullptr); }
   void Fill(int count) {
     for (int i = 0; i < count; ++i) list_.AppendNode(test::NewNode("NONE", "NONE", "C:\\x.bin", "", 0, 10));
+    rows_.progressCaptions.clear();
   }
 
   Program program_;

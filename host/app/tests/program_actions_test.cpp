@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "host/app/program_session.h"
 #include "host/commands/playlist_files.h"
 #include "host/commands/program_context.h"
 #include "host/player/kvl_resources.h"
-#include "host/app/program_session.h"
 #include "host/plugins/reporting.h"
 #include "host/ui/progress.h"
 #include "tests/fakes/fake_format.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "host/app/program_session.h"
 #include "host/player/kvl_resources.h"
 #include "host/player/player_messages.h"
-#include "host/app/program_session.h"
 #include "host/player/tests/player_test_support.h"
 #include "host/player/window_picture.h"
 #include "host/plugins/probe_rounds.h"

@@ -18,10 +18,10 @@
 #include <tuple>
 #include <vector>
 
-#include "host/commands/playlist_files.h"
 #include "host/app/program_actions.h"
-#include "host/player/kvl_resources.h"
 #include "host/app/program_session.h"
+#include "host/commands/playlist_files.h"
+#include "host/player/kvl_resources.h"
 #include "host/player/tests/player_test_support.h"
 #include "host/player/window_picture.h"
 #include "host/playlist_window/playlist_window.h"

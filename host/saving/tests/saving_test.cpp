@@ -13,9 +13,9 @@
 #include "host/commands/save_files.h"
 #include "host/plugins/node_opening.h"
 #include "host/saving/output_file.h"
-#include "host/ui/progress.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/wav_converter.h"
+#include "host/ui/progress.h"
 #include "tests/fakes/fake_format.h"
 #include "tests/host/host_fixture.h"
 

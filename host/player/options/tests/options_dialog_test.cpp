@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "host/app/program_actions.h"
+#include "host/app/program_session.h"
 #include "host/player/kvl_resources.h"
 #include "host/player/options/options_page.h"
 #include "host/player/options/options_resources.h"
-#include "host/app/program_session.h"
 #include "host/player/window_picture.h"
 #include "host/plugins/reporting.h"
 #include "tests/support/modal_script.h"
