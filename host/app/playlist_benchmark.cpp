@@ -89,10 +89,10 @@ bool RunPlaylistBenchmark(app::Program& p, app::ProgramSession& session,
   auto load = [&] { commands::LoadPlaylists(commands::ProgramContext(p), p.playWindow, list); };
   steps.Time("load, window closed", load);
   steps.Time("clear, window closed", [&] { p.playlist.ClearPlaylist(); });
-  steps.Time("open window, empty list", [&] { TogglePlaylistWindow(p); });
+  steps.Time("open window, empty list", [&] { playlist_window::TogglePlaylistWindow(p); });
   steps.Time("load, window open (load to shown)", load);
-  steps.Time("close window", [&] { TogglePlaylistWindow(p); });
-  steps.Time("open window over the list", [&] { TogglePlaylistWindow(p); });
+  steps.Time("close window", [&] { playlist_window::TogglePlaylistWindow(p); });
+  steps.Time("open window over the list", [&] { playlist_window::TogglePlaylistWindow(p); });
   steps.Time("Wait window shown and closed (peer)", [&] {
     ui::CloseWait(ui::ShowWait(p.playlistWindow, "Sorting list", "Sorting the playlist. Please wait..."));
   });
@@ -118,7 +118,7 @@ bool RunPlaylistBenchmark(app::Program& p, app::ProgramSession& session,
   SelectEveryTenthRow(steps.List());
   steps.Time("remove every 10th row", [&] { steps.Command(CMD_REMOVE); });
   steps.Time("clear, window open", [&] { p.playlist.ClearPlaylist(); });
-  if (p.playlistWindow != nullptr) TogglePlaylistWindow(p);
+  if (p.playlistWindow != nullptr) playlist_window::TogglePlaylistWindow(p);
   FILE* out = std::fopen(benchmark.report.c_str(), "w");
   bool written = out != nullptr && std::fputs(steps.Report().c_str(), out) >= 0;
   if (out != nullptr) written = std::fclose(out) == 0 && written;

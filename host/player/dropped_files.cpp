@@ -17,7 +17,7 @@ void Inform(const app::Program& p, HWND window, const std::string& text) {
 }
 
 void DropFiles(const app::Program& p, HWND window, int mode, const std::vector<std::string>& files) {
-  const ProgramActions& a = p.actions;
+  const app::ProgramActions& a = p.actions;
   switch (mode) {
     case CMD_DROP_SCAN: {
       if (!a.scanFile) return;
