@@ -46,9 +46,8 @@ TEST(ApcdecTest, OpenRefusesBadHeadersAndDecodesMonoAndStereo) {
   } rejected[] = {{"tag", tag}, {"stereo flag 2", flag}, {"31 bytes", Bytes(stereo.begin(), stereo.begin() + 31)}};
   for (const auto& c : rejected) {
     OpenedItem item(apc, host.Node("APC", host.File("bad.apc", c.bytes)).get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(1)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), apc.Instance), "This file is not a valid APC audio file.") << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(1, "This file is not a valid APC audio file.");
   }
   for (uint16_t channels : {uint16_t(1), uint16_t(2)}) {
     Bytes file = channels == 2 ? stereo : ApcFile(Form(1, -5000), 2001);

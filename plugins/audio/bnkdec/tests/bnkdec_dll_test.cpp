@@ -134,9 +134,8 @@ TEST(BnkdecTest, OpenErrors) {
     NodePtr node = host.Node("BNK", host.File("e.bnk", c.bytes));
     std::strcpy(node->AudioDataString, c.dataString);
     OpenedItem item(bnk, node.get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.error)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), bnk.Instance), c.text) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.error, c.text);
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }
   NodePtr good = host.Node("BNK", host.File("g.bnk", bank.bytes));

@@ -45,9 +45,8 @@ TEST(CmpdecTest, OpenRefusesBadHeadersAndReportsTheBitsDecodeWrites) {
   };
   for (const auto& c : rejected) {
     OpenedItem item(cmp, host.Node("CMP", host.File("bad.cmp", c.bytes)).get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(1)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), cmp.Instance), "This file is not a valid CMP audio file.") << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(1, "This file is not a valid CMP audio file.");
   }
   const struct {
     uint16_t header_bits, reported_bits;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/plugins/node_stream.h"
+#include "host/plugins/reporting.h"
 #include "plugins/audio/frame/little_endian.h"
 #include "tests/support/decode_to_end.h"
 
@@ -37,6 +38,23 @@ std::vector<uint8_t> OpenedItem::DecodeAll(DWORD block) {
     EXPECT_EQ(position, -1);
     return n;
   });
+}
+
+void OpenedItem::ExpectRefused(DWORD error, const std::string& text) const {
+  EXPECT_FALSE(ok_);
+  EXPECT_EQ(error_, KVL_PLUGIN_ERROR(error));
+  EXPECT_EQ(host::ErrorText(error_, plugin_.Instance), text);
+}
+
+void ExpectProbeAt(const PluginTestHost& host, AudioFilePlugin& plugin, const std::string& path, DWORD index,
+                   DWORD offset, DWORD length, const std::vector<std::string>& texts) {
+  PluginTestHost::ProbeAtResult r = host.ProbeAt(plugin, path, index, offset);
+  EXPECT_EQ(r.texts, texts);
+  ASSERT_EQ(r.node != nullptr, length != 0);
+  if (!r.node) return;
+  EXPECT_EQ(r.node->Start, offset);
+  EXPECT_EQ(r.node->Length, length);
+  EXPECT_EQ(r.next, offset + length);
 }
 
 WaveContents ReadWaveContents(const std::vector<uint8_t>& file) {

@@ -26,6 +26,9 @@ class OpenedItem {
   WORD bits = 0;
   // Decodes to the end in calls of `block` bytes.
   std::vector<uint8_t> DecodeAll(DWORD block = 64000);
+  // Checks that Open refused the item with the plug-in's error `error` and
+  // the text the plug-in gives for it.
+  void ExpectRefused(DWORD error, const std::string& text) const;
   BOOL Close();
 
  private:
@@ -43,6 +46,11 @@ struct WaveContents {
   std::vector<uint8_t> data;
 };
 WaveContents ReadWaveContents(const std::vector<uint8_t>& file);
+
+// Checks that ProbeAt at `offset` of the file `path` (ID string `index`)
+// finds an item of `length` bytes there (0: none) and sends `texts`.
+void ExpectProbeAt(const PluginTestHost& host, AudioFilePlugin& plugin, const std::string& path, DWORD index,
+                   DWORD offset, DWORD length, const std::vector<std::string>& texts);
 
 // Item `item` of `path` decoded by kvlcli over the host's plug-ins into a
 // WAVE file, read back; empty (and the test failed) when kvlcli fails.

@@ -56,9 +56,8 @@ TEST(FstdecTest, OpenDecodeAndSeek) {
   };
   for (const auto& c : refused) {
     OpenedItem item(fst, host.Node("FST", host.File("bad.fst", c.file)).get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.error)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), fst.Instance), c.message) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.error, c.message);
   }
   Bytes file = Video(3);
   auto node = host.Node("FST", host.File("v.fst", file));

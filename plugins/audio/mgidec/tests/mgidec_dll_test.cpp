@@ -127,9 +127,8 @@ TEST(MgidecTest, OpenErrors) {
     NodePtr node = host.Node("MGI", host.File("e.mgi", c.bytes));
     std::strcpy(node->AudioDataString, c.dataString);
     OpenedItem item(mgi, node.get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.error)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), mgi.Instance), c.text) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.error, c.text);
     EXPECT_EQ(item.Close(), TRUE) << c.name;
     EXPECT_EQ(mgi.GetTime(node.get()), -1) << c.name;
   }

@@ -119,13 +119,8 @@ TEST(VocdecTest, ProbingTakesTheHeaderOrTheChainUpToItsTerminator) {
       {"unknown block type", badType, 200, 0, {verifying}},
   };
   for (const auto& c : cases) {
-    auto r = host.ProbeAt(voc, host.File("scan.bin", c.file), 0, c.offset);
-    ASSERT_EQ(r.node != nullptr, c.length != 0) << c.name;
-    EXPECT_EQ(r.texts, c.texts) << c.name;
-    if (!r.node) continue;
-    EXPECT_EQ(r.node->Start, c.offset) << c.name;
-    EXPECT_EQ(r.node->Length, c.length) << c.name;
-    EXPECT_EQ(r.next, c.offset + c.length) << c.name;
+    SCOPED_TRACE(c.name);
+    ExpectProbeAt(host, voc, host.File("scan.bin", c.file), 0, c.offset, c.length, c.texts);
   }
 }
 

@@ -85,9 +85,8 @@ TEST_F(WavdecTest, OpenRefusesWithTheLibrarysMessagesAndCloseFreesNothing) {
     auto node = host_.Node("WAV", host_.File("bad.wav", c.bytes));
     OpenedItem item(wav_, node.get());
     ASSERT_NE(item.Stream(), nullptr) << c.name;
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.id)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), wav_.Instance), c.message) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.id, c.message);
     EXPECT_EQ(item.Stream()->DecoderState, nullptr) << c.name;
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }

@@ -47,9 +47,8 @@ TEST(XadecTest, OpenRefusesBadHeadersWithItsMessageAndReports16Bits) {
   for (const auto& c : rejected) {
     auto node = host.Node("XA", host.File("bad.xa", c.bytes));
     OpenedItem item(xa, node.get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(1)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), xa.Instance), "This file is not a valid XA audio file.") << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(1, "This file is not a valid XA audio file.");
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }
   // A header stating 8 bits (consistent with its align and byte rate)
@@ -97,13 +96,8 @@ TEST(XadecTest, TimeAndProbingFollowTheHeader) {
       {"no header there", 0, 100, 0, {"Verifying XA file..."}},
   };
   for (const auto& c : cases) {
-    auto r = host.ProbeAt(xa, host.File("scan.bin", file), c.index, c.offset);
-    ASSERT_EQ(r.node != nullptr, c.length != 0) << c.name;
-    EXPECT_EQ(r.texts, c.texts) << c.name;
-    if (!r.node) continue;
-    EXPECT_EQ(r.node->Start, c.offset) << c.name;
-    EXPECT_EQ(r.node->Length, c.length) << c.name;
-    EXPECT_EQ(r.next, c.offset + c.length) << c.name;
+    SCOPED_TRACE(c.name);
+    ExpectProbeAt(host, xa, host.File("scan.bin", file), c.index, c.offset, c.length, c.texts);
   }
 }
 
