@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "tests/support/plugin_test_host.h"
 #include "tests/support/windows_test_support.h"
 #include "tools/testgen/cmp_file.h"
 #include "tools/testgen/pcm_wave.h"
