@@ -22,7 +22,7 @@ std::vector<uint8_t> WadSound() {
 }
 
 TEST(ProbeAtSeek, AnOffsetTheResourceCannotBeMovedToFindsNothing) {
-  PluginTestHost host({"wadsfxdec.dll", "cmpdec.dll", "wavdec.dll"});
+  PluginTestHost host({"rawfile.dll", "wadsfxdec.dll", "cmpdec.dll", "wavdec.dll"});
   const std::vector<int16_t> samples(400, 1000);
   const std::vector<uint8_t> pcm = testgen::PcmBytes(samples, 16);
   const struct {
