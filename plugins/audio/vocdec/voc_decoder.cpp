@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::vocdec {
 namespace {
@@ -65,11 +65,11 @@ bool EnterNextBlock(VocDecodeState& s, audio::ByteSource& source) {
         if (source.Read(fixed, 3) != 3) continue;
         s.current_rate = VocRateOf(fixed[2]);
         // Length frames at the block's rate, as output frames.
-        SetSilence(s, MulDivWide(uint32_t(audio::LoadLe16(fixed)) + 1, s.output_rate, s.current_rate));
+        SetSilence(s, MulDivWide(uint32_t(common::LoadLe16(fixed)) + 1, s.output_rate, s.current_rate));
         break;
       case kVocNewSound:
         if (source.Read(fixed, 12) != 12) continue;
-        s.current_rate = audio::LoadLe32(fixed);
+        s.current_rate = common::LoadLe32(fixed);
         s.remaining = b.size > 12 ? b.size - 12 : 0;
         s.silence = 0;
         break;

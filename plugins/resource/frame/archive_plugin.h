@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "plugin/kvl_plugin.h"
-#include "plugins/audio/frame/plugin_options.h"
+#include "plugins/common/plugin_options.h"
 #include "plugins/resource/frame/archive_format.h"
 
 namespace kvl::archive {
@@ -29,7 +29,7 @@ struct SelectDialogValues {
 struct ArchivePlugin {
   ResourceFilePlugin* descriptor;
   const ArchiveFormat* format;
-  audio::OptionsView options;  // AskSelect first, then AddIndex where the format has it
+  common::OptionsView options;  // "AskSelect", and "AddIndex" where the format has it
   int defaultsButton;
   const char* aboutExtraLine;  // or null
   SelectDialogValues select;

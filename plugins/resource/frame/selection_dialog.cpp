@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 #include "plugins/resource/frame/entry_chain.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/frame/selection_list.h"
@@ -171,7 +171,7 @@ bool ReadDirectory(HWND dialog, Selection& s) {
 }
 
 void Initialise(HWND dialog, Selection& s) {
-  frame::CenterDialog(dialog);
+  common::CenterDialog(dialog);
   LayOut(dialog, s);
   ShowWindow(dialog, SW_SHOW);
   if (!ReadDirectory(dialog, s)) {

@@ -1,8 +1,8 @@
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 #include <gtest/gtest.h>
 
-namespace kvl::audio {
+namespace kvl::common {
 namespace {
 
 struct MulDivCase {
@@ -32,4 +32,4 @@ TEST(MulDivRound, RoundsToNearestAndReportsUnknown) {
 }
 
 }  // namespace
-}  // namespace kvl::audio
+}  // namespace kvl::common

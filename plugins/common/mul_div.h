@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace kvl::audio {
+namespace kvl::common {
 
 inline constexpr uint32_t kUnknown = 0xFFFFFFFFu;
 
@@ -25,4 +25,4 @@ inline uint32_t MulDivRound(uint32_t a, uint32_t b, uint64_t c) {
   return q > kMulDivMax ? kUnknown : uint32_t(q);
 }
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

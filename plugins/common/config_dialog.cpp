@@ -1,11 +1,11 @@
-#include "plugins/audio/frame/config_dialog.h"
+#include "plugins/common/config_dialog.h"
 
 #include <string>
 
 #include "plugin/kvl_ini_rules.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 
-namespace kvl::audio {
+namespace kvl::common {
 
 namespace {
 
@@ -69,7 +69,7 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      frame::CenterDialog(dialog);
+      common::CenterDialog(dialog);
       SetBoxes(dialog, reinterpret_cast<const ConfigCall*>(lParam)->options, false);
       return TRUE;
     }
@@ -107,4 +107,4 @@ int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int de
       DialogBoxParamA(instance, "Config", owner, ConfigProc, reinterpret_cast<LPARAM>(&call)));
 }
 
-}  // namespace kvl::audio
+}  // namespace kvl::common
