@@ -13,14 +13,7 @@ constexpr uint32_t kLargest = 0xFFFFFFFFu;
 
 // a * b / c rounded to nearest with 64-bit operands; the largest value when
 // the result does not fit (or c is 0).
-uint64_t MulDivWide(uint64_t a, uint64_t b, uint64_t c) {
-  uint64_t product = 0;
-  if (c == 0 || __builtin_mul_overflow(a, b, &product)) return kLargest;
-  uint64_t q = product / c;
-  uint64_t rest = product % c;
-  if (rest >= c - rest) ++q;
-  return q;
-}
+uint64_t MulDivWide(uint64_t a, uint64_t b, uint64_t c) { return common::MulDivRound64(a, b, c).value_or(kLargest); }
 
 uint32_t Clamp32(uint64_t v) { return v > kLargest ? kLargest : uint32_t(v); }
 

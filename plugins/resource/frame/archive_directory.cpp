@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugins/common/little_endian.h"
+
 namespace kvl::archive {
 
 namespace {
@@ -26,8 +28,8 @@ Member DecodeAt(const ArchiveFormat& format, const Directory& directory, const u
   Member m;
   m.index = index;
   if (format.layout.nameWidth != 0) m.directoryName = NameField(format, entry);
-  m.size = ReadLe32(entry + format.layout.sizeOffset);
-  m.start = BackToBack(format) ? start : directory.dataStart + ReadLe32(entry + format.layout.dataOffset);
+  m.size = common::LoadLe32(entry + format.layout.sizeOffset);
+  m.start = BackToBack(format) ? start : directory.dataStart + common::LoadLe32(entry + format.layout.dataOffset);
   return m;
 }
 
@@ -43,7 +45,7 @@ bool SumSizesBefore(ByteReader& file, const ArchiveFormat& format, const OpenedD
   for (uint32_t done = 0; done < index;) {
     uint32_t want = std::min(index - done, kEntriesPerBlock);
     if (file.ReadAt(offset, block.data(), size_t{want} * entrySize) != size_t{want} * entrySize) return false;
-    for (uint32_t i = 0; i < want; ++i) start += ReadLe32(block.data() + size_t{i} * entrySize + format.layout.sizeOffset);
+    for (uint32_t i = 0; i < want; ++i) start += common::LoadLe32(block.data() + size_t{i} * entrySize + format.layout.sizeOffset);
     done += want;
     offset += uint64_t{want} * entrySize;
   }
@@ -82,10 +84,6 @@ FindResult Found(const Member& member) {
 }
 
 }  // namespace
-
-uint32_t ReadLe32(const uint8_t* b) {
-  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
 
 std::optional<OpenedDirectory> DetectDirectory(ByteReader& file, const ArchiveFormat& format) {
   std::optional<Directory> directory = format.detect(file);

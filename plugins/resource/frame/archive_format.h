@@ -49,6 +49,4 @@ struct ArchiveFormat {
   std::optional<Directory> (*detect)(ByteReader& file);
 };
 
-uint32_t ReadLe32(const uint8_t* bytes);
-
 }  // namespace kvl::archive
