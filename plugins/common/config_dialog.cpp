@@ -11,7 +11,7 @@ namespace {
 
 struct ConfigCall {
   OptionsView options;
-  int defaultsButton;
+  int defaults_button;
 };
 
 void ShowValue(HWND dialog, const OptionSpec& form, long value) {
@@ -81,7 +81,7 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         EndDialog(dialog, 1);
       } else if (command == IDCANCEL) {
         EndDialog(dialog, 0);
-      } else if (command != 0 && command == call->defaultsButton) {
+      } else if (command != 0 && command == call->defaults_button) {
         SetBoxes(dialog, call->options, true);
       } else {
         return FALSE;
@@ -101,8 +101,8 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaultsButton) {
-  ConfigCall call{options, defaultsButton};
+int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaults_button) {
+  ConfigCall call{options, defaults_button};
   return static_cast<int>(
       DialogBoxParamA(instance, "Config", owner, ConfigProc, reinterpret_cast<LPARAM>(&call)));
 }

@@ -11,6 +11,6 @@
 
 namespace kvl::common {
 
-int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaultsButton);
+int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaults_button);
 
 }  // namespace kvl::common

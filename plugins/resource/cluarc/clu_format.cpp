@@ -19,6 +19,6 @@ std::optional<Directory> DetectClu(ByteReader& file) {
 
 }  // namespace
 
-const ArchiveFormat kCluFormat = {{8, 0, 0, 4, 0}, NameRule::ClusterIndex, false, DetectClu};
+const ArchiveFormat kCluFormat = {{8, 0, 0, 4, 0}, NameRule::kClusterIndex, false, DetectClu};
 
 }  // namespace kvl::archive

@@ -33,7 +33,7 @@ std::optional<Directory> DetectPig(ByteReader& file) {
   uint64_t lastAt = directory + uint64_t{kEntrySize} * (sounds - 1);
   if (file.ReadAt(lastAt, last, sizeof last) != sizeof last) return std::nullopt;
   Directory d = WithDataArea(sounds, directory);
-  if (d.dataStart + common::LoadLe32(last + 16) + common::LoadLe32(last + 12) != file.Size()) return std::nullopt;
+  if (d.data_start + common::LoadLe32(last + 16) + common::LoadLe32(last + 12) != file.Size()) return std::nullopt;
   return d;
 }
 
@@ -48,6 +48,6 @@ std::optional<Directory> DetectDsnd(ByteReader& file) {
 
 }  // namespace
 
-const ArchiveFormat kDsndFormat = {{kEntrySize, 0, 8, 12, 16}, NameRule::RawSuffix, true, DetectDsnd};
+const ArchiveFormat kDsndFormat = {{kEntrySize, 0, 8, 12, 16}, NameRule::kRawSuffix, true, DetectDsnd};
 
 }  // namespace kvl::archive

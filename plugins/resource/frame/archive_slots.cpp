@@ -45,7 +45,7 @@ ArchiveEntry* ListMembers(const char* path) {
 }
 
 DWORD FindError(FindStatus status) {
-  return KVL_PLUGIN_ERROR(status == FindStatus::WalkError ? IDS_ARCHIVE_WALK_ERROR : IDS_ARCHIVE_NO_MEMBER);
+  return KVL_PLUGIN_ERROR(status == FindStatus::kWalkError ? IDS_ARCHIVE_WALK_ERROR : IDS_ARCHIVE_NO_MEMBER);
 }
 
 ResourceHandle* OpenMember(const char* path, const char* name) {
@@ -59,7 +59,7 @@ ResourceHandle* OpenMember(const char* path, const char* name) {
     error = KVL_PLUGIN_ERROR(IDS_ARCHIVE_NOT_FORMAT);
   } else {
     found = FindMember(file.Reader(), *plugin.format, *opened, name != nullptr ? name : "");
-    if (found.status != FindStatus::Found) error = FindError(found.status);
+    if (found.status != FindStatus::kFound) error = FindError(found.status);
   }
   if (error != 0) {
     CloseHandle(file.Release());
@@ -80,7 +80,7 @@ ResourceHandle* OpenMember(const char* path, const char* name) {
 
 int WINAPI Config(HWND owner) try {
   const ArchivePlugin& p = ThisArchive();
-  return common::ShowConfigDialog(p.descriptor->Instance, owner, p.options, p.defaultsButton);
+  return common::ShowConfigDialog(p.descriptor->Instance, owner, p.options, p.defaults_button);
 } catch (...) {
   return 0;
 }
@@ -88,7 +88,7 @@ int WINAPI Config(HWND owner) try {
 int WINAPI About(HWND owner) try {
   const ArchivePlugin& p = ThisArchive();
   return common::ShowAboutDialog(p.descriptor->Instance, owner,
-                                {p.descriptor->Description, p.descriptor->VersionText, p.aboutExtraLine});
+                                {p.descriptor->Description, p.descriptor->VersionText, p.about_extra_line});
 } catch (...) {
   return 0;
 }

@@ -24,6 +24,6 @@ std::optional<Directory> DetectGrp(ByteReader& file) {
 
 }  // namespace
 
-const ArchiveFormat kGrpFormat = {{16, 0, 12, 12, -1}, NameRule::DirectoryName, true, DetectGrp};
+const ArchiveFormat kGrpFormat = {{16, 0, 12, 12, -1}, NameRule::kDirectoryName, true, DetectGrp};
 
 }  // namespace kvl::archive

@@ -20,6 +20,6 @@ std::optional<Directory> DetectWad(ByteReader& file) {
 
 }  // namespace
 
-const ArchiveFormat kWadFormat = {{16, 8, 8, 4, 0}, NameRule::DirectoryName, true, DetectWad};
+const ArchiveFormat kWadFormat = {{16, 8, 8, 4, 0}, NameRule::kDirectoryName, true, DetectWad};
 
 }  // namespace kvl::archive
