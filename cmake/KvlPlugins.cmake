@@ -50,10 +50,12 @@ function(_kvl_mark_registered)
   set_property(GLOBAL APPEND PROPERTY KVL_REGISTERED_PLUGIN_FOLDERS ${folder})
 endfunction()
 
-function(_kvl_plugin_fuzz_targets core)
-  foreach(source IN LISTS ARGN)
+# One fuzz target per source, kvl_<base name>.
+function(_kvl_plugin_fuzz_targets)
+  cmake_parse_arguments(PARSE_ARGV 0 F "" "" "SOURCES;LIBS")
+  foreach(source IN LISTS F_SOURCES)
     _kvl_programs_from_sources(target kvl_ ${source})
-    kvl_fuzz_target(${target} SOURCES ${source} LIBS ${core} kvl_testgen)
+    kvl_fuzz_target(${target} SOURCES ${source} LIBS ${F_LIBS})
   endforeach()
 endfunction()
 
@@ -82,7 +84,7 @@ function(kvl_audio_plugin)
   if(A_TESTS)
     kvl_native_test(${core}_test SOURCES ${A_TESTS} LIBS ${core} kvl_testgen)
   endif()
-  _kvl_plugin_fuzz_targets(${core} ${A_FUZZ})
+  _kvl_plugin_fuzz_targets(SOURCES ${A_FUZZ} LIBS ${core} kvl_testgen)
 
   if((A_BENCH OR A_BENCH_LIBRARY) AND TARGET kvl_audio_frame_bench)
     kvl_benchmark_library(${core}_bench SOURCES ${A_CORE})
@@ -117,10 +119,7 @@ function(kvl_archive_plugin)
   if(A_TESTS)
     kvl_native_test(${core}_test SOURCES ${A_TESTS} LIBS ${core} kvl_archive_fuzz)
   endif()
-  foreach(source IN LISTS A_FUZZ)
-    _kvl_programs_from_sources(target kvl_ ${source})
-    kvl_fuzz_target(${target} SOURCES ${source} LIBS ${core} kvl_archive_fuzz)
-  endforeach()
+  _kvl_plugin_fuzz_targets(SOURCES ${A_FUZZ} LIBS ${core} kvl_archive_fuzz)
 endfunction()
 
 # Adds every registered plug-in folder, then fails when a folder under
@@ -152,7 +151,7 @@ function(kvl_add_plugins)
     if(NOT folder IN_LIST listed)
       message(FATAL_ERROR "Plug-in folder ${folder} is not registered: add its name to "
         "KVL_AUDIO_PLUGINS or KVL_ARCHIVE_PLUGINS in the root CMakeLists.txt "
-        "(see docs/adding-a-format.md)")
+        "(docs/audio-plugins.md and docs/archive-plugins.md, \"Adding a format\")")
     endif()
     if(NOT folder IN_LIST registered)
       message(FATAL_ERROR "Plug-in folder ${folder} does not register its plug-in: its "
