@@ -33,7 +33,7 @@ std::optional<uint64_t> CheckedBytes(uint32_t count, uint32_t size, uint64_t lim
 
 // The file name shown in the dialog's caption: the text after the last
 // backslash, or after the last slash when there is no backslash; with
-// `laterSeparator` after whichever of the two comes last.
-std::string_view CaptionFileName(std::string_view path, bool laterSeparator);
+// `later_separator` after whichever of the two comes last.
+std::string_view CaptionFileName(std::string_view path, bool later_separator);
 
 }  // namespace kvl::archive

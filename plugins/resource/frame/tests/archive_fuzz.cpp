@@ -27,7 +27,7 @@ void FuzzArchive(const ArchiveFormat& format, const uint8_t* data, size_t size) 
     // Every listed name opens its own member.
     for (const auto& [name, member] : listed) {
       FindResult found = FindMember(file, format, *opened, name);
-      if (found.status != FindStatus::Found || found.member.index != member.index) std::abort();
+      if (found.status != FindStatus::kFound || found.member.index != member.index) std::abort();
     }
   }
   for (const char* name : {"", "0/", "FFFFFFFF/x", " 0x1/A", "A.raw", "ZZZ"}) {

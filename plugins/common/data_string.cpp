@@ -1,9 +1,9 @@
-#include "plugins/audio/frame/data_string.h"
+#include "plugins/common/data_string.h"
 
 #include <cstdio>
 #include <optional>
 
-namespace kvl::audio {
+namespace kvl::common {
 namespace {
 
 int HexDigit(char c) {
@@ -54,4 +54,4 @@ std::string HexText(uint32_t value) {
   return text;
 }
 
-}  // namespace kvl::audio
+}  // namespace kvl::common
