@@ -125,8 +125,7 @@ std::optional<uint32_t> ReadMgiAudioEnd(audio::ByteSource& source, const MgiHead
 
 uint32_t MgiTimeMs(uint64_t decoded_total) {
   constexpr uint64_t kBytesPerSecond = uint64_t(kMgiSampleRate) * kMgiChannels * kMgiBits / 8;
-  uint64_t ms = (decoded_total * 1000 + kBytesPerSecond / 2) / kBytesPerSecond;
-  return ms >= audio::kUnknown ? audio::kUnknown : uint32_t(ms);
+  return audio::TimeMs(decoded_total, kBytesPerSecond);
 }
 
 }  // namespace kvl::mgidec

@@ -104,16 +104,16 @@ std::optional<uint32_t> NextMveAudioOpcode(MveCursor& c, audio::ByteSource& sour
 uint32_t WalkMveTime(audio::ByteSource& source, const MveSoundtrack& track, audio::WalkObserver* observer) {
   MveCursor cursor = StartMveCursor();
   const uint64_t bits_per_second = uint64_t(track.rate) * track.channels * track.bits;
-  uint32_t total = 0;
+  if (bits_per_second == 0) return audio::kUnknown;
+  // Bytes are summed and divided once, so that no rounding adds up.
+  uint64_t bytes = 0;
   while (NextMveAudioOpcode(cursor, source)) {
     uint8_t head[kMveAudioDataHeader];
     if (source.Read(head, kMveAudioDataHeader) != kMveAudioDataHeader) break;
     if (observer != nullptr) observer->Moved();
-    uint32_t ms = audio::MulDivRound(8000, audio::LoadLe16(head + 4), bits_per_second);
-    if (ms == audio::kUnknown) return audio::kUnknown;
-    total = ms > audio::kUnknown - 1 - total ? audio::kUnknown - 1 : total + ms;
+    bytes += audio::LoadLe16(head + 4);
   }
-  return total;
+  return audio::TimeMs(bytes * 8, bits_per_second);
 }
 
 std::optional<uint32_t> FindMveEnd(audio::ByteSource& whole, uint32_t offset, audio::WalkObserver* observer) {

@@ -170,7 +170,10 @@ TEST(MgiTimeTest, SixteenBitStereoAt22050) {
   EXPECT_EQ(MgiTimeMs(88200), 1000u);
   EXPECT_EQ(MgiTimeMs(44), 0u);
   EXPECT_EQ(MgiTimeMs(45), 1u);  // rounded to nearest
-  EXPECT_EQ(MgiTimeMs(uint64_t(1) << 40), audio::kUnknown);
+  // Longer than a signed 32-bit count of milliseconds: the longest time.
+  EXPECT_EQ(MgiTimeMs(uint64_t(1) << 40), 0x7FFFFFFFu);
+  EXPECT_EQ(MgiTimeMs(50 * uint64_t(0xFFFFFFFF)), 0x7FFFFFFFu);
+  EXPECT_EQ(MgiTimeMs(uint64_t(88200) * 2147483), 2147483000u);
 }
 
 }  // namespace
