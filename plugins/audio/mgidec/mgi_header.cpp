@@ -56,10 +56,8 @@ MgiSection DeriveSection(uint32_t start, uint32_t length, uint32_t decoded) {
 }  // namespace
 
 std::optional<uint32_t> FindMgiTable(audio::ByteSource& source, const MgiHeader& header, const MgiChecks& checks) {
-  // Tables lie on 8-byte steps from the header's end; where none is found
-  // there, the steps in between are searched the same way.
-  if (auto found = SearchFrom(source, kMgiHeaderSize, header, checks)) return found;
-  return SearchFrom(source, kMgiHeaderSize + 4, header, checks);
+  // Tables lie on 8-byte steps from the header's end.
+  return SearchFrom(source, kMgiHeaderSize, header, checks);
 }
 
 std::optional<MgiHeader> ReadMgiHeader(audio::ByteSource& source, uint32_t known_table, const MgiChecks& checks) {

@@ -50,7 +50,7 @@ TEST(MgiSearchTest, FindsTheTableOrRefusesTheFile) {
   } cases[] = {
       {"table right after the header", {}, 1, {}, true},
       {"table after zero pairs", Bytes(24, 0), 1, {}, true},
-      {"table 4 bytes off the 8-byte steps", Bytes(12, 0), 1, {}, true},
+      {"table 4 bytes off the 8-byte steps", Bytes(12, 0), 1, {}, false},
       {"count below both bounds is no candidate", {}, 5, {}, false},
       // The pair (1, 4) lies below both bounds and raises m to 4: the count 3
       // is then too small.
