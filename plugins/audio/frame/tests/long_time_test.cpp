@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/mve_file.h"
 #include "tools/testgen/voc_file.h"
 
@@ -66,7 +66,7 @@ TEST(LongTimes, GetTimeReportsTheLongestTimeInsteadOfANegativeOne) {
       {"mvedec.dll", "MVE", "[OWZ MVE Audio File Decoder]\r\nNoWalk=off\r\n", LongMve()},
   };
   for (const auto& c : cases) {
-    PluginTestHost host({c.dll}, c.ini);
+    PluginTestHost host({"rawfile.dll", c.dll}, c.ini);
     AudioFilePlugin& plugin = host.Audio(c.type);
     NodePtr node = host.Node(c.type, host.File(std::string("long.") + c.type, c.file));
     EXPECT_EQ(plugin.GetTime(node.get()), 0x7FFFFFFF) << c.type;

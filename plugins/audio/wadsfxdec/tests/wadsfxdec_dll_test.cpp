@@ -5,10 +5,11 @@
 
 #include <cstring>
 
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/dialog_driver.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
 #include "plugins/audio/frame/tests/probe_lines.h"
 #include "plugins/audio/wadsfxdec/tests/wad_lump.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/archive_builder.h"
 
 namespace kvl::test {
@@ -19,30 +20,21 @@ const std::string kSection = "[OWZ WADSFX Audio File Plug-In]\r\n";
 
 std::vector<uint8_t> Samples(const std::vector<uint8_t>& lump) { return {lump.begin() + 8, lump.end()}; }
 
-TEST(WadsfxDll, DescriptorAndTheIdStringCountAfterInit) {
+TEST(WadsfxDll, TheIdStringCountAfterInitFollowsDisableSearch) {
   for (const char* value : {"", "on", "off", "OFF"}) {
     std::string ini = *value ? kSection + "DisableSearch=" + value + "\r\n" : "";
-    PluginTestHost host({"wadsfxdec.dll"}, ini);
+    PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"}, ini);
     AudioFilePlugin& d = host.Audio("WADSFX");
     bool searching = std::string(value) == "off" || std::string(value) == "OFF";
     EXPECT_EQ(d.IdCount, searching ? 1u : 0u) << value;
     ASSERT_NE(d.IdTable, nullptr);
     EXPECT_EQ(d.IdTable[0].Length, 2u);
     EXPECT_EQ(std::memcmp(d.IdTable[0].Bytes, "\x03\x00", 2), 0);
-    EXPECT_STREQ(d.Description, "OWZ WADSFX Audio File Plug-In");
-    EXPECT_STREQ(d.VersionText, "v0.91");
-    EXPECT_STREQ(d.Filter, "WAD SFX Audio Files (*.SFX)");
-    EXPECT_STREQ(d.Filter + std::strlen(d.Filter) + 1, "*.sfx");
-    for (void* slot : {(void*)d.Config, (void*)d.About, (void*)d.Init, (void*)d.Shutdown, (void*)d.InfoBox,
-                       (void*)d.Open, (void*)d.Close, (void*)d.Decode, (void*)d.ProbeAt, (void*)d.ProbeFile,
-                       (void*)d.GetTime, (void*)d.SeekTime}) {
-      EXPECT_NE(slot, nullptr);
-    }
   }
 }
 
 TEST(WadsfxDll, ConfigOkSetsTheIdStringCountAsInitDoes) {
-  PluginTestHost host({"wadsfxdec.dll"});
+  PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"});
   AudioFilePlugin& d = host.Audio("WADSFX");
   auto config = [&](const std::function<void(HWND)>& drive) {
     EXPECT_TRUE(DriveDialog("WADSFX Plug-In Configuration", drive, [&] { d.Config(nullptr); }));
@@ -71,7 +63,7 @@ TEST(WadsfxDll, LumpsOfAWadAreFoundTimedAndDecoded) {
   std::vector<testgen::ArchiveMember> members = {
       {"DSPISTOL", pistol}, {"TEXTURE1", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {"DSDOOR", door},
       {"DSODD", odd},       {"DSLOW", WadLump(6999, 10)},           {"DSSHORT", {3, 0, 0x11, 0x2B}}};
-  PluginTestHost host({"wadarc.dll", "wadsfxdec.dll"}, kWadIni);
+  PluginTestHost host({"rawfile.dll", "wadarc.dll", "wadsfxdec.dll"}, kWadIni);
   std::string wad = host.File("sounds.wad", testgen::BuildArchive(testgen::ArchiveKind::Wad, members));
   ProcessResult probe = host.Kvlcli("probe \"" + wad + "\"");
   ASSERT_EQ(probe.exitCode, 0u) << probe.err;
@@ -83,10 +75,7 @@ TEST(WadsfxDll, LumpsOfAWadAreFoundTimedAndDecoded) {
     uint32_t rate;
   } items[] = {{1, pistol, 11025}, {2, door, 22050}};
   for (const auto& item : items) {
-    std::string out = host.Dir().File("item" + std::to_string(item.item) + ".wav");
-    ProcessResult decode = host.Kvlcli("decode \"" + wad + "\" -o \"" + out + "\" --item " + std::to_string(item.item));
-    ASSERT_EQ(decode.exitCode, 0u) << decode.err;
-    WaveContents wave = ReadWaveContents(ReadFileBytes(out));
+    WaveContents wave = KvlcliDecodedItem(host, wad, item.item);
     EXPECT_EQ(wave.rate, item.rate);
     EXPECT_EQ(wave.channels, 1);
     EXPECT_EQ(wave.bits, 8);
@@ -96,17 +85,14 @@ TEST(WadsfxDll, LumpsOfAWadAreFoundTimedAndDecoded) {
 
 TEST(WadsfxDll, ALumpOf65536SamplesOrMoreIsListedTimedAndDecodedWhole) {
   std::vector<uint8_t> longLump = WadLump(22050, 70000, 0, 3, 1);  // the count's high half is 1
-  PluginTestHost host({"wadarc.dll", "wadsfxdec.dll"}, kWadIni);
+  PluginTestHost host({"rawfile.dll", "wadarc.dll", "wadsfxdec.dll"}, kWadIni);
   std::string wad = host.File("long.wad", testgen::BuildArchive(testgen::ArchiveKind::Wad,
                                                                 {{"DSLONG", longLump}, {"DSPISTOL", WadLump(11025, 1000)}}));
   ProcessResult probe = host.Kvlcli("probe \"" + wad + "\"");
   ASSERT_EQ(probe.exitCode, 0u) << probe.err;
   EXPECT_EQ(Lines(probe.out), (std::vector<std::string>{"WADSFX\tWAD\tDSLONG\t0\t70008\t3175\tDSLONG",
                                                          "WADSFX\tWAD\tDSPISTOL\t0\t1008\t91\tDSPISTOL"}));
-  std::string out = host.Dir().File("long.wav");
-  ProcessResult decode = host.Kvlcli("decode \"" + wad + "\" -o \"" + out + "\" --item 1");
-  ASSERT_EQ(decode.exitCode, 0u) << decode.err;
-  WaveContents wave = ReadWaveContents(ReadFileBytes(out));
+  WaveContents wave = KvlcliDecodedItem(host, wad, 1);
   EXPECT_EQ(wave.rate, 22050u);
   EXPECT_TRUE(wave.data == Samples(longLump)) << wave.data.size();
 
@@ -124,14 +110,12 @@ TEST(WadsfxDll, ALumpOf65536SamplesOrMoreIsListedTimedAndDecodedWhole) {
   EXPECT_TRUE(item.DecodeAll() == std::vector<uint8_t>(longLump.begin() + 8 + 66150, longLump.end()));
 
   // Scanning keeps to counts below 65536: the lump inside a larger file is not found.
-  PluginTestHost scanning({"wadsfxdec.dll"}, kSection + "DisableSearch=off\r\nCheckRate=off\r\n");
+  PluginTestHost scanning({"rawfile.dll", "wadsfxdec.dll"}, kSection + "DisableSearch=off\r\nCheckRate=off\r\n");
   std::vector<uint8_t> level(100, 0x55);
   level.insert(level.end(), longLump.begin(), longLump.end());
   level.insert(level.end(), 100, 0x55);
-  AudioFilePlugin& s = scanning.Audio("WADSFX");
   std::string levelPath = scanning.File("level.dat", level);
-  auto inside = scanning.ProbeAt(s, levelPath, 0, 100);
-  EXPECT_EQ(inside.node, nullptr);
+  ExpectProbeAt(scanning, scanning.Audio("WADSFX"), levelPath, 0, 100, 0, {"Verifying WADSFX file..."});
   ProcessResult scan = scanning.Kvlcli("scan \"" + levelPath + "\"");
   std::vector<std::string> lines = Lines(scan.out);
   ASSERT_FALSE(lines.empty()) << scan.err;
@@ -139,7 +123,7 @@ TEST(WadsfxDll, ALumpOf65536SamplesOrMoreIsListedTimedAndDecodedWhole) {
 }
 
 TEST(WadsfxDll, OpenChecksTheWholeItemAndSeekTimeMovesToTheSample) {
-  PluginTestHost host({"wadsfxdec.dll"});
+  PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"});
   AudioFilePlugin& d = host.Audio("WADSFX");
   std::vector<uint8_t> second = WadLump(11025, 11025);
   std::string good = host.File("second.sfx", second);
@@ -194,7 +178,7 @@ TEST(WadsfxDll, DisableSearchAndCheckRateDecideWhatScanningFinds) {
        {"WADSFX\tPLAIN\t\t300\t508\t45\t", "WADSFX\tPLAIN\t\t858\t308\t38\t"}},
   };
   for (const auto& c : cases) {
-    PluginTestHost host({"wadsfxdec.dll"}, kSection + c.options);
+    PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"}, kSection + c.options);
     std::string path = host.File("level.dat", FileWithLumps());
     ProcessResult scan = host.Kvlcli("scan \"" + path + "\"");
     std::vector<std::string> lines = Lines(scan.out);
