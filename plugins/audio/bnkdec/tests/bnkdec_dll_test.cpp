@@ -9,8 +9,8 @@
 #include "host/plugins/node_opening.h"
 #include "host/scanning/file_scanner.h"
 #include "plugins/audio/bnkdec/tests/bnk_reference.h"
-#include "plugins/audio/frame/data_string.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/data_string.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "tests/support/plugin_test_host.h"
 #include "tools/testgen/bnk_file.h"
@@ -74,7 +74,7 @@ TEST(BnkdecScanTest, EachBankSoundInALargeFileIsOneItemThatPlays) {
     PlaylistNode* node = nodes[i].get();
     EXPECT_EQ(node->Start, expected[i].bank) << i;
     EXPECT_EQ(node->Length, file.size() - expected[i].bank) << i;
-    EXPECT_EQ(std::string(node->AudioDataString), audio::HexText(expected[i].header)) << i;
+    EXPECT_EQ(std::string(node->AudioDataString), common::HexText(expected[i].header)) << i;
     EXPECT_STREQ(node->AudioType, "BNK");
     OpenedItem item(host.Audio("BNK"), node);
     ASSERT_TRUE(item.Ok()) << i;
@@ -91,7 +91,7 @@ TEST(BnkdecScanTest, ABankOfOneFileGivesNoItemInTheNextFileOfTheSameSize) {
   const uint32_t pointed = uint32_t(bank.bytes.size() + 100);
   Bytes withBank = bank.bytes, withoutBank(pointed, 0x22);
   withBank.resize(pointed + loose.size() + 50, 0x11);
-  audio::StoreLe32(&withBank[16], pointed - 16);
+  common::StoreLe32(&withBank[16], pointed - 16);
   withoutBank.insert(withoutBank.end(), loose.begin(), loose.end());
   withoutBank.resize(withBank.size(), 0x22);
 
@@ -168,7 +168,7 @@ TEST(BnkdecTest, OpenErrors) {
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }
   NodePtr good = host.Node("BNK", host.File("g.bnk", bank.bytes));
-  std::strcpy(good->AudioDataString, audio::HexText(bank.headers[0]).c_str());
+  std::strcpy(good->AudioDataString, common::HexText(bank.headers[0]).c_str());
   EXPECT_TRUE(OpenedItem(bnk, good.get()).Ok());
 }
 

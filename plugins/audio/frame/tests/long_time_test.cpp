@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "tests/support/plugin_test_host.h"
 #include "tools/testgen/mve_file.h"
 #include "tools/testgen/voc_file.h"
@@ -25,14 +25,14 @@ Bytes LongMgi() {
   Bytes f(data + 64, 0);
   const uint8_t magic[4] = {0x8F, 0xC2, 0x35, 0x3F};
   std::copy(magic, magic + 4, f.begin());
-  audio::StoreLe32(&f[8], 100);  // bound A: section indices below it
-  audio::StoreLe32(&f[16], 1);   // bound B: any count is a candidate
-  audio::StoreLe32(&f[20], count);
+  common::StoreLe32(&f[8], 100);  // bound A: section indices below it
+  common::StoreLe32(&f[16], 1);   // bound B: any count is a candidate
+  common::StoreLe32(&f[20], count);
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t* d = &f[24 + 12 * i];
-    audio::StoreLe32(d, data);
-    audio::StoreLe32(d + 4, i + 1 < count ? i : 0);
-    audio::StoreLe32(d + 8, i + 1 < count ? 0xFFFFFFFFu : 0);
+    common::StoreLe32(d, data);
+    common::StoreLe32(d + 4, i + 1 < count ? i : 0);
+    common::StoreLe32(d + 8, i + 1 < count ? 0xFFFFFFFFu : 0);
   }
   return f;
 }
