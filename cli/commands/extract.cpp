@@ -12,7 +12,6 @@
 #include "host/plugins/text_fields.h"
 #include "host/saving/output_file.h"
 #include "host/saving/safe_file_name.h"
-#include "host/saving/template_name.h"
 
 namespace kvlcli {
 
@@ -48,10 +47,12 @@ class MemberNamer {
 
   std::string Next(const std::string& member) {
     const std::string safe = kvl::saving::SafeFileNameComponent(member);
-    size_t dot = safe.rfind('.');
-    const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : safe.substr(dot);
-    std::string path = counter_.FreeName({safe, {}}, directory_, kvl::saving::kAudioTitleTag, extension, {},
-                                         [this](const std::string& name) { return Taken(name); });
+    const size_t dot = safe.rfind('.');
+    const size_t cut = dot == std::string::npos || dot == 0 ? safe.size() : dot;
+    std::string path = directory_ + safe;
+    while (Taken(path)) {
+      path = directory_ + safe.substr(0, cut) + kvl::host::Format("%04lu", ++counter_) + safe.substr(cut);
+    }
     used_.insert(kvl::host::UpperAscii(path));
     return path;
   }
@@ -64,7 +65,7 @@ class MemberNamer {
 
   std::string directory_;
   bool overwrite_;
-  kvl::saving::NameCounter counter_;
+  unsigned long counter_ = 0;  // shared by the run, as convert numbers names
   std::set<std::string> used_;
 };
 

@@ -29,9 +29,17 @@ bool DirectoryExists(const std::string& directory) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// A new empty file of a short unique name in `directory`, for a directory
-// whose path is too long for GetTempFileName (which wants room for 14
-// more characters than its names need). Empty when none can be created.
+std::string CreateTemporary(const std::string& directory) {
+  char temporary[MAX_PATH] = {};
+  if (GetTempFileNameA(directory.c_str(), "kvl", 0, temporary) != 0) return temporary;
+  DWORD error = GetLastError();
+  std::string made = CreateShortTemporary(directory);
+  if (made.empty()) SetLastError(error);
+  return made;
+}
+
+}  // namespace
+
 std::string CreateShortTemporary(const std::string& directory) {
   std::string base = host::WithTrailingBackslash(directory);
   const DWORD start = GetTickCount() ^ GetCurrentProcessId();
@@ -47,17 +55,6 @@ std::string CreateShortTemporary(const std::string& directory) {
   }
   return {};
 }
-
-std::string CreateTemporary(const std::string& directory) {
-  char temporary[MAX_PATH] = {};
-  if (GetTempFileNameA(directory.c_str(), "kvl", 0, temporary) != 0) return temporary;
-  DWORD error = GetLastError();
-  std::string made = CreateShortTemporary(directory);
-  if (made.empty()) SetLastError(error);
-  return made;
-}
-
-}  // namespace
 
 void SetDirectoryQuestion(DirectoryQuestion question) { InstalledQuestion() = std::move(question); }
 

@@ -10,7 +10,10 @@ frame in their "fact" chunk and decode in ffmpeg and sox to at least that
 many frames, the last partial codec block included. A conversion whose
 WAVE file would pass 4 GB fails and leaves nothing.
 
-usage: convert_peer_test.py --dist DIST --wine-run WINE_RUN [--testgen EXE]
+With --large only the 4 GB case runs (it writes 4 GB before it fails, so it
+has a test and a time limit of its own).
+
+usage: convert_peer_test.py --dist DIST --wine-run WINE_RUN [--testgen EXE] [--large]
 """
 import argparse
 import math
@@ -225,6 +228,7 @@ def main():
     parser.add_argument("--dist", required=True)
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--testgen")
+    parser.add_argument("--large", action="store_true", help="only the conversion that would pass 4 GB")
     ARGS = parser.parse_args()
     if ARGS.testgen and not os.path.exists(ARGS.testgen):
         print("kvl-testgen not built; no XA item in the tree")
@@ -238,10 +242,12 @@ def main():
         plugins = os.path.join(ARGS.dist, "Plugins")
         with open(os.path.join(work, "kvl.ini"), "w", newline="\r\n") as f:
             f.write("[PluginDirectories]\nAFPlugins=Z:%s\nRFPlugins=Z:%s\n" % (plugins, plugins))
-        test_tree_batch(work)
-        test_compressed(work)
-        test_ima_tail(work)
-        test_too_large(work)
+        if ARGS.large:
+            test_too_large(work)
+        else:
+            test_tree_batch(work)
+            test_compressed(work)
+            test_ima_tail(work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return finish()
