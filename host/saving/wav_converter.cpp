@@ -99,7 +99,7 @@ bool WriteBlock(WaveWriter& writer, const void* data, DWORD size, const std::str
     host::ReportError(host::Format("The WAV file %s would be larger than 4 GB, the most a WAV file can hold.",
                                    path.c_str()),
                       nullptr);
-    RequestSkip();
+    ui::RequestSkip();
     return false;
   }
   if (writer.WriteData(data, size)) return true;
