@@ -25,6 +25,20 @@ class KvlcliTest : public ::testing::Test {
     return RunProcess("\"" + DistDir() + "kvlcli.exe\" --ini \"" + ini_ + "\" " + args);
   }
 
+  // cut.fkr: a fake archive whose members a.fak (500 bytes of 0x11) and
+  // b.fak (3000 bytes of 0x22) are fake items; b.fak ends 1000 bytes early.
+  static std::vector<uint8_t> CutArchiveMemberA() {
+    return fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(500, 0x11));
+  }
+  std::string WriteCutArchive() {
+    const std::vector<uint8_t> b = fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(3000, 0x22));
+    std::vector<uint8_t> archive = fake::MakeArchive({{"a.fak", CutArchiveMemberA()}, {"b.fak", b}});
+    archive.resize(archive.size() - 1000);
+    std::string pack = dir_.File("cut.fkr");
+    WriteFileBytes(pack, archive);
+    return pack;
+  }
+
   TempDir dir_;
   std::string ini_ = dir_.File("KVL.ini");
 };
@@ -229,12 +243,8 @@ TEST_F(KvlcliTest, OverwriteInPlaceKeepsEveryInput) {
 // whole directory chain.
 TEST_F(KvlcliTest, ExtractKeepsExistingFiles) {
   UsePlugins({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
-  const std::vector<uint8_t> a = fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(500, 0x11));
-  const std::vector<uint8_t> b = fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(3000, 0x22));
-  std::vector<uint8_t> archive = fake::MakeArchive({{"a.fak", a}, {"b.fak", b}});
-  archive.resize(archive.size() - 1000);  // b.fak ends 1000 bytes early
-  std::string pack = dir_.File("cut.fkr");
-  WriteFileBytes(pack, archive);
+  const std::string pack = WriteCutArchive();
+  const std::vector<uint8_t> a = CutArchiveMemberA();
   std::string out = dir_.Subdir("extracted");
   WriteFileText(out + "a.fak", "old a");
   WriteFileText(out + "b.fak", "old b");
@@ -264,12 +274,7 @@ TEST_F(KvlcliTest, ExtractKeepsExistingFiles) {
 // input counts as failed.
 TEST_F(KvlcliTest, DamagedAndMissingInputsAreCounted) {
   UsePlugins({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
-  const std::vector<uint8_t> a = fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(500, 0x11));
-  const std::vector<uint8_t> b = fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(3000, 0x22));
-  std::vector<uint8_t> archive = fake::MakeArchive({{"a.fak", a}, {"b.fak", b}});
-  archive.resize(archive.size() - 1000);
-  std::string pack = dir_.File("cut.fkr");
-  WriteFileBytes(pack, archive);
+  const std::string pack = WriteCutArchive();
   std::string missing = dir_.File("missing.fak");
   std::string out = dir_.Path() + "conv\\";
 
