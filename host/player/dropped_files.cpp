@@ -41,6 +41,10 @@ void DropFiles(const Program& p, HWND window, int mode, const std::vector<std::s
 }  // namespace
 
 void HandleDrop(Program& p, HWND window, HDROP drop) {
+  if (p.listBusy) {
+    DragFinish(drop);
+    return;
+  }
   SetForegroundWindow(window);
   int mode = p.settings.program.dropSupport;
   if (mode == kDropAsk) {
