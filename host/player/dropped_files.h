@@ -6,12 +6,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "host/player/play_window.h"
+#include "host/app/program.h"
 
 namespace kvl::player {
 
 // Brings `window` to the foreground, handles the drop and finishes it. A
 // drop while a save or convert run holds nodes of the list is ignored.
-void HandleDrop(Program& program, HWND window, HDROP drop);
+void HandleDrop(app::Program& program, HWND window, HDROP drop);
 
 }  // namespace kvl::player

@@ -45,7 +45,6 @@ class PlaylistListView : public playlist::PlaylistRows {
   void ApplyEnablingRules() override;
 
   HWND Handle() const { return list_; }
-  size_t RowCount() const { return rows_.size(); }
   size_t SelectedCount();
   long FirstSelected();  // -1 when none
   PlaylistNode* NodeOfRow(long row) const;
@@ -66,7 +65,6 @@ class PlaylistListView : public playlist::PlaylistRows {
   // when it has no row).
   void Follow(PlaylistNode* node);
   void ForgetRemembered() { remembered_ = nullptr; }
-  PlaylistNode* Remembered() const { return remembered_; }
 
   // LVN_ODFINDITEM: the row the list view looks for, by its node (LVFI_PARAM)
   // or, as the user types, by the start of its title from row `start` on,

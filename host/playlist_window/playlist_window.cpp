@@ -9,10 +9,10 @@
 
 #include "host/commands/add_files.h"
 #include "host/commands/playlist_files.h"
-#include "host/commands/program_actions.h"
+#include "host/commands/program_context.h"
 #include "host/commands/scan_files.h"
 #include "host/player/dropped_files.h"
-#include "host/saving/easy_move.h"
+#include "host/player/play_window.h"
 #include "host/player/program_settings_io.h"
 #include "host/playlist_window/enabling_rules.h"
 #include "host/playlist_window/playlist_list_view.h"
@@ -21,12 +21,13 @@
 #include "host/playlist_window/row_texts.h"
 #include "host/playlist_window/window_place.h"
 #include "host/plugins/reporting.h"
+#include "host/ui/easy_move.h"
 
 namespace kvl::playlist_window {
 
 namespace {
 
-using player::Program;
+using app::Program;
 
 constexpr char kCaption[] = "KVL Playlist";
 constexpr int kDefaultWidth = 500;
@@ -127,7 +128,7 @@ class PlaylistWindow {
   HWND list_ = nullptr;
   HWND toolbar_ = nullptr;
   std::unique_ptr<PlaylistListView> rows_;
-  saving::EasyMove easyMove_;
+  ui::EasyMove easyMove_;
   int modal_ = 0;  // work of this window that may run a modal loop is under way
 };
 
@@ -517,7 +518,7 @@ bool PlaylistWindow::EasyMoveMessage(UINT message, WPARAM wParam, LPARAM lParam,
   bool on = p_.settings.program.easyMove;
   switch (message) {
     case WM_NCLBUTTONDOWN:
-      if (saving::EasyMove::KeepsOwnMeaning(wParam)) return false;
+      if (ui::EasyMove::KeepsOwnMeaning(wParam)) return false;
       return easyMove_.Begin(window_, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, on);
     case WM_LBUTTONDOWN: {
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -666,7 +667,7 @@ void TogglePlaylistWindow(Program& program) {
 
 void InstallPlaylistWindow(Program& program) {
   RegisterPlaylistClass(program.instance);
-  player::ProgramActions& a = program.actions;
+  app::ProgramActions& a = program.actions;
   Program* p = &program;
   a.togglePlaylistWindow = [p] { TogglePlaylistWindow(*p); };
   a.addDirectory = [p](HWND owner) { commands::AddDirectoryCommand(commands::ProgramContext(*p), owner); };

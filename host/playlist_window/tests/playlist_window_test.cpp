@@ -18,10 +18,12 @@
 #include <tuple>
 #include <vector>
 
+#include "host/app/program_actions.h"
+#include "host/app/program_session.h"
 #include "host/commands/playlist_files.h"
-#include "host/commands/program_actions.h"
+#include "host/commands/program_context.h"
 #include "host/player/kvl_resources.h"
-#include "host/player/program_session.h"
+#include "host/player/play_window.h"
 #include "host/player/tests/player_test_support.h"
 #include "host/player/window_picture.h"
 #include "host/playlist_window/playlist_window.h"
@@ -98,12 +100,12 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
                              std::string("[Playlist]\nNoTime=off\nAutoLoad=off\nPlayNext=off\n"
                                          "DropSupport=add\nPlaylistType=") +
                                  GetParam() + "\n[Playback]\nBufferSize=16\n");
-    program = std::make_unique<player::Program>();
+    program = std::make_unique<app::Program>();
     program->instance = GetModuleHandleA(nullptr);
     program->location = {dir.Path(), dir.File("KVL.ini")};
-    commands::InstallProgramActions(*program);
+    app::InstallProgramActions(*program);
     InstallPlaylistWindow(*program);
-    player::ProgramActions& a = program->actions;
+    app::ProgramActions& a = program->actions;
     const std::vector<std::pair<std::function<void(HWND)>*, std::string>> recorded = {
         {&a.addFiles, "add files"},         {&a.scanFiles, "scan files"},
         {&a.loadLists, "load lists"},       {&a.addDirectory, "add directory"},
@@ -111,7 +113,7 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
     for (const auto& [action, name] : recorded) {
       *action = [this, name = name](HWND owner) { dialogs.push_back({name, owner}); };
     }
-    session = std::make_unique<player::ProgramSession>(*program);
+    session = std::make_unique<app::ProgramSession>(*program);
     playWindow = session->Start(nullptr);
     ASSERT_NE(playWindow, nullptr);
   }
@@ -260,8 +262,8 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
 
   kvl::test::TempDir dir;
   RecordedMessages messages;
-  std::unique_ptr<player::Program> program;
-  std::unique_ptr<player::ProgramSession> session;
+  std::unique_ptr<app::Program> program;
+  std::unique_ptr<app::ProgramSession> session;
   HWND playWindow = nullptr;
   HWND window = nullptr;
   HWND list = nullptr;

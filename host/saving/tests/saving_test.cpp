@@ -13,9 +13,9 @@
 #include "host/commands/save_files.h"
 #include "host/plugins/node_opening.h"
 #include "host/saving/output_file.h"
-#include "host/saving/progress.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/wav_converter.h"
+#include "host/ui/progress.h"
 #include "tests/fakes/fake_format.h"
 #include "tests/host/host_fixture.h"
 
@@ -56,7 +56,7 @@ class SavingTest : public ::testing::Test {
  protected:
   SavingTest() { saving::SetDirectoryQuestion([this](const std::string& d) { return Answer(d); }); }
   ~SavingTest() override {
-    saving::CloseProgress();
+    ui::CloseProgress();
     saving::SetDirectoryQuestion(nullptr);
   }
   saving::DirectoryAnswer Answer(const std::string& directory) {
@@ -169,11 +169,11 @@ TEST_F(SavingTest, FailuresLeaveNoFileAndKeepTheOldOne) {
     WriteFileBytes(target, old);
     host.Messages().errors.clear();
     PlaylistNode* node = Item("in.fak", c.item);
-    HWND progress = saving::OpenProgress(nullptr, saving::kDoubleProgressDialog, "Converting Audio Files");
+    HWND progress = ui::OpenProgress(nullptr, ui::kDoubleProgressDialog, "Converting Audio Files");
     ASSERT_NE(progress, nullptr);
-    if (c.skip) saving::RequestSkip();
+    if (c.skip) ui::RequestSkip();
     SaveOutcome outcome = saving::ConvertNodeToWav(progress, node, target, c.tag);
-    saving::CloseProgress();
+    ui::CloseProgress();
     EXPECT_EQ(outcome, c.skip ? SaveOutcome::kSkipped : SaveOutcome::kFailed) << c.name;
     EXPECT_EQ(ReadFileBytes(target), old) << c.name;
     EXPECT_EQ(FilesIn(out), std::vector<std::string>{"t.wav"}) << c.name;
@@ -218,11 +218,11 @@ TEST_F(SavingTest, MissingDirectoriesAreCreatedOnlyWhenTheUserSaysYes) {
   EXPECT_EQ(asked, std::vector<std::string>{out + "a\\b\\c\\"});
   EXPECT_TRUE(FilesIn(out).empty());
 
-  saving::OpenProgress(nullptr, saving::kDoubleProgressDialog, "Saving Audio Files");
+  ui::OpenProgress(nullptr, ui::kDoubleProgressDialog, "Saving Audio Files");
   answer = saving::DirectoryAnswer::kCancel;
   EXPECT_EQ(saving::SaveNodeRaw(nullptr, node, path), SaveOutcome::kSkipped);
-  EXPECT_TRUE(saving::CancelRequested());
-  saving::CloseProgress();
+  EXPECT_TRUE(ui::CancelRequested());
+  ui::CloseProgress();
 
   answer = saving::DirectoryAnswer::kCreate;
   EXPECT_EQ(saving::ConvertNodeToWav(nullptr, node, path, 1), SaveOutcome::kSaved);
@@ -246,10 +246,10 @@ TEST_F(SavingTest, RawSavingCopiesTheItemsByteWindow) {
   ASSERT_EQ(saving::SaveNodeRaw(nullptr, node, out + "part.bin"), SaveOutcome::kSaved);
   EXPECT_EQ(ReadFileBytes(out + "part.bin"), std::vector<uint8_t>(item.begin() + 10, item.begin() + 110));
 
-  saving::OpenProgress(nullptr, saving::kProgressDialog, "Saving Audio File");
-  saving::RequestSkip();
+  ui::OpenProgress(nullptr, ui::kProgressDialog, "Saving Audio File");
+  ui::RequestSkip();
   EXPECT_EQ(saving::SaveNodeRaw(nullptr, node, out + "skipped.bin"), SaveOutcome::kSkipped);
-  saving::CloseProgress();
+  ui::CloseProgress();
   EXPECT_FALSE(FileExists(out + "skipped.bin"));
 
   std::strcpy(node->ResourceName, (host.Dir().File("gone.fkr")).c_str());

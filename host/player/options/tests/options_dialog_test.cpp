@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "host/commands/program_actions.h"
+#include "host/app/program_actions.h"
+#include "host/app/program_session.h"
 #include "host/player/kvl_resources.h"
 #include "host/player/options/options_page.h"
 #include "host/player/options/options_resources.h"
-#include "host/player/program_session.h"
 #include "host/player/window_picture.h"
 #include "host/plugins/reporting.h"
 #include "tests/support/modal_script.h"
@@ -57,11 +57,11 @@ class OptionsDialogTest : public ::testing::Test {
   }
 
   void Start() {
-    program = std::make_unique<Program>();
+    program = std::make_unique<app::Program>();
     program->instance = GetModuleHandleA(nullptr);
     program->location = {dir.Path(), dir.File("KVL.ini")};
-    commands::InstallProgramActions(*program);
-    session = std::make_unique<ProgramSession>(*program);
+    app::InstallProgramActions(*program);
+    session = std::make_unique<app::ProgramSession>(*program);
     window = session->Start(nullptr);
     ASSERT_NE(window, nullptr);
   }
@@ -134,8 +134,8 @@ class OptionsDialogTest : public ::testing::Test {
   kvl::test::TempDir dir;
   std::string plugins;
   RecordedMessages messages;
-  std::unique_ptr<Program> program;
-  std::unique_ptr<ProgramSession> session;
+  std::unique_ptr<app::Program> program;
+  std::unique_ptr<app::ProgramSession> session;
   HWND window = nullptr;
   kvl::test::SheetScript sheetScript{"KVL Options"};
 };
