@@ -14,7 +14,7 @@
 #include "host/ui/progress_probe.h"
 #include "host/ui/progress_resources.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::app {
 namespace {
@@ -106,7 +106,7 @@ TEST_F(PlaylistProgressTest, SortingShowsAWaitWindowWhileItRuns) {
 }
 
 TEST_F(PlaylistProgressTest, AddingAnArchiveAppendsUnderTheRoundsProgressWindow) {
-  test::TestHost host({"rawfile.dll", "fake_audio.dll", "fake_resource.dll"});
+  test::PluginTestHost host({"rawfile.dll", "fake_audio.dll", "fake_resource.dll"});
   test::TempDir dir;
   std::string path = dir.File("pack.fkr");
   auto item = [](size_t bytes) { return fake::MakeAudioItem(2000, 2, 16, std::vector<uint8_t>(bytes, 3)); };

@@ -20,6 +20,8 @@
 #include "host/plugins/reporting.h"
 #include "host/ui/progress.h"
 #include "tests/fakes/fake_format.h"
+#include "tests/support/captured_reports.h"
+#include "tests/support/file_drop.h"
 #include "tests/support/windows_test_support.h"
 
 namespace kvl::commands {
@@ -29,32 +31,9 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Item() { return fake::MakeAudioItem(8000, 1, 8, {9, 9, 9, 9}); }
 
-// A drop of files as the shell hands it over (freed by DragFinish).
-HDROP MakeDrop(const std::vector<std::string>& files) {
-  size_t size = sizeof(DROPFILES) + 1;
-  for (const std::string& f : files) size += f.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, size);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  char* at = reinterpret_cast<char*>(drop + 1);
-  for (const std::string& f : files) {
-    std::memcpy(at, f.c_str(), f.size() + 1);
-    at += f.size() + 1;
-  }
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
-
-class ErrorLines : public host::ReportSink {
- public:
-  void Show(host::Severity, const std::string& text) override { lines.push_back(text.substr(0, text.find('\n'))); }
-  std::vector<std::string> lines;
-};
-
 class ProgramActionsTest : public ::testing::Test {
  protected:
   ProgramActionsTest() {
-    host::SetReportSink(&errors_);
     std::string plugins = dir_.Subdir("Plugins");
     test::CopyFiles(test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
     test::CopyFiles(test::TestPluginDir(), plugins, {"fake_audio.dll", "fake_resource.dll"});
@@ -67,7 +46,6 @@ class ProgramActionsTest : public ::testing::Test {
   }
   ~ProgramActionsTest() override {
     End();
-    host::SetReportSink(nullptr);
   }
 
   void Start(const std::string& playlistSection) {
@@ -89,7 +67,7 @@ class ProgramActionsTest : public ::testing::Test {
   void Drop(const std::vector<std::string>& names) {
     std::vector<std::string> paths;
     for (const std::string& name : names) paths.push_back(dir_.File(name));
-    SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+    SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeFileDrop(paths)), 0);
   }
   std::vector<std::string> Titles() const {
     std::vector<std::string> titles;
@@ -97,7 +75,7 @@ class ProgramActionsTest : public ::testing::Test {
     return titles;
   }
 
-  ErrorLines errors_;
+  test::CapturedReports errors_;
   test::TempDir dir_;
   std::unique_ptr<app::Program> program_;
   std::unique_ptr<app::ProgramSession> session_;
@@ -224,7 +202,7 @@ TEST_F(ProgramActionsTest, YesOnLeavingShowsTheSaveDialogAndCancelKeepsTheProgra
   EXPECT_EQ(LineCount(save.path), 2u);
   EXPECT_EQ(program_->playlist.FileName(), save.path);
   EXPECT_FALSE(program_->playlist.Changed());
-  EXPECT_TRUE(errors_.lines.empty());
+  EXPECT_TRUE(errors_.texts.empty());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "host/ui/progress.h"
 #include "host/ui/progress_resources.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::commands {
 namespace {
@@ -100,7 +100,7 @@ class CommandsTest : public ::testing::Test {
     return titles;
   }
 
-  test::TestHost host_;
+  test::PluginTestHost host_;
   playlist::Playlist list_;
   WatchingRows rows_;
   CommandContext context_;
@@ -108,10 +108,10 @@ class CommandsTest : public ::testing::Test {
 };
 
 // The first error reported, without the system's explanation after it.
-std::string FirstErrorLine(const test::CapturingSink& messages) {
-  if (messages.errors.empty()) return "";
-  const std::string& text = messages.errors.front();
-  return text.substr(0, text.find('\n'));
+std::string FirstErrorLine(const test::CapturedReports& reports) {
+  std::vector<std::string> errors = reports.Errors();
+  if (errors.empty()) return "";
+  return errors.front().substr(0, errors.front().find('\n'));
 }
 
 // Only the fake audio plug-in searches for its ID string: its catch-all
@@ -291,7 +291,7 @@ TEST_F(CommandsTest, AFailedSaveKeepsThePlaylistChangedAndUnnamed) {
   EXPECT_FALSE(SavePlaylistAs(context_, nullptr, nowhere));
   EXPECT_TRUE(list_.Changed());
   EXPECT_EQ(list_.FileName(), "");
-  EXPECT_EQ(FirstErrorLine(host_.Messages()), "Error saving playlist: " + nowhere);
+  EXPECT_EQ(FirstErrorLine(host_.Reports()), "Error saving playlist: " + nowhere);
 
   std::string path = host_.Dir().File("list.zpl");
   EXPECT_TRUE(SavePlaylistAs(context_, nullptr, path));
@@ -332,7 +332,7 @@ TEST_F(CommandsTest, LoadingNamesAnEmptyPlaylistOnlyWhenTheWholeFileWasRead) {
 TEST_F(CommandsTest, LoadingAMissingFileReportsItAndChangesNothing) {
   std::string path = host_.Dir().File("absent.zpl");
   EXPECT_EQ(LoadPlaylists(context_, nullptr, {path}), 0u);
-  EXPECT_EQ(FirstErrorLine(host_.Messages()), "Error loading playlist: " + path);
+  EXPECT_EQ(FirstErrorLine(host_.Reports()), "Error loading playlist: " + path);
   EXPECT_EQ(list_.FileName(), "");
   EXPECT_FALSE(list_.Changed());
 }

@@ -27,6 +27,8 @@
 #include "host/plugins/reporting.h"
 #include "host/ui/file_batch.h"
 #include "host/ui/progress.h"
+#include "tests/support/captured_reports.h"
+#include "tests/support/file_drop.h"
 
 namespace kvl::player::test {
 namespace {
@@ -49,7 +51,6 @@ class PlayWindowTest : public ::testing::Test {
     std::string plugins = dir.Subdir("Plugins");
     kvl::test::CopyFiles(kvl::test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
     kvl::test::CopyFiles(kvl::test::TestPluginDir(), plugins, {"test_pcm_plugin.dll"});
-    host::SetReportSink(&messages);
     program = std::make_unique<app::Program>();
     program->instance = GetModuleHandleA(nullptr);
     program->location = {dir.Path(), dir.File("KVL.ini")};
@@ -68,7 +69,6 @@ class PlayWindowTest : public ::testing::Test {
     if (session) session->End();
     session.reset();
     program.reset();
-    host::SetReportSink(nullptr);
   }
 
   PlaylistNode* Add(const std::string& name, const PcmSpec& wanted, uint32_t ms) {
@@ -161,7 +161,7 @@ class PlayWindowTest : public ::testing::Test {
   }
 
   kvl::test::TempDir dir;
-  RecordedMessages messages;
+  kvl::test::CapturedReports messages;
   std::unique_ptr<app::Program> program;
   std::unique_ptr<app::ProgramSession> session;
   HWND window = nullptr;
@@ -786,23 +786,6 @@ TEST_F(PlayWindowTest, FileCommandsStartTheirActions) {
   EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 3, 4}));
 }
 
-// A drop of files as the shell hands it over (freed by DragFinish).
-HDROP MakeDrop(const std::vector<std::string>& files) {
-  size_t size = sizeof(DROPFILES) + 1;
-  for (const std::string& f : files) size += f.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, size);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->pt = {20, 20};
-  char* at = reinterpret_cast<char*>(drop + 1);
-  for (const std::string& f : files) {
-    memcpy(at, f.c_str(), f.size() + 1);
-    at += f.size() + 1;
-  }
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
-
 class PlayWindowDropTest : public PlayWindowTest {
  protected:
   void SetUp() override { Prepare(); }
@@ -827,7 +810,7 @@ class PlayWindowDropTest : public PlayWindowTest {
   void Drop(const std::vector<std::string>& names) {
     std::vector<std::string> paths;
     for (const std::string& name : names) paths.push_back(dir.File(name));
-    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(kvl::test::MakeFileDrop(paths, {20, 20})), 0);
   }
 
   std::vector<std::string> calls;

@@ -11,13 +11,13 @@
 #include "host/plugins/probe_rounds.h"
 #include "host/plugins/text_fields.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::playlist {
 namespace {
 
 using kvl::test::NewNode;
-using kvl::test::TestHost;
+using kvl::test::PluginTestHost;
 
 // The playlist window as the list sees it: rows of node addresses and a
 // selection.
@@ -157,7 +157,7 @@ struct ListRig {
   (void)list, (void)rows, (void)player
 
 TEST(PlaylistAppend, BindsPluginsByTypeNameAndEstimatesTime) {
-  TestHost host({"rawfile.dll", "fake_audio.dll"});
+  PluginTestHost host({"rawfile.dll", "fake_audio.dll"});
   kvl::test::TempDir dir;
   std::string path = dir.File("tone.fak");
   kvl::test::WriteFileBytes(path, fake::MakeAudioItem(1000, 1, 8, std::vector<uint8_t>(2500, 1)));
@@ -203,7 +203,7 @@ TEST(PlaylistAppend, BindsPluginsByTypeNameAndEstimatesTime) {
 // The progress window over these rounds is tested with the program's
 // windows (host/app/tests/playlist_progress_test.cpp).
 TEST(PlaylistAppend, AddingAnArchiveAppendsEveryMember) {
-  TestHost host({"rawfile.dll", "fake_audio.dll", "fake_resource.dll"});
+  PluginTestHost host({"rawfile.dll", "fake_audio.dll", "fake_resource.dll"});
   kvl::test::TempDir dir;
   std::string path = dir.File("pack.fkr");
   auto item = [](size_t bytes) { return fake::MakeAudioItem(2000, 2, 16, std::vector<uint8_t>(bytes, 3)); };
@@ -243,7 +243,7 @@ TEST(PlaylistAppend, AddingAnArchiveAppendsEveryMember) {
 // Nodes of a playlist file are timed when first needed; they end with
 // the same times as nodes timed on entry.
 TEST(PlaylistAppend, TimesOfLoadedNodesAreEstimatedWhenFirstNeeded) {
-  TestHost host({"rawfile.dll", "fake_audio.dll"});
+  PluginTestHost host({"rawfile.dll", "fake_audio.dll"});
   kvl::test::TempDir dir;
   auto item = [&](const char* name, size_t bytes) {
     std::string path = dir.File(name);

@@ -31,27 +31,23 @@
 #include "host/plugins/probe_rounds.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "tests/support/captured_reports.h"
+#include "tests/support/file_drop.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::playlist_window {
 namespace {
 
 using player::test::BuildDirFile;
 using player::test::PcmSpec;
-using player::test::RecordedMessages;
 constexpr PcmSpec kSmall{8000, 1, 8};
 
 // A node that no plug-in backs, with the fields the rows show.
 PlaylistNode* MakeNode(const char* title, LONG time, const char* resource = "C:\\A\\X.GRP",
                        DWORD start = 0, DWORD length = 100) {
-  auto* node = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
+  PlaylistNode* node = kvl::test::NewNode("NONE", "NOPE", resource, "DATA", start, length);
   host::CopyToField(node->AudioTitle, title);
-  host::CopyToField(node->AudioType, "NONE");
-  host::CopyToField(node->ResourceName, resource);
-  host::CopyToField(node->ResourceType, "NOPE");
-  host::CopyToField(node->ResourceDataString, "DATA");
-  node->Start = start;
-  node->Length = length;
   node->Time = time;
   return node;
 }
@@ -84,7 +80,6 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
     std::string plugins = dir.Subdir("Plugins");
     kvl::test::CopyFiles(kvl::test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
     kvl::test::CopyFiles(kvl::test::TestPluginDir(), plugins, {"test_pcm_plugin.dll"});
-    host::SetReportSink(&messages);
     SetPopupTracker([this](HMENU menu, POINT at, HWND) {
       popups.push_back({menu, at});
       int command = popupAnswer;
@@ -123,7 +118,6 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
     session.reset();
     program.reset();
     SetPopupTracker(nullptr);
-    host::SetReportSink(nullptr);
   }
 
   bool Resizable() const { return std::string(GetParam()) == "window"; }
@@ -261,7 +255,7 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
   }
 
   kvl::test::TempDir dir;
-  RecordedMessages messages;
+  kvl::test::CapturedReports messages;
   std::unique_ptr<app::Program> program;
   std::unique_ptr<app::ProgramSession> session;
   HWND playWindow = nullptr;
@@ -767,13 +761,7 @@ TEST_P(PlaylistWindowTest, FilesDroppedOnTheWindowAreAdded) {
   std::string path = dir.File("dropped.pcm");
   kvl::test::WriteFileBytes(path, player::test::TestPcmFile(kSmall, player::test::TestPcm(kSmall, 500)));
   Open();
-  size_t size = sizeof(DROPFILES) + path.size() + 2;
-  HGLOBAL memory = GlobalAlloc(GHND, size);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  std::memcpy(reinterpret_cast<char*>(drop + 1), path.c_str(), path.size() + 1);
-  GlobalUnlock(memory);
-  SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(kvl::test::MakeFileDrop({path})), 0);
   Pump();
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Cell(0, 0), "dropped.pcm");

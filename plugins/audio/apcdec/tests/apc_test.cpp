@@ -9,6 +9,7 @@
 #include "plugins/audio/frame/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -26,12 +27,9 @@ Bytes DecodeAll(const Bytes& file, const audio::ImaOptions& options, uint32_t ch
   Bytes buffer(kApcDataBufferSize);
   ApcDecodeState state{};
   StartApcDecode(state, *header, buffer.data());
-  Bytes pcm, out(chunk);
-  while (uint32_t n = DecodeApc(state, source, out.data(), chunk, options)) {
-    EXPECT_LE(n, chunk);
-    pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-  }
-  return pcm;
+  return test::DecodeToEnd(chunk, [&](uint8_t* out, uint32_t size) {
+    return DecodeApc(state, source, out, size, options);
+  });
 }
 
 TEST(ApcHeader, ChecksFollowTheOptions) {

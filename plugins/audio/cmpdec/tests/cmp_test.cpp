@@ -9,6 +9,7 @@
 #include "plugins/audio/frame/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/cmp_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -26,12 +27,9 @@ Bytes DecodeAll(const Bytes& file, CmpDataStart start, const CmpDecodeOptions& o
   Bytes buffer(kCmpDataBufferSize);
   CmpDecodeState state{};
   StartCmpDecode(state, *header, buffer.data(), source, CmpDataOffset(start));
-  Bytes pcm, out(chunk);
-  while (uint32_t n = DecodeCmp(state, source, out.data(), chunk, options)) {
-    EXPECT_LE(n, chunk);
-    pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-  }
-  return pcm;
+  return test::DecodeToEnd(chunk, [&](uint8_t* out, uint32_t size) {
+    return DecodeCmp(state, source, out, size, options);
+  });
 }
 
 TEST(CmpHeader, ChecksFollowTheOptions) {
@@ -141,10 +139,8 @@ TEST(CmpDecoder, SkipTailAndDataStartCases) {
   slow.LimitReadsTo(3);
   CmpDecodeState s2{};
   StartCmpDecode(s2, *header, buffer.data(), slow, 69);
-  Bytes big(4096);
-  uint32_t total = 0;
-  while (uint32_t n = DecodeCmp(s2, slow, big.data(), uint32_t(big.size()), {})) total += n;
-  EXPECT_EQ(total, 31u * 4);
+  Bytes all = test::DecodeToEnd(4096, [&](uint8_t* out, uint32_t size) { return DecodeCmp(s2, slow, out, size, {}); });
+  EXPECT_EQ(all.size(), 31u * 4);
 }
 
 }  // namespace

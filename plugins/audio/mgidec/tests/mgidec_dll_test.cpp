@@ -8,8 +8,9 @@
 
 #include "plugins/audio/frame/data_string.h"
 #include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/mgidec/tests/mgi_reference.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/mgi_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -34,7 +35,7 @@ TEST(MgidecTest, ProbeFileKeepsTheTablePositionAndOpenUsesIt) {
   testgen::MgiFile file = SampleFile(Bytes(16, 0));
   Bytes expected = ReferenceMgi(file.bytes, file.table_position, true);
   for (const char* keys : {"", "StorePos=off\r\n", "CheckThoroughly=off\r\n"}) {
-    PluginTestHost host({"mgidec.dll"}, Ini(keys));
+    PluginTestHost host({"rawfile.dll", "mgidec.dll"}, Ini(keys));
     AudioFilePlugin& mgi = host.Audio("MGI");
     std::string path = host.File("a.mgi", file.bytes);
     NodePtr probed = host.ProbeFile(mgi, path);
@@ -61,7 +62,7 @@ TEST(MgidecTest, ProbeAtFindsEmbeddedFilesUpToTheirAudioEnd) {
   Bytes container(777, 0x11);
   container.insert(container.end(), file.bytes.begin(), file.bytes.end());
   container.insert(container.end(), 300, 0x22);
-  PluginTestHost host({"mgidec.dll"});
+  PluginTestHost host({"rawfile.dll", "mgidec.dll"});
   AudioFilePlugin& mgi = host.Audio("MGI");
   std::string path = host.File("big.dat", container);
   auto found = host.ProbeAt(mgi, path, 0, 777);
@@ -93,7 +94,7 @@ TEST(MgidecTest, ABadLastDescriptorPassesAQuickProbeButNotOpen) {
   Bytes bytes = file.bytes;
   audio::StoreLe32(&bytes[file.table_position + 4 + 36 + 8], 1234);  // the end marker's size
   for (bool thorough : {true, false}) {
-    PluginTestHost host({"mgidec.dll"}, Ini(thorough ? "" : "CheckThoroughly=off\r\n"));
+    PluginTestHost host({"rawfile.dll", "mgidec.dll"}, Ini(thorough ? "" : "CheckThoroughly=off\r\n"));
     AudioFilePlugin& mgi = host.Audio("MGI");
     std::string path = host.File("bad.mgi", bytes);
     EXPECT_EQ(host.ProbeAt(mgi, path, 0, 0).node != nullptr, !thorough);
@@ -105,7 +106,7 @@ TEST(MgidecTest, ABadLastDescriptorPassesAQuickProbeButNotOpen) {
 }
 
 TEST(MgidecTest, OpenErrors) {
-  PluginTestHost host({"mgidec.dll"});
+  PluginTestHost host({"rawfile.dll", "mgidec.dll"});
   AudioFilePlugin& mgi = host.Audio("MGI");
   testgen::MgiFile file = SampleFile();
   Bytes countTooLarge = file.bytes;
@@ -126,16 +127,15 @@ TEST(MgidecTest, OpenErrors) {
     NodePtr node = host.Node("MGI", host.File("e.mgi", c.bytes));
     std::strcpy(node->AudioDataString, c.dataString);
     OpenedItem item(mgi, node.get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.error)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), mgi.Instance), c.text) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.error, c.text);
     EXPECT_EQ(item.Close(), TRUE) << c.name;
     EXPECT_EQ(mgi.GetTime(node.get()), -1) << c.name;
   }
 }
 
 TEST(MgidecTest, SeekTimeGoesToTheSectionStart) {
-  PluginTestHost host({"mgidec.dll"});
+  PluginTestHost host({"rawfile.dll", "mgidec.dll"});
   AudioFilePlugin& mgi = host.Audio("MGI");
   ASSERT_NE(mgi.SeekTime, nullptr);
   testgen::MgiFile file = SampleFile();
@@ -150,7 +150,7 @@ TEST(MgidecTest, SeekTimeGoesToTheSectionStart) {
 }
 
 TEST(MgidecTest, OptionsAreReadAndWritten) {
-  PluginTestHost host({"mgidec.dll"}, Ini("CheckUnknown1=on\r\nUseClipping=OFF\r\n"));
+  PluginTestHost host({"rawfile.dll", "mgidec.dll"}, Ini("CheckUnknown1=on\r\nUseClipping=OFF\r\n"));
   host.Unload();
   const struct {
     const char* key;

@@ -8,7 +8,8 @@
 #include "plugins/audio/frame/little_endian.h"
 #include "plugins/audio/frame/mul_div.h"
 #include "plugins/audio/frame/tests/acm_fixtures.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/riff_builder.h"
 #include "tools/testgen/test_signal.h"
@@ -42,7 +43,7 @@ std::vector<uint8_t> Junk(size_t size, uint8_t seed) {
 
 class WavdecTest : public testing::Test {
  protected:
-  PluginTestHost host_{{"wavdec.dll"}};
+  PluginTestHost host_{{"rawfile.dll", "wavdec.dll"}};
   AudioFilePlugin& wav_ = host_.Audio("WAV");
 };
 
@@ -84,9 +85,8 @@ TEST_F(WavdecTest, OpenRefusesWithTheLibrarysMessagesAndCloseFreesNothing) {
     auto node = host_.Node("WAV", host_.File("bad.wav", c.bytes));
     OpenedItem item(wav_, node.get());
     ASSERT_NE(item.Stream(), nullptr) << c.name;
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.id)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), wav_.Instance), c.message) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.id, c.message);
     EXPECT_EQ(item.Stream()->DecoderState, nullptr) << c.name;
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }

@@ -4,7 +4,7 @@
 #include "host/plugins/node_stream.h"
 #include "host/saving/wav_converter.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 namespace {
@@ -23,7 +23,7 @@ class NodeOpeningTest : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(NodeOpeningTest, ReportsEachFailureOnceAndLeavesNothingOpen) {
   const OpenCase& c = GetParam();
-  TestHost host({"fake_audio.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "rawfile.dll"});
   std::string path = host.Dir().File("item.fak");
   if (c.fileExists) WriteFileBytes(path, fake::MakeAudioItem(8000, 1, 8, {1, 2, 3}, c.mode));
   PlaylistNode* node = NewNode(c.audioType, c.resourceType, path, "", 0, 0xFFFFFFFF);
@@ -34,8 +34,8 @@ TEST_P(NodeOpeningTest, ReportsEachFailureOnceAndLeavesNothingOpen) {
   std::vector<std::string> warnings, errors;
   if (c.warning) warnings.push_back(c.warning);
   if (c.error) errors.push_back(host::Format(c.error, path.c_str()));
-  EXPECT_EQ(host.Messages().warnings, warnings);
-  EXPECT_EQ(host.Messages().errors, errors);
+  EXPECT_EQ(host.Reports().Warnings(), warnings);
+  EXPECT_EQ(host.Reports().Errors(), errors);
   EXPECT_EQ(s != nullptr, c.warning == nullptr && c.error == nullptr);
   if (s != nullptr) {
     EXPECT_EQ(rate, 8000u);
@@ -74,7 +74,7 @@ TEST(NodeOpening, RefusesPcmFormatsThatCannotBePlayed) {
       {8000, 2, 12, false}, {8000, 2, 24, false}, {8000, 2, 16, true}, {1, 1, 8, true},
   };
   for (const auto& c : cases) {
-    TestHost host({"fake_audio.dll", "rawfile.dll"});
+    PluginTestHost host({"fake_audio.dll", "rawfile.dll"});
     std::string path = host.Dir().File("item.fak");
     WriteFileBytes(path, fake::MakeAudioItem(c.rate, c.channels, c.bits, {1, 2, 3, 4}));
     PlaylistNode* node = NewNode("FAKE", "PLAIN", path, "", 0, 0xFFFFFFFF);
@@ -86,11 +86,11 @@ TEST(NodeOpening, RefusesPcmFormatsThatCannotBePlayed) {
                          std::to_string(c.bits) + " bits per sample.";
     if (c.plays) {
       EXPECT_NE(s, nullptr) << format;
-      EXPECT_TRUE(host.Messages().errors.empty()) << format;
+      EXPECT_TRUE(host.Reports().Errors().empty()) << format;
       host::CloseAfterPlayback(s);
     } else {
       EXPECT_EQ(s, nullptr) << format;
-      EXPECT_EQ(host.Messages().errors,
+      EXPECT_EQ(host.Reports().Errors(),
                 std::vector<std::string>{"Cannot initialize playback for this FAKE\nThe plug-in reports a PCM "
                                          "format that cannot be played: " + format});
     }
@@ -100,21 +100,21 @@ TEST(NodeOpening, RefusesPcmFormatsThatCannotBePlayed) {
 }
 
 TEST(NodeOpening, ArchiveEntryNamedInParentheses) {
-  TestHost host({"fake_audio.dll", "fake_resource_fails.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "fake_resource_fails.dll", "rawfile.dll"});
   std::string path = host.Dir().File("a.fkr");
   PlaylistNode* node = NewNode("FAKE", "FAKERES", path, "member.fak", 0, 10);
   host::BindNodePlugins(host.Plugins(), node);
   DWORD rate;
   WORD channels, bits;
   EXPECT_EQ(host::OpenForPlayback(nullptr, nullptr, node, &rate, &channels, &bits), nullptr);
-  EXPECT_EQ(host.Messages().errors,
+  EXPECT_EQ(host.Reports().Errors(),
             std::vector<std::string>{"Cannot open file: " + path +
                                      " (member.fak)\nFake plug-in cannot open this item."});
   GlobalFree(node);
 }
 
 TEST(ConvertNodeToWav, WritesTheFortySixByteLayoutWithPadByte) {
-  TestHost host({"fake_audio.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "rawfile.dll"});
   std::string path = host.Dir().File("item.fak");
   std::vector<uint8_t> pcm(70001);
   for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<uint8_t>(i * 13);

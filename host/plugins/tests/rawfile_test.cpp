@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "host/plugins/reporting.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 namespace {

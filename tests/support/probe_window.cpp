@@ -1,4 +1,4 @@
-#include "plugins/audio/frame/tests/probe_window.h"
+#include "tests/support/probe_window.h"
 
 #include "plugin/kvl_progress_messages.h"
 

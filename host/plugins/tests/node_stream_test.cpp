@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/plugins/node_stream.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/plugins/host_settings.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 namespace {
@@ -28,22 +28,22 @@ TEST(PluginLoading, WhichLibrariesLoad) {
       {"fake_audio_no_export.dll", false},
   };
   for (const auto& c : cases) {
-    TestHost host({c.dll, "rawfile.dll"});
+    PluginTestHost host({c.dll, "rawfile.dll"});
     EXPECT_EQ(host.Plugins().AudioPlugins().Empty(), !c.loads) << c.dll;
     std::vector<std::string> expected;
     if (!c.loads) expected.push_back("No audio file plug-ins found.");
-    EXPECT_EQ(host.Messages().warnings, expected) << c.dll;
+    EXPECT_EQ(host.Reports().Warnings(), expected) << c.dll;
   }
 }
 
 TEST(PluginLoading, EmptyDirectoryWarnsOncePerKind) {
-  TestHost host({});
-  EXPECT_EQ(host.Messages().warnings,
+  PluginTestHost host({});
+  EXPECT_EQ(host.Reports().Warnings(),
             (std::vector<std::string>{"No audio file plug-ins found.", "No resource file plug-ins found."}));
 }
 
 TEST(PluginLoading, HostFieldsAndInitBeforeUseShutdownAtUnload) {
-  TestHost host({"fake_audio.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "rawfile.dll"});
   const auto* entry = host.Plugins().AudioPlugins().Head;
   ASSERT_NE(entry, nullptr);
   EXPECT_STREQ(entry->FileName, "FAKE_AUDIO.DLL");
@@ -56,7 +56,7 @@ TEST(PluginLoading, HostFieldsAndInitBeforeUseShutdownAtUnload) {
 }
 
 TEST(PluginLoading, IdSearchRecords) {
-  TestHost host({"fake_audio.dll", "fake_audio_ids_no_probeat.dll", "fake_audio_zero_id.dll",
+  PluginTestHost host({"fake_audio.dll", "fake_audio_ids_no_probeat.dll", "fake_audio_zero_id.dll",
                  "rawfile.dll"});
   for (auto* e = host.Plugins().AudioPlugins().Head; e != nullptr; e = e->Next) {
     const AudioFilePlugin* d = e->Audio();
@@ -83,7 +83,7 @@ TEST(PluginLoading, IdSearchRecords) {
 }
 
 TEST(PluginLoading, SameTypeNameBothLoadFirstWins) {
-  TestHost host({"fake_audio.dll", "fake_audio_twin.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "fake_audio_twin.dll", "rawfile.dll"});
   EXPECT_EQ(AudioTypes(host.Plugins()), (std::vector<std::string>{"FAKE", "FAKE"}));
   const auto& list = host.Plugins().AudioPlugins();
   EXPECT_EQ(host.Plugins().FindAudioPlugin("FAKE"), list.Head->Audio());

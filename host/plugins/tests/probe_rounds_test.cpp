@@ -3,7 +3,7 @@
 #include "host/plugins/node_opening.h"
 #include "host/plugins/probe_rounds.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 namespace {
@@ -47,7 +47,7 @@ class ProbeRoundsTest : public ::testing::TestWithParam<RoundsCase> {};
 
 TEST_P(ProbeRoundsTest, OffersTheFileInTwoRounds) {
   const RoundsCase& c = GetParam();
-  TestHost host({"fake_audio.dll", "fake_audio_catchall.dll", "fake_resource.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "fake_audio_catchall.dll", "fake_resource.dll", "rawfile.dll"});
   std::string path = host.Dir().File(c.archive ? "pack.fkr" : "dir\\sound.fak");
   if (!c.archive) host.Dir().Subdir("dir");
   WriteFileBytes(path, c.archive ? fake::MakeArchive({{"sub\\one.fak", Item()},
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProbeRoundsTest, ::testing::ValuesIn(kRoundsCase
 
 TEST(ProbeRounds, FileNoArchiveTakesGoesToEveryPlainPlugin) {
   // Two catch-all resource plug-ins: round 2 is not stopped by the first.
-  TestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"}, false);
+  PluginTestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"}, "", PluginTestHost::Loading::kLater);
   ASSERT_TRUE(CopyFileA((DistDir() + "Plugins\\rawfile.dll").c_str(),
                         (host.Dir().Path() + "Plugins\\rawfile2.dll").c_str(), FALSE));
   host.Load();
@@ -96,7 +96,7 @@ TEST(ProbeRounds, FileNoArchiveTakesGoesToEveryPlainPlugin) {
 }
 
 TEST(ProbeRounds, SkipEndsTheResourceAndProgressSeesEachEntry) {
-  TestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
   std::string path = host.Dir().File("pack.fkr");
   WriteFileBytes(path, fake::MakeArchive({{"a.fak", Item()}, {"b.fak", Item()}, {"c.fak", Item()}}));
   Collected got;
@@ -111,7 +111,7 @@ TEST(ProbeRounds, SkipEndsTheResourceAndProgressSeesEachEntry) {
 // A member name that fills its whole field without a terminator is read
 // within the field: its first 255 bytes, never the bytes after the record.
 TEST(ProbeRounds, AnUnterminatedMemberNameIsReadWithinItsField) {
-  TestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
   std::string path = host.Dir().File("pack.fkr");
   WriteFileBytes(path, fake::MakeArchive({{"FULL.fak", Item()}, {"b.fak", Item()}}));
   Collected got;
@@ -123,7 +123,7 @@ TEST(ProbeRounds, AnUnterminatedMemberNameIsReadWithinItsField) {
 }
 
 TEST(ProbeRounds, NodesArePlayableAfterBinding) {
-  TestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
+  PluginTestHost host({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
   std::string path = host.Dir().File("pack.fkr");
   WriteFileBytes(path, fake::MakeArchive({{"a.fak", fake::MakeAudioItem(1000, 1, 8, std::vector<uint8_t>(500, 7))}}));
   std::vector<PlaylistNode*> nodes;
