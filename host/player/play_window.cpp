@@ -15,6 +15,7 @@
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
 #include "host/ui/easy_move.h"
+#include "plugins/common/dialogs.h"
 
 namespace kvl::player {
 
@@ -395,17 +396,7 @@ void PlayWindow::StartUp() {
   if (PositionKnown(p_.window)) {
     SetWindowPos(window_, nullptr, p_.window.posX, p_.window.posY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   } else {
-    HWND owner = GetWindow(window_, GW_OWNER);
-    RECT o{}, r{};
-    if (owner != nullptr) {
-      GetWindowRect(owner, &o);
-    } else {
-      o = work;
-    }
-    GetWindowRect(window_, &r);
-    SetWindowPos(window_, nullptr, o.left + ((o.right - o.left) - (r.right - r.left)) / 2,
-                 o.top + ((o.bottom - o.top) - (r.bottom - r.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
+    common::CenterDialog(window_);
   }
   ApplyTopmost();
   HICON icon = LoadIconA(p_.instance, "PlayerIcon");

@@ -22,6 +22,7 @@
 #include "host/playlist_window/window_place.h"
 #include "host/plugins/reporting.h"
 #include "host/ui/easy_move.h"
+#include "plugins/common/dialogs.h"
 
 namespace kvl::playlist_window {
 
@@ -232,13 +233,9 @@ void PlaylistWindow::Place() {
     x = *place.posX;
     y = *place.posY;
   } else {
-    // Centred on the owner, inside the work area.
-    RECT owner{area.left, area.top, area.right, area.bottom};
-    if (p_.playWindow != nullptr) GetWindowRect(p_.playWindow, &owner);
-    x = owner.left + ((owner.right - owner.left) - width) / 2;
-    y = owner.top + ((owner.bottom - owner.top) - height) / 2;
-    x = std::max<int>(area.left, std::min<int>(x, area.right - width));
-    y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
+    POINT centred = common::CenteredWindowPosition(p_.playWindow, width, height);
+    x = centred.x;
+    y = centred.y;
   }
   SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -6,7 +6,7 @@
 #include "host/ui/progress.h"
 #include "host/ui/progress_percent.h"
 #include "host/ui/progress_resources.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 
 namespace kvl::ui {
 
@@ -176,7 +176,7 @@ INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   }
   switch (message) {
     case WM_INITDIALOG:
-      kvl::frame::CenterDialog(window);
+      kvl::common::CenterDialog(window);
       DiscardEarlyInput(window);
       return TRUE;
     case WM_COMMAND:

@@ -1,6 +1,6 @@
 #include "host/ui/progress.h"
 #include "host/ui/progress_resources.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 
 namespace kvl::ui {
 
@@ -19,7 +19,7 @@ HWND ShowWait(HWND owner, const char* caption, const char* text) {
   if (wait == nullptr) return nullptr;
   SetWindowTextA(wait, caption != nullptr ? caption : "");
   SetDlgItemTextA(wait, IDC_WAIT_TEXT, text != nullptr ? text : "");
-  kvl::frame::CenterDialog(wait);
+  kvl::common::CenterDialog(wait);
   ShowWindow(wait, SW_SHOW);
   UpdateWindow(wait);
   return wait;

@@ -5,7 +5,7 @@
 #include "plugin/kvl_ini_rules.h"
 #include "host/plugins/text_fields.h"
 #include "host/saving/wav_layout.h"
-#include "plugins/resource/frame/centering.h"
+#include "plugins/common/centering.h"
 
 namespace kvl {
 namespace {
@@ -91,9 +91,9 @@ TEST(WavLayout, PcmHeaderFields) {
 }
 
 TEST(Centering, CentresAndClampsToWorkArea) {
-  const frame::Rect work{0, 0, 1024, 740};
+  const common::Rect work{0, 0, 1024, 740};
   struct Case {
-    frame::Rect reference;
+    common::Rect reference;
     int w, h;
     int x, y;
   } cases[] = {
@@ -104,7 +104,7 @@ TEST(Centering, CentresAndClampsToWorkArea) {
       {{-50, 0, 50, 100}, 300, 200, 0, 0},          // negative centre truncates toward zero
   };
   for (const auto& c : cases) {
-    frame::Point p = frame::CenteredPosition(c.w, c.h, c.reference, work);
+    common::Point p = common::CenteredPosition(c.w, c.h, c.reference, work);
     EXPECT_EQ(p.x, c.x);
     EXPECT_EQ(p.y, c.y);
   }

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
 #include "tests/support/plugin_test_host.h"
@@ -39,7 +39,7 @@ TEST(ApcdecTest, OpenRefusesBadHeadersAndDecodesMonoAndStereo) {
   Bytes stereo = ApcFile(Form(2, 300, -300), 2001);
   Bytes tag = stereo, flag = stereo;
   tag[4] = 'a';
-  audio::StoreLe32(&flag[28], 2);
+  common::StoreLe32(&flag[28], 2);
   const struct {
     const char* name;
     Bytes bytes;

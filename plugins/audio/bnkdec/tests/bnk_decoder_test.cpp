@@ -8,7 +8,7 @@
 
 #include "plugins/audio/bnkdec/tests/bnk_reference.h"
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "tests/support/decode_to_end.h"
 #include "tools/testgen/bnk_file.h"
 #include "tools/testgen/test_signal.h"
@@ -95,7 +95,7 @@ TEST(BnkDecoderTest, Times) {
   h.frames = 22050;
   EXPECT_EQ(BnkTimeMs(h), 1000u);
   h.sample_rate = 0;
-  EXPECT_EQ(BnkTimeMs(h), audio::kUnknown);
+  EXPECT_EQ(BnkTimeMs(h), common::kUnknown);
 }
 
 }  // namespace

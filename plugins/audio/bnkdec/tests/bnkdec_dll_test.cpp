@@ -9,7 +9,7 @@
 #include "host/plugins/node_opening.h"
 #include "host/scanning/file_scanner.h"
 #include "plugins/audio/bnkdec/tests/bnk_reference.h"
-#include "plugins/audio/frame/data_string.h"
+#include "plugins/common/data_string.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "tests/support/plugin_test_host.h"
 #include "tools/testgen/bnk_file.h"
@@ -73,7 +73,7 @@ TEST(BnkdecScanTest, EachBankSoundInALargeFileIsOneItemThatPlays) {
     PlaylistNode* node = nodes[i].get();
     EXPECT_EQ(node->Start, expected[i].bank) << i;
     EXPECT_EQ(node->Length, file.size() - expected[i].bank) << i;
-    EXPECT_EQ(std::string(node->AudioDataString), audio::HexText(expected[i].header)) << i;
+    EXPECT_EQ(std::string(node->AudioDataString), common::HexText(expected[i].header)) << i;
     EXPECT_STREQ(node->AudioType, "BNK");
     OpenedItem item(host.Audio("BNK"), node);
     ASSERT_TRUE(item.Ok()) << i;
@@ -139,7 +139,7 @@ TEST(BnkdecTest, OpenErrors) {
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }
   NodePtr good = host.Node("BNK", host.File("g.bnk", bank.bytes));
-  std::strcpy(good->AudioDataString, audio::HexText(bank.headers[0]).c_str());
+  std::strcpy(good->AudioDataString, common::HexText(bank.headers[0]).c_str());
   EXPECT_TRUE(OpenedItem(bnk, good.get()).Ok());
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/byte_code_reference.h"
 #include "tests/support/decode_to_end.h"
 
@@ -80,7 +80,7 @@ TEST(CluDecode, ItemsTooShortForThePredictor) {
     int16_t predictor = 0;
     EXPECT_FALSE(ReadCluPredictor(source, predictor));
     EXPECT_FALSE(IsCluItemSize(uint32_t(item.size())));
-    EXPECT_EQ(CluTimeMs(uint32_t(item.size())), audio::kUnknown);
+    EXPECT_EQ(CluTimeMs(uint32_t(item.size())), common::kUnknown);
   }
 }
 

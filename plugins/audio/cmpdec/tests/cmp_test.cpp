@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plugins/audio/cmpdec/cmp_decoder.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
 #include "tests/support/decode_to_end.h"
@@ -36,7 +36,7 @@ TEST(CmpHeader, ChecksFollowTheOptions) {
   Bytes good = testgen::MakeCmpFile({22050, 16}, Bytes(10));
   auto with = [&](size_t at, uint32_t v, int width) {
     Bytes b = good;
-    width == 4 ? audio::StoreLe32(&b[at], v) : audio::StoreLe16(&b[at], uint16_t(v));
+    width == 4 ? common::StoreLe32(&b[at], v) : common::StoreLe16(&b[at], uint16_t(v));
     return b;
   };
   const struct {
@@ -93,7 +93,7 @@ TEST(CmpDecoder, MatchesTheReferenceForEveryOption) {
     Bytes coded = testgen::EncodeCmpFile({22050, 16}, testgen::MakeTestSignal(samples, 1, 22050));
     for (uint16_t bits : {uint16_t(16), uint16_t(8), uint16_t(12)}) {
       Bytes file = coded;
-      audio::StoreLe16(&file[12], bits);
+      common::StoreLe16(&file[12], bits);
       for (int start = 0; start < 3; ++start) {
         for (int options = 0; options < 8; ++options) {
           CmpDecodeOptions o{(options & 1) != 0, {(options & 2) != 0, (options & 4) != 0}};

@@ -3,8 +3,8 @@
 // GetTime, ProbeFile, ProbeAt, and the options written by Shutdown.
 #include <gtest/gtest.h>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
 #include "tests/support/plugin_test_host.h"
@@ -23,7 +23,7 @@ Bytes CmpFile(uint32_t samples, uint16_t bits = 16, uint32_t rate = 22050) {
 }
 
 Bytes Patched16(Bytes file, size_t at, uint16_t value) {
-  audio::StoreLe16(&file[at], value);
+  common::StoreLe16(&file[at], value);
   return file;
 }
 
@@ -93,7 +93,7 @@ TEST(CmpdecTest, DecodeAndTimeFollowTheOptions) {
       ASSERT_TRUE(item.Ok());
       EXPECT_TRUE(item.DecodeAll(4097) == ImaReference::Pcm16(ref.Mono(data, true)));
     }
-    EXPECT_EQ(cmp.GetTime(host.Node("CMP", path).get()), LONG(audio::MulDivRound(2000, uint32_t(data.size()), 22050)));
+    EXPECT_EQ(cmp.GetTime(host.Node("CMP", path).get()), LONG(common::MulDivRound(2000, uint32_t(data.size()), 22050)));
     host.Unload();
     EXPECT_EQ(ReadIni(host.IniPath(), "DataStart"), c.saved_start);
     EXPECT_EQ(ReadIni(host.IniPath(), "SkipTail"), c.skip_tail ? "on" : "off");
@@ -113,9 +113,9 @@ TEST(CmpdecTest, TimeFollowsTheBytesDecodedNotALyingLengthField) {
   } cases[] = {{"right", uint32_t(file.size() - 14)}, {"too small", 10}, {"too large", 0xFFFFFFF0u}};
   for (const auto& c : cases) {
     Bytes patched = file;
-    audio::StoreLe32(&patched[4], c.length_field);
+    common::StoreLe32(&patched[4], c.length_field);
     std::string path = host.File("t.cmp", patched);
-    EXPECT_EQ(cmp.GetTime(host.Node("CMP", path).get()), LONG(audio::MulDivRound(2000, coded, 22050))) << c.name;
+    EXPECT_EQ(cmp.GetTime(host.Node("CMP", path).get()), LONG(common::MulDivRound(2000, coded, 22050))) << c.name;
     OpenedItem item(cmp, host.Node("CMP", path).get());
     EXPECT_EQ(item.DecodeAll().size(), coded * 4) << c.name;
   }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/dialog_driver.h"
 #include "tests/support/plugin_test_host.h"
@@ -98,7 +98,7 @@ std::string InfoBoxFormat(AudioFilePlugin& plugin, PlaylistNode* node, const cha
 TEST(ImaInfoBoxTest, ShowsEachFormatsText) {
   PluginTestHost host({"rawfile.dll", "cmpdec.dll", "apcdec.dll"});
   auto cmp = testgen::EncodeCmpFile({11025, 16}, testgen::MakeTestSignal(100, 1, 11025));
-  audio::StoreLe16(&cmp[12], 12);
+  common::StoreLe16(&cmp[12], 12);
   EXPECT_EQ(InfoBoxFormat(host.Audio("CMP"), host.Node("CMP", host.File("a.cmp", cmp)).get(), "CMP File Info Box"),
             "Format: FCMP\r\nCompression: IMA ADPCM\r\nChannels: 1 (mono)\r\nSample Rate: 11025 Hz\r\n"
             "Resolution: 12-bit");

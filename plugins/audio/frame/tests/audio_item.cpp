@@ -7,7 +7,7 @@
 
 #include "host/plugins/node_stream.h"
 #include "host/plugins/reporting.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "tests/support/decode_to_end.h"
 
 namespace kvl::test {
@@ -62,14 +62,14 @@ WaveContents ReadWaveContents(const std::vector<uint8_t>& file) {
   if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0) return wave;
   size_t at = 12;
   while (at + 8 <= file.size()) {
-    uint32_t size = audio::LoadLe32(&file[at + 4]);
+    uint32_t size = common::LoadLe32(&file[at + 4]);
     const uint8_t* body = &file[at + 8];
     size_t available = std::min<size_t>(size, file.size() - at - 8);
     if (std::memcmp(&file[at], "fmt ", 4) == 0 && available >= 16) {
-      wave.tag = audio::LoadLe16(body);
-      wave.channels = audio::LoadLe16(body + 2);
-      wave.rate = audio::LoadLe32(body + 4);
-      wave.bits = audio::LoadLe16(body + 14);
+      wave.tag = common::LoadLe16(body);
+      wave.channels = common::LoadLe16(body + 2);
+      wave.rate = common::LoadLe32(body + 4);
+      wave.bits = common::LoadLe16(body + 14);
     } else if (std::memcmp(&file[at], "data", 4) == 0) {
       wave.data.assign(body, body + available);
     }

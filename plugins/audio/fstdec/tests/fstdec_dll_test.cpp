@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/dialog_driver.h"
 #include "plugins/audio/fstdec/fst_decoder.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <random>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/mgidec/tests/mgi_reference.h"
 #include "tests/support/decode_to_end.h"
@@ -109,9 +109,9 @@ TEST(MgiDecoderTest, DamagedFilesEndEarlyWithoutReadingOutside) {
   } cases[] = {
       {"cut inside the last section", [&](Bytes& f) { f.resize(file.starts[2] + 1000); }},
       {"cut inside the first section", [&](Bytes& f) { f.resize(file.starts[0] + 45); }},
-      {"section start beyond the end", [&](Bytes& f) { audio::StoreLe32(&f[file.table_position + 4 + 12], 0x7FFFFFF0); }},
-      {"sections out of order", [&](Bytes& f) { audio::StoreLe32(&f[file.table_position + 4 + 24], file.starts[0]); }},
-      {"decoded size beyond the section", [&](Bytes& f) { audio::StoreLe32(&f[file.table_position + 4 + 8], 0xFFFFFFF0); }},
+      {"section start beyond the end", [&](Bytes& f) { common::StoreLe32(&f[file.table_position + 4 + 12], 0x7FFFFFF0); }},
+      {"sections out of order", [&](Bytes& f) { common::StoreLe32(&f[file.table_position + 4 + 24], file.starts[0]); }},
+      {"decoded size beyond the section", [&](Bytes& f) { common::StoreLe32(&f[file.table_position + 4 + 8], 0xFFFFFFF0); }},
   };
   for (const auto& c : cases) {
     Bytes bytes = file.bytes;

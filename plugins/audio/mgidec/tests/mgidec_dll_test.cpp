@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/data_string.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/data_string.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/mgidec/tests/mgi_reference.h"
 #include "tests/support/plugin_test_host.h"
@@ -43,7 +43,7 @@ TEST(MgidecTest, ProbeFileKeepsTheTablePositionAndOpenUsesIt) {
     EXPECT_EQ(probed->Start, 0u);
     EXPECT_EQ(probed->Length, file.bytes.size());
     bool stored = std::strcmp(keys, "StorePos=off\r\n") != 0;
-    EXPECT_EQ(std::string(probed->AudioDataString), stored ? audio::HexText(file.table_position) : "") << keys;
+    EXPECT_EQ(std::string(probed->AudioDataString), stored ? common::HexText(file.table_position) : "") << keys;
 
     NodePtr node = host.Node("MGI", path);
     std::strcpy(node->AudioDataString, probed->AudioDataString);
@@ -70,7 +70,7 @@ TEST(MgidecTest, ProbeAtFindsEmbeddedFilesUpToTheirAudioEnd) {
   EXPECT_EQ(found.node->Start, 777u);
   EXPECT_EQ(found.node->Length, file.audio_end);
   EXPECT_EQ(found.next, 777u + file.audio_end);
-  EXPECT_EQ(std::string(found.node->AudioDataString), audio::HexText(file.table_position));
+  EXPECT_EQ(std::string(found.node->AudioDataString), common::HexText(file.table_position));
   EXPECT_EQ(found.texts, (std::vector<std::string>{"Verifying MGI file...", "MGI file correct."}));
 
   auto wrongIndex = host.ProbeAt(mgi, path, 1, 777);
@@ -92,7 +92,7 @@ TEST(MgidecTest, ProbeAtFindsEmbeddedFilesUpToTheirAudioEnd) {
 TEST(MgidecTest, ABadLastDescriptorPassesAQuickProbeButNotOpen) {
   testgen::MgiFile file = SampleFile();
   Bytes bytes = file.bytes;
-  audio::StoreLe32(&bytes[file.table_position + 4 + 36 + 8], 1234);  // the end marker's size
+  common::StoreLe32(&bytes[file.table_position + 4 + 36 + 8], 1234);  // the end marker's size
   for (bool thorough : {true, false}) {
     PluginTestHost host({"rawfile.dll", "mgidec.dll"}, Ini(thorough ? "" : "CheckThoroughly=off\r\n"));
     AudioFilePlugin& mgi = host.Audio("MGI");
@@ -110,8 +110,8 @@ TEST(MgidecTest, OpenErrors) {
   AudioFilePlugin& mgi = host.Audio("MGI");
   testgen::MgiFile file = SampleFile();
   Bytes countTooLarge = file.bytes;
-  audio::StoreLe32(&countTooLarge[file.table_position], 0x01000000);
-  std::string tableText = audio::HexText(file.table_position);
+  common::StoreLe32(&countTooLarge[file.table_position], 0x01000000);
+  std::string tableText = common::HexText(file.table_position);
   const struct {
     const char* name;
     Bytes bytes;

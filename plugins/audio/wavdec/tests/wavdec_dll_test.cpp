@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/acm_fixtures.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "tests/support/plugin_test_host.h"
@@ -17,7 +17,7 @@
 namespace kvl::test {
 namespace {
 
-using audio::MulDivRound;
+using common::MulDivRound;
 
 std::vector<uint8_t> PcmWave(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t frames,
                              std::vector<uint8_t>* pcmOut = nullptr, testgen::PcmWaveSpec wanted = {}) {
@@ -198,9 +198,9 @@ TEST_F(WavdecTest, ProbeAtFindsRiffItemsInsideLargerFiles) {
   // A RIFF size beyond the file's end is taken as it stands; one that would
   // end beyond 4 GB is refused.
   auto beyond = file;
-  audio::StoreLe32(&beyond[1004], 1000000);
+  common::StoreLe32(&beyond[1004], 1000000);
   auto huge = file;
-  audio::StoreLe32(&huge[1004], 0xFFFFFFF0u);
+  common::StoreLe32(&huge[1004], 0xFFFFFFF0u);
   const std::vector<std::string> accepted = {"Verifying WAV file...", "WAV file correct."};
   const std::vector<std::string> rejected = {"Verifying WAV file..."};
   const struct {
@@ -232,14 +232,14 @@ TEST_F(WavdecTest, ProbeAtFindsRiffItemsInsideLargerFiles) {
 TEST_F(WavdecTest, DamagedFilesDecodeInWholeFrames) {
   auto pcm = PcmWave(2, 16, 22050, 30001);
   auto align3 = pcm;
-  audio::StoreLe16(&align3[32], 3);  // the fmt body starts at 20; block align at 32
+  common::StoreLe16(&align3[32], 3);  // the fmt body starts at 20; block align at 32
   auto align16k = pcm;
-  audio::StoreLe16(&align16k[32], 16384);
+  common::StoreLe16(&align16k[32], 16384);
   AcmWave ima = ImaWave(2, 30000);
   AcmWave truncated = ima;
   truncated.data.resize(truncated.data.size() - truncated.block_align / 2 - 3);
   auto imaAlign = AcmWaveFile(ima, true);
-  audio::StoreLe16(&imaAlign[32], uint16_t(ima.block_align / 2 + 1));
+  common::StoreLe16(&imaAlign[32], uint16_t(ima.block_align / 2 + 1));
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;

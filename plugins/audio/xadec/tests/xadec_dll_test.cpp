@@ -3,8 +3,8 @@
 // options read in Init and written in Shutdown.
 #include <gtest/gtest.h>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/xadec/xa_length.h"
 #include "tests/support/plugin_test_host.h"
@@ -24,7 +24,7 @@ std::vector<uint8_t> XaFile(uint16_t channels, uint32_t frames, bool music = fal
 
 // A header field changed after the file was made.
 std::vector<uint8_t> Patched(std::vector<uint8_t> file, size_t at, uint16_t value) {
-  audio::StoreLe16(&file[at], value);
+  common::StoreLe16(&file[at], value);
   return file;
 }
 
@@ -54,7 +54,7 @@ TEST(XadecTest, OpenRefusesBadHeadersWithItsMessageAndReports16Bits) {
   // A header stating 8 bits (consistent with its align and byte rate)
   // still decodes to 16-bit samples, and Open says so.
   auto eightBits = Patched(Patched(good, 22, 8), 20, 2);
-  audio::StoreLe32(&eightBits[16], 22050 * 2);
+  common::StoreLe32(&eightBits[16], 22050 * 2);
   OpenedItem item(xa, host.Node("XA", host.File("8.xa", eightBits)).get());
   ASSERT_TRUE(item.Ok());
   EXPECT_EQ(item.rate, 22050u);
@@ -68,9 +68,9 @@ TEST(XadecTest, TimeAndProbingFollowTheHeader) {
   AudioFilePlugin& xa = host.Audio("XA");
   auto mono = XaFile(1, 44100, false, 22050);
   auto stereo = XaFile(2, 5000, true, 11025);
-  uint32_t monoSize = audio::LoadLe32(&mono[4]);
+  uint32_t monoSize = common::LoadLe32(&mono[4]);
   EXPECT_EQ(xa.GetTime(host.Node("XA", host.File("m.xa", mono)).get()),
-            LONG(audio::MulDivRound(8000, monoSize, 22050 * 16)));
+            LONG(common::MulDivRound(8000, monoSize, 22050 * 16)));
   EXPECT_EQ(xa.GetTime(host.Node("XA", host.File("j.xa", std::vector<uint8_t>(40, 0))).get()), -1);
   EXPECT_EQ(xa.GetTime(nullptr), -1);
 
@@ -82,7 +82,7 @@ TEST(XadecTest, TimeAndProbingFollowTheHeader) {
   // Embedded: an output size that ends inside a block counts that block's
   // header bytes only.
   auto partial = stereo;
-  audio::StoreLe32(&partial[4], 56 * 2 * 10 + 8);
+  common::StoreLe32(&partial[4], 56 * 2 * 10 + 8);
   std::vector<uint8_t> file = partial;
   file.insert(file.begin(), 777, 0x55);
   const std::vector<std::string> accepted = {"Verifying XA file...", "XA file correct."};

@@ -1,8 +1,8 @@
-#include "plugins/audio/frame/option_texts.h"
+#include "plugins/common/option_texts.h"
 
 #include "plugin/kvl_ini_rules.h"
 
-namespace kvl::audio {
+namespace kvl::common {
 
 std::string OptionText(const OptionSpec& form, long value) {
   switch (form.kind) {
@@ -35,4 +35,4 @@ long OptionValue(const OptionSpec& form, std::string_view text) {
   return form.Default();
 }
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -1,8 +1,8 @@
-#include "plugins/audio/frame/option_texts.h"
+#include "plugins/common/option_texts.h"
 
 #include <gtest/gtest.h>
 
-namespace kvl::audio {
+namespace kvl::common {
 namespace {
 
 constexpr OptionChoice kStarts[] = {{"0xE", 1020}, {"0x12", 1021}, {"0x45", 1022}};
@@ -49,5 +49,20 @@ TEST(OptionTextsTest, TablesStartAtTheDefaults) {
   EXPECT_EQ(table.Value(3), 50);
 }
 
+// Options are found by their INI key wherever they stand in the table; a
+// plug-in without the option reads the fallback.
+TEST(OptionTextsTest, ViewsFindOptionsByKey) {
+  static constexpr OptionSpec specs[] = {{"AddIndex", true, 1002}, {"AskSelect", false, 1001}, kNumber};
+  OptionTable table(specs);
+  OptionsView view = table.View();
+  EXPECT_TRUE(view.IsOn("AddIndex"));
+  EXPECT_FALSE(view.IsOn("AskSelect"));
+  EXPECT_EQ(view.ValueOf(kNumber.key), 50);
+  EXPECT_FALSE(view.IsOn("Missing"));
+  EXPECT_EQ(view.ValueOf("Missing", -1), -1);
+  view.values[1] = 1;
+  EXPECT_TRUE(view.IsOn("AskSelect"));
+}
+
 }  // namespace
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-namespace kvl::audio {
+namespace kvl::common {
 
 inline uint16_t LoadLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
@@ -54,4 +54,4 @@ class LeFieldReader {
   size_t offset_ = 0;
 };
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

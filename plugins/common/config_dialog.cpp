@@ -1,17 +1,17 @@
-#include "plugins/audio/frame/config_dialog.h"
+#include "plugins/common/config_dialog.h"
 
 #include <string>
 
 #include "plugin/kvl_ini_rules.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 
-namespace kvl::audio {
+namespace kvl::common {
 
 namespace {
 
 struct ConfigCall {
   OptionsView options;
-  int defaultsButton;
+  int defaults_button;
 };
 
 void ShowValue(HWND dialog, const OptionSpec& form, long value) {
@@ -69,7 +69,7 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      frame::CenterDialog(dialog);
+      common::CenterDialog(dialog);
       SetBoxes(dialog, reinterpret_cast<const ConfigCall*>(lParam)->options, false);
       return TRUE;
     }
@@ -81,7 +81,7 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         EndDialog(dialog, 1);
       } else if (command == IDCANCEL) {
         EndDialog(dialog, 0);
-      } else if (command != 0 && command == call->defaultsButton) {
+      } else if (command != 0 && command == call->defaults_button) {
         SetBoxes(dialog, call->options, true);
       } else {
         return FALSE;
@@ -101,10 +101,10 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaultsButton) {
-  ConfigCall call{options, defaultsButton};
+int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaults_button) {
+  ConfigCall call{options, defaults_button};
   return static_cast<int>(
       DialogBoxParamA(instance, "Config", owner, ConfigProc, reinterpret_cast<LPARAM>(&call)));
 }
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kvl::audio {
+namespace kvl::common {
 
 // An unsigned hexadecimal number as the C library's strtoul reads it in
 // base 16: leading white space, an optional sign and "0x" are skipped and
@@ -17,4 +17,4 @@ uint32_t ParseHexNumber(std::string_view text);
 // "%lX" of the value, e.g. "1A4".
 std::string HexText(uint32_t value);
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -7,7 +7,7 @@
 
 #include <new>
 
-namespace kvl::audio {
+namespace kvl::common {
 
 // Call only inside a catch handler: out of memory, or data that could not be
 // handled.
@@ -21,4 +21,4 @@ inline void SetErrorOfCurrentException() noexcept {
   }
 }
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -1,12 +1,17 @@
-// What every plug-in's dialogs share: centring on the owner and the About
-// dialog.
+// What every plug-in's dialogs and the host's windows share: centring on
+// the owner, and the plug-ins' information and About dialogs.
 #pragma once
 
 #include <windows.h>
 
-namespace kvl::frame {
+namespace kvl::common {
 
-// Centres a dialog on its owner window (or the work area when it has none).
+// Top-left corner for a window of the given size centred on `reference`
+// (the work area when it is null), kept inside the work area.
+POINT CenteredWindowPosition(HWND reference, int width, int height);
+
+// Centres a window on its owner window (or the work area when it has none),
+// keeping its size.
 void CenterDialog(HWND dialog);
 
 // Shows a modal dialog that only informs: on its initialising message it
@@ -29,4 +34,4 @@ struct AboutTexts {
 // Shows the plug-in's "About" dialog template modally; returns IDOK.
 int ShowAboutDialog(HINSTANCE instance, HWND owner, const AboutTexts& texts);
 
-}  // namespace kvl::frame
+}  // namespace kvl::common

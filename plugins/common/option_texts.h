@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/audio/frame/plugin_options.h"
+#include "plugins/common/plugin_options.h"
 
-namespace kvl::audio {
+namespace kvl::common {
 
 // The text written for a value.
 std::string OptionText(const OptionSpec& form, long value);
@@ -15,4 +15,4 @@ std::string OptionText(const OptionSpec& form, long value);
 // The value an INI text stands for.
 long OptionValue(const OptionSpec& form, std::string_view text);
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -2,7 +2,7 @@
 // kept inside the work area. Platform-free.
 #pragma once
 
-namespace kvl::frame {
+namespace kvl::common {
 
 struct Rect {
   int left, top, right, bottom;
@@ -18,4 +18,4 @@ struct Point {
 // clamped first to the work area's left/top edge, then to its right/bottom.
 Point CenteredPosition(int width, int height, const Rect& reference, const Rect& workArea);
 
-}  // namespace kvl::frame
+}  // namespace kvl::common

@@ -7,10 +7,10 @@
 
 #include <windows.h>
 
-#include "plugins/audio/frame/plugin_options.h"
+#include "plugins/common/plugin_options.h"
 
-namespace kvl::audio {
+namespace kvl::common {
 
-int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaultsButton);
+int ShowConfigDialog(HINSTANCE instance, HWND owner, OptionsView options, int defaults_button);
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -7,8 +7,9 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
-namespace kvl::audio {
+namespace kvl::common {
 
 enum class OptionKind { kSwitch, kChoice, kNumber };
 
@@ -47,6 +48,16 @@ constexpr OptionSpec NumberOption(const char* key, long default_value, long mini
 struct OptionsView {
   std::span<const OptionSpec> specs;
   std::span<long> values;
+
+  // The value of the option with INI key `key`; `absent` when there is none.
+  long ValueOf(std::string_view key, long absent = 0) const {
+    for (size_t i = 0; i < specs.size(); ++i) {
+      if (key == specs[i].key) return values[i];
+    }
+    return absent;
+  }
+  // A switch by its INI key; false when the plug-in has no such option.
+  bool IsOn(std::string_view key) const { return ValueOf(key) != 0; }
 };
 
 // The library-wide option values of one plug-in, starting at the defaults.
@@ -77,4 +88,4 @@ void LoadOptions(OptionsView options, const char* iniPath, const char* section);
 // without an INI path.
 void SaveOptions(OptionsView options, const char* iniPath, const char* section);
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

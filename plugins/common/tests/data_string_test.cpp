@@ -1,8 +1,8 @@
-#include "plugins/audio/frame/data_string.h"
+#include "plugins/common/data_string.h"
 
 #include <gtest/gtest.h>
 
-namespace kvl::audio {
+namespace kvl::common {
 namespace {
 
 TEST(DataStringTest, HexNumbersReadAsTheCLibraryReadsThem) {
@@ -26,4 +26,4 @@ TEST(DataStringTest, PositionsAreWrittenInUpperCaseHex) {
 }
 
 }  // namespace
-}  // namespace kvl::audio
+}  // namespace kvl::common

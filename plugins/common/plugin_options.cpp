@@ -1,10 +1,10 @@
-#include "plugins/audio/frame/plugin_options.h"
+#include "plugins/common/plugin_options.h"
 
 #include <windows.h>
 
-#include "plugins/audio/frame/option_texts.h"
+#include "plugins/common/option_texts.h"
 
-namespace kvl::audio {
+namespace kvl::common {
 
 namespace {
 
@@ -35,4 +35,4 @@ void SaveOptions(OptionsView options, const char* iniPath, const char* section) 
   }
 }
 
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -1,11 +1,11 @@
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 
 #include <string>
 
-#include "plugins/resource/frame/centering.h"
-#include "plugins/resource/frame/frame_resources.h"
+#include "plugins/common/centering.h"
+#include "plugins/common/about_resources.h"
 
-namespace kvl::frame {
+namespace kvl::common {
 
 namespace {
 
@@ -72,14 +72,19 @@ void FillCredits(HWND dialog, const void* context) {
 
 }  // namespace
 
-void CenterDialog(HWND dialog) {
-  RECT window, work, reference;
-  GetWindowRect(dialog, &window);
+POINT CenteredWindowPosition(HWND reference, int width, int height) {
+  RECT work, around;
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  HWND owner = GetWindow(dialog, GW_OWNER);
-  if (owner == nullptr || !GetWindowRect(owner, &reference)) reference = work;
-  Rect w = ToRect(window);
-  Point p = CenteredPosition(w.Width(), w.Height(), ToRect(reference), ToRect(work));
+  if (reference == nullptr || !GetWindowRect(reference, &around)) around = work;
+  Point p = CenteredPosition(width, height, ToRect(around), ToRect(work));
+  return {p.x, p.y};
+}
+
+void CenterDialog(HWND dialog) {
+  RECT window;
+  GetWindowRect(dialog, &window);
+  POINT p = CenteredWindowPosition(GetWindow(dialog, GW_OWNER), window.right - window.left,
+                                   window.bottom - window.top);
   SetWindowPos(dialog, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -95,4 +100,4 @@ int ShowAboutDialog(HINSTANCE instance, HWND owner, const AboutTexts& texts) {
   return ShowInformationDialog(instance, "About", owner, FillCredits, &call);
 }
 
-}  // namespace kvl::frame
+}  // namespace kvl::common

@@ -1,6 +1,6 @@
-#include "plugins/resource/frame/centering.h"
+#include "plugins/common/centering.h"
 
-namespace kvl::frame {
+namespace kvl::common {
 
 namespace {
 
@@ -19,4 +19,4 @@ Point CenteredPosition(int width, int height, const Rect& reference, const Rect&
           Clamp(y, height, workArea.top, workArea.bottom)};
 }
 
-}  // namespace kvl::frame
+}  // namespace kvl::common

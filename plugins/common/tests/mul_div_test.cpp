@@ -1,8 +1,8 @@
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 #include <gtest/gtest.h>
 
-namespace kvl::audio {
+namespace kvl::common {
 namespace {
 
 struct MulDivCase {
@@ -31,5 +31,15 @@ TEST(MulDivRound, RoundsToNearestAndReportsUnknown) {
   }
 }
 
+// The 64-bit form keeps results beyond 32 bits and fails only on a zero
+// divisor or a product past 64 bits.
+TEST(MulDivRound64, KeepsWideResultsAndReportsOverflow) {
+  EXPECT_EQ(MulDivRound64(1, 1, 2), 1u);
+  EXPECT_EQ(MulDivRound64(uint64_t{1} << 40, 3, 2), (uint64_t{3} << 39));
+  EXPECT_EQ(MulDivRound64(0xFFFFFFFFFFFFFFFFu, 1, 1), 0xFFFFFFFFFFFFFFFFu);
+  EXPECT_EQ(MulDivRound64(0xFFFFFFFFFFFFFFFFu, 2, 4), std::nullopt);
+  EXPECT_EQ(MulDivRound64(5, 1, 0), std::nullopt);
+}
+
 }  // namespace
-}  // namespace kvl::audio
+}  // namespace kvl::common

@@ -1,8 +1,8 @@
-#include "plugins/audio/frame/data_string.h"
+#include "plugins/common/data_string.h"
 
 #include <cstdio>
 
-namespace kvl::audio {
+namespace kvl::common {
 namespace {
 
 int HexDigit(char c) {
@@ -39,4 +39,4 @@ std::string HexText(uint32_t value) {
   return text;
 }
 
-}  // namespace kvl::audio
+}  // namespace kvl::common
