@@ -9,7 +9,7 @@
 #include "host/plugins/node_stream.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/byte_code_reference.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/frame/tests/probe_lines.h"
 #include "tests/support/plugin_test_host.h"
 #include "tools/testgen/archive_builder.h"

@@ -11,7 +11,7 @@
 
 #include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/tests/audio_item.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/plugin_test_host.h"
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/cmp_file.h"

@@ -11,7 +11,7 @@
 
 #include "plugins/audio/frame/tests/acm_fixtures.h"
 #include "plugins/audio/frame/tests/audio_item.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/frame/tests/info_box_reader.h"
 #include "tests/support/plugin_test_host.h"
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/audio_item.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/fstdec/fst_decoder.h"
 #include "tests/support/decode_to_end.h"
 #include "tests/support/plugin_test_host.h"

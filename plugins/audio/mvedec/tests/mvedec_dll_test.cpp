@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/audio/frame/tests/audio_item.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/mvedec/tests/mve_test_support.h"
 #include "tests/support/plugin_test_host.h"
 #include "tools/testgen/test_signal.h"

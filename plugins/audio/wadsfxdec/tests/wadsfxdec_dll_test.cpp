@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "plugins/audio/frame/tests/audio_item.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/frame/tests/probe_lines.h"
 #include "plugins/audio/wadsfxdec/tests/wad_lump.h"
 #include "tests/support/plugin_test_host.h"

@@ -5,7 +5,7 @@
 
 #include <commctrl.h>
 
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/resource/frame/tests/archive_dll.h"
 #include "tools/testgen/archive_builder.h"
 

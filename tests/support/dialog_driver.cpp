@@ -1,4 +1,4 @@
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 
 #include <atomic>
 #include <thread>
@@ -53,9 +53,7 @@ bool DriveDialog(const std::string& caption, const std::function<void(HWND)>& dr
   return found;
 }
 
-void PressButton(HWND dialog, int id) {
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
+void PressButton(HWND dialog, int id) { PostClick(dialog, id); }
 
 void SetChecked(HWND dialog, int id, bool checked) {
   SendMessageA(GetDlgItem(dialog, id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -63,12 +61,6 @@ void SetChecked(HWND dialog, int id, bool checked) {
 
 bool IsChecked(HWND dialog, int id) {
   return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-std::string ControlText(HWND dialog, int id) {
-  char text[1024] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
 }
 
 std::string MessageBoxTextOf(const std::string& caption, const std::function<void()>& show) {

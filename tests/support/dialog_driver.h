@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/modal_script.h"
+
 namespace kvl::test {
 
 // Runs `show` on this thread; meanwhile waits (up to kWaitLimitMs) for a dialog of
@@ -18,11 +20,10 @@ namespace kvl::test {
 bool DriveDialog(const std::string& caption, const std::function<void(HWND)>& drive,
                  const std::function<void()>& show);
 
-// Posts the command of a button as a click would.
+// Presses a button of a dialog the way PostClick does.
 void PressButton(HWND dialog, int id);
 void SetChecked(HWND dialog, int id, bool checked);
 bool IsChecked(HWND dialog, int id);
-std::string ControlText(HWND dialog, int id);
 
 // The text of a message box (its static control).
 inline constexpr int kMessageBoxText = 0xFFFF;
