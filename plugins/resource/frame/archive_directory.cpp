@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugins/resource/frame/member_index.h"
+
 namespace kvl::archive {
 
 namespace {
@@ -51,17 +53,24 @@ bool SumSizesBefore(ByteReader& file, const ArchiveFormat& format, const OpenedD
 }
 
 // The member at `index`: one entry read directly, or for back-to-back data
-// a walk that sums the sizes before it. Nothing when the directory ends
-// before it.
-std::optional<Member> ReadMemberAt(ByteReader& file, const ArchiveFormat& format,
-                                   const OpenedDirectory& opened, uint32_t index) {
+// its start from the index or a walk that sums the sizes before it.
+// Nothing when the directory ends before it.
+std::optional<Member> ReadMemberAt(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                                   uint32_t index, const MemberIndex* known = nullptr) {
   if (index >= opened.count) return std::nullopt;
   uint8_t entry[64] = {};
   uint32_t size = format.layout.entrySize;
   uint64_t offset = opened.directory.start + uint64_t{size} * index;
   if (file.ReadAt(offset, entry, size) != size) return std::nullopt;
   uint64_t start = 0;
-  if (BackToBack(format) && !SumSizesBefore(file, format, opened, index, start)) return std::nullopt;
+  if (BackToBack(format)) {
+    std::optional<uint64_t> indexed = known != nullptr ? known->BackToBackStart(index) : std::nullopt;
+    if (indexed) {
+      start = *indexed;
+    } else if (!SumSizesBefore(file, format, opened, index, start)) {
+      return std::nullopt;
+    }
+  }
   return DecodeAt(format, opened.directory, entry, index, start);
 }
 
@@ -79,6 +88,17 @@ std::string WantedName(const ArchiveFormat& format, std::string_view text) {
 FindResult Found(const Member& member) {
   if (!ToWindow32(member)) return {};
   return {FindStatus::Found, member};
+}
+
+// The first member named `wanted` among the index's candidates, as the walk
+// over the directory would find it.
+FindResult FindByName(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                      const std::string& wanted, const MemberIndex& index) {
+  for (uint32_t at : index.Candidates(wanted)) {
+    std::optional<Member> m = ReadMemberAt(file, format, opened, at, &index);
+    if (m && m->directoryName == wanted) return Found(*m);
+  }
+  return {};
 }
 
 }  // namespace
@@ -176,21 +196,22 @@ uint32_t ReadHexIndex(std::string_view text) {
 }
 
 FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
-                      std::string_view memberName) {
+                      std::string_view memberName, const MemberIndex* index) {
   if (format.nameRule == NameRule::ClusterIndex) {
     std::optional<Member> m = ReadMemberAt(file, format, opened, ReadHexIndex(memberName));
     return m ? Found(*m) : FindResult{};
   }
   size_t slash = memberName.find('/');
   if (slash != std::string_view::npos) {
-    uint32_t index = ReadHexIndex(memberName.substr(0, slash));
+    uint32_t at = ReadHexIndex(memberName.substr(0, slash));
     std::string wanted = WantedName(format, memberName.substr(slash + 1));
-    if (index >= opened.count) return {};
-    std::optional<Member> m = ReadMemberAt(file, format, opened, index);
+    if (at >= opened.count) return {};
+    std::optional<Member> m = ReadMemberAt(file, format, opened, at, index);
     if (!m) return {BackToBack(format) ? FindStatus::WalkError : FindStatus::NotFound, {}};
     return m->directoryName == wanted ? Found(*m) : FindResult{};
   }
   std::string wanted = WantedName(format, memberName);
+  if (index != nullptr) return FindByName(file, format, opened, wanted, *index);
   FindResult result;
   WalkDirectory(file, format, opened, [&](const Member& m) {
     if (m.directoryName != wanted) return true;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace kvl::archive {
 
@@ -29,5 +30,16 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // backslash, or after the last slash when there is no backslash; with
 // `laterSeparator` after whichever of the two comes last.
 std::string_view CaptionFileName(std::string_view path, bool laterSeparator);
+
+// The texts in the filter box, compared as EqualIgnoringCase compares, so
+// that adding an extension costs the same however many are there.
+class FilterTexts {
+ public:
+  // True when `text` is new (and now held).
+  bool Add(std::string_view text);
+
+ private:
+  std::unordered_set<std::string> folded_;
+};
 
 }  // namespace kvl::archive
