@@ -8,16 +8,17 @@ namespace kvl::archive {
 
 namespace {
 
+// The size and write time are asked for alone: the full file information
+// also asks for the volume's, which costs far more than the index saves.
 struct FileIdentity {
   std::string path;
-  BY_HANDLE_FILE_INFORMATION info;
+  LARGE_INTEGER size{};
+  FILETIME written{};
 
   bool operator==(const FileIdentity& other) const {
-    const BY_HANDLE_FILE_INFORMATION& a = info;
-    const BY_HANDLE_FILE_INFORMATION& b = other.info;
-    return path == other.path && a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
-           a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime &&
-           a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
+    return path == other.path && size.QuadPart == other.size.QuadPart &&
+           written.dwLowDateTime == other.written.dwLowDateTime &&
+           written.dwHighDateTime == other.written.dwHighDateTime;
   }
 };
 
@@ -34,8 +35,9 @@ bool LookupWalks(const ArchiveFormat& format, const char* memberName) {
 
 std::shared_ptr<const MemberIndex> IndexOf(const char* path, FileReader& file, const ArchiveFormat& format,
                                            const OpenedDirectory& opened) {
-  FileIdentity identity{path, {}};
-  if (!GetFileInformationByHandle(file.Handle(), &identity.info)) return nullptr;
+  FileIdentity identity{path};
+  identity.size.QuadPart = static_cast<LONGLONG>(file.Size());
+  if (!GetFileTime(file.Handle(), nullptr, nullptr, &identity.written)) return nullptr;
   {
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_index != nullptr && g_file == identity) return g_index;
