@@ -9,8 +9,9 @@
 # and after in one run. Inputs are made at run time: a 10-minute tune from
 # kvl-testgen written as VOC by ffmpeg (4096-byte blocks), 10-minute MVE
 # (DPCM), XA, APC, IMA/MS ADPCM WAVE and ACM files from kvl-testgen and
-# acm-encode, GRP/WAD archives of many members, and a 16 MB GRP whose header
-# claims 1,000,000 entries.
+# acm-encode, GRP/WAD archives of many members, a 16 MB GRP whose header
+# claims 1,000,000 entries, and 16 MB of zero bytes with and without a movie
+# header before them (scanned). Last, the selection dialog benchmark.
 #   kvlcli_whole_commands.sh [ROUNDS]   (default 3; needs the native build's tools)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -34,11 +35,17 @@ ffmpeg -nostdin -v error -i "$dir/tune.wav" -c:a pcm_s16le -f voc "$dir/ffmpeg.v
 "$acmenc" "$dir/short.wav" "$dir/music.acm"
 "$testgen" archive grp "$dir/40k.grp" --numbered 40000 64
 "$testgen" archive wad "$dir/16k.wad" --numbered 16000 64
-python3 - "$dir/hostile.grp" <<'PY'
+python3 - "$dir/hostile.grp" "$dir/zeros.bin" "$dir/mve-zeros.bin" <<'PY'
 import struct, sys
 with open(sys.argv[1], 'wb') as f:
     f.write(b'Quillowmarsh' + struct.pack('<I', 1000000))
     f.write(bytes(16 * 1024 * 1024 - 16))
+# 16 MB of zero bytes, and the same after a movie header: a chain of four
+# million empty chunks for the scan to walk.
+zeros = bytes(16 * 1024 * 1024)
+open(sys.argv[2], 'wb').write(zeros)
+header = b'Interplay MVE File\x1a\x00' + struct.pack('<HHH', 0x1A, 0x100, 0x1133)
+open(sys.argv[3], 'wb').write(header + zeros)
 PY
 
 # Settings: no selection dialog; member names with and without the index.
@@ -86,6 +93,8 @@ kvl_runs() {
   time_it "[$tag] probe GRP 40000, index names" "${k[@]}" probe "Z:$dir/40k.grp"
   time_it "[$tag] probe GRP 40000, bare names" "${b[@]}" probe "Z:$dir/40k.grp"
   time_it "[$tag] probe WAD 16000, bare names" "${b[@]}" probe "Z:$dir/16k.wad"
+  time_it "[$tag] scan 16 MB of zero bytes" "${k[@]}" scan "Z:$dir/zeros.bin"
+  time_it "[$tag] scan MVE header + 16 MB of zero bytes" "${k[@]}" scan "Z:$dir/mve-zeros.bin"
   time_it "[$tag] list-members hostile GRP (1,000,000)" timeout "${HOSTILE_LIMIT:-600}" "${k[@]}" list-members "Z:$dir/hostile.grp"
 }
 
@@ -100,4 +109,6 @@ for ((r = 1; r <= rounds; r++)); do
   kvl_runs "$root/dist/win64" now
   if [ -n "${OTHER_DIST:-}" ]; then kvl_runs "$OTHER_DIST" other; fi
 done
+# The selection dialog of large archives, beside a bare list box.
+KVL_DIST="Z:$root/dist/win64" wine "$build/plugins/resource/frame/kvl_select_dialog_benchmark.exe" 2> /dev/null
 bash tools/wine/wine-env.sh stop "$build"
