@@ -87,7 +87,7 @@ DirectorySizes::DirectorySizes(const ResourceFilePlugin* plugin, const std::stri
   if (!opened) return;
   d->opened = *opened;
   // The entries that fit in the file, so no larger than the file.
-  d->held.Hold(opened->directory.start, uint64_t{opened->count} * format->layout.entrySize);
+  d->held.Hold(opened->directory.start, uint64_t{opened->count} * format->layout.entry_size);
   d->index = kvl::archive::MemberIndex::Build(d->held, *format, d->opened);
   d_ = std::move(d);
 }
@@ -99,7 +99,7 @@ bool DirectorySizes::Known() const { return d_ != nullptr; }
 long long DirectorySizes::SizeOf(const std::string& member) const {
   kvl::archive::FindResult found =
       kvl::archive::FindMember(d_->held, d_->format, d_->opened, member, &d_->index);
-  if (found.status != kvl::archive::FindStatus::Found) return -1;
+  if (found.status != kvl::archive::FindStatus::kFound) return -1;
   return kvl::archive::ToWindow32(found.member)->size;
 }
 

@@ -9,8 +9,8 @@
 # Helpers:
 #   kvl_portable_library(name SOURCES ... [LIBS ...])  platform-free static library, all flavours
 #   kvl_windows_library(name SOURCES ... [LIBS ...])   static library for the Windows flavours
-#   kvl_native_test(name SOURCES ... [LIBS ...])       GoogleTest program, native flavour
-#   kvl_windows_test(name SOURCES ... [LIBS ...] [GUI]) GoogleTest program, run under Wine (win64)
+#   kvl_native_test(name SOURCES ... [LIBS ...])       GoogleTest program, native flavour (with kvl_core_test_support)
+#   kvl_windows_test(name SOURCES ... [LIBS ...] [GUI]) GoogleTest program, run under Wine (win64), with kvl_test_support
 #   kvl_fuzz_target(name SOURCES ... [LIBS ...])       LLVMFuzzerTestOneInput target
 #   kvl_benchmark(name SOURCES ... [LIBS ...])         Google Benchmark program, native flavour
 #   kvl_plugin(name KIND audio|resource SOURCES ... [LIBS ...])  plug-in DLL into dist/<flavour>/Plugins
@@ -112,7 +112,7 @@ function(kvl_native_test name)
   endif()
   _kvl_parse(A ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} kvl_core_test_support GTest::gtest_main GTest::gtest)
   _kvl_register_gtest(${name})
 endfunction()
 
@@ -149,8 +149,8 @@ endfunction()
 function(kvl_fuzz_target name)
   _kvl_parse(A ${ARGN})
   if(KVL_FLAVOUR STREQUAL "native")
-    add_executable(${name} ${A_SOURCES} ${KVL_ROOT}/tests/support/fuzz_replay_driver.cpp)
-    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} kvl_fuzz_replay_driver)
     add_test(NAME ${name} COMMAND ${name} --random 2000)
   elseif(KVL_FLAVOUR STREQUAL "fuzz")
     add_executable(${name} ${A_SOURCES})

@@ -1,16 +1,16 @@
 #include "host/commands/add_files.h"
 
-#include "host/saving/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
-#include "host/saving/progress.h"
-#include "host/saving/progress_probe.h"
 #include "host/scanning/directory_walk.h"
+#include "host/ui/file_batch.h"
+#include "host/ui/progress.h"
+#include "host/ui/progress_probe.h"
 
 namespace kvl::commands {
 
 DWORD AddFile(const CommandContext& context, HWND window, const std::string& path) {
-  saving::WindowProbeProgress progress(window);
+  ui::WindowProbeProgress progress(window);
   playlist::Playlist& list = *context.playlist;
   return static_cast<DWORD>(host::OfferFile(*context.plugins, context.probe, path.c_str(), progress,
                                             [&list](PlaylistNode* node) { list.AppendNode(node); }));
@@ -19,25 +19,25 @@ DWORD AddFile(const CommandContext& context, HWND window, const std::string& pat
 DWORD AddFiles(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
   if (paths.empty()) return 0;
   if (paths.size() == 1) {
-    bool hadWindow = saving::ProgressWindow() != nullptr;
+    bool hadWindow = ui::ProgressWindow() != nullptr;
     DWORD added = AddFile(context, owner, paths[0]);
-    if (!hadWindow) saving::CloseProgress();
+    if (!hadWindow) ui::CloseProgress();
     return added;
   }
   playlist::Playlist::AppendBatch batch(*context.playlist);
-  return saving::RunFileBatch(owner, paths, "File verification", "Verified files",
-                      [&](const std::string& path) { return AddFile(context, saving::ProgressWindow(), path); });
+  return ui::RunFileBatch(owner, paths, "File verification", "Verified files",
+                      [&](const std::string& path) { return AddFile(context, ui::ProgressWindow(), path); });
 }
 
 DWORD AddDirectory(const CommandContext& context, HWND owner, const std::string& directory,
                    bool recurse) {
   playlist::Playlist::AppendBatch batch(*context.playlist);
-  saving::OpenProgress(owner, saving::kSimpleProgress, "Verifying files");
+  ui::OpenProgress(owner, ui::kSimpleProgress, "Verifying files");
   WindowScanProgress progress;
   DWORD files = scan::WalkDirectory(directory, recurse, progress, [&](const std::string& path) {
-    return AddFile(context, saving::ProgressWindow(), path);
+    return AddFile(context, ui::ProgressWindow(), path);
   });
-  saving::CloseProgress();
+  ui::CloseProgress();
   return files;
 }
 

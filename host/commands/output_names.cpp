@@ -3,9 +3,9 @@
 #include "host/commands/file_dialogs.h"
 #include "host/commands/saving_resources.h"
 #include "host/commands/template_dialog.h"
-#include "host/saving/progress.h"
-#include "host/saving/wave_format_list.h"
 #include "host/plugins/reporting.h"
+#include "host/saving/wave_format_list.h"
+#include "host/ui/progress.h"
 
 namespace kvl::commands {
 namespace {
@@ -76,7 +76,7 @@ std::optional<OutputName> OutputNamer::Name(HWND owner, int mode, const std::str
     TemplateDialogRequest request{converting_, context_.working, context_.defaults, context_.programDir,
                                   context_.resources};
     if (!ShowTemplateDialog(owner, request)) {
-      saving::RequestCancel();
+      ui::RequestCancel();
       return std::nullopt;
     }
     templateShown_ = true;

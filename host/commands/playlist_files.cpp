@@ -1,9 +1,9 @@
 #include "host/commands/playlist_files.h"
 
-#include "host/saving/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
-#include "host/saving/progress.h"
+#include "host/ui/file_batch.h"
+#include "host/ui/progress.h"
 
 namespace kvl::commands {
 namespace {
@@ -48,22 +48,22 @@ DWORD LoadPlaylist(const CommandContext& context, const std::string& path) {
 DWORD LoadPlaylists(const CommandContext& context, HWND owner, const std::vector<std::string>& paths) {
   if (paths.empty()) return 0;
   if (paths.size() > 1) {
-    return saving::RunFileBatch(owner, paths, "Playlist loading", "Loaded playlists",
+    return ui::RunFileBatch(owner, paths, "Playlist loading", "Loaded playlists",
                         [&](const std::string& path) { return LoadPlaylist(context, path); });
   }
-  saving::OpenProgress(owner, saving::kProgressDialog, "Playlist loading");
+  ui::OpenProgress(owner, ui::kProgressDialog, "Playlist loading");
   DWORD nodes = LoadPlaylist(context, paths[0]);
-  saving::CloseProgress();
+  ui::CloseProgress();
   return nodes;
 }
 
 bool SavePlaylistAs(const CommandContext& context, HWND owner, const std::string& path) {
   playlist::Playlist& list = *context.playlist;
-  saving::OpenProgress(owner, saving::kProgressDialog, "Playlist saving");
+  ui::OpenProgress(owner, ui::kProgressDialog, "Playlist saving");
   WindowPlaylistFileProgress progress;
   zpl::SaveResult result =
       zpl::SavePlaylistFile(path, zpl::NodesFrom(list.Head()), context.playlistFiles, progress);
-  saving::CloseProgress();
+  ui::CloseProgress();
   const bool saved = result == zpl::SaveResult::kSaved;
   if (saved) {
     list.SetFileName(path);
@@ -73,11 +73,6 @@ bool SavePlaylistAs(const CommandContext& context, HWND owner, const std::string
   return saved;
 }
 
-bool SavePlaylist(const CommandContext& context, HWND owner) {
-  const std::string& name = context.playlist->FileName();
-  return name.empty() ? SavePlaylistDialog(context, owner) : SavePlaylistAs(context, owner, name);
-}
-
 void LoadPlaylistDialog(const CommandContext& context, HWND owner) {
   LoadPlaylists(context, owner, ChooseFilesToOpen(owner, "Select playlist(s) to load", kPlaylistFilter));
 }
@@ -85,7 +80,7 @@ void LoadPlaylistDialog(const CommandContext& context, HWND owner) {
 bool SavePlaylistDialog(const CommandContext& context, HWND owner) {
   if (context.playlist->Empty()) return false;
   std::optional<std::string> path = ChooseFileToSave(
-      owner, "Save playlist", kPlaylistFilter, saving::FileNamePart(context.playlist->FileName()), ".zpl");
+      owner, "Save playlist", kPlaylistFilter, ui::FileNamePart(context.playlist->FileName()), ".zpl");
   return path && SavePlaylistAs(context, owner, *path);
 }
 

@@ -28,10 +28,6 @@ DWORD LoadPlaylists(const CommandContext& context, HWND owner, const std::vector
 // and changed flag stay as they were.
 bool SavePlaylistAs(const CommandContext& context, HWND owner, const std::string& path);
 
-// Saves to the playlist's file, or through the save dialog when it has
-// none; false when nothing was saved.
-bool SavePlaylist(const CommandContext& context, HWND owner);
-
 // "Select playlist(s) to load" and "Save playlist" (the latter only when
 // the playlist has nodes); the save dialog returns whether it saved.
 void LoadPlaylistDialog(const CommandContext& context, HWND owner);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "host/commands/file_dialogs.h"
-#include "host/saving/progress.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/wav_converter.h"
+#include "host/ui/progress.h"
 
 namespace kvl::commands {
 namespace {
@@ -43,28 +43,28 @@ void RunOne(OutputNamer& namer, HWND owner, PlaylistNode* node, bool converting,
   std::string filter = converting ? kConvertFilter : SaveItemFilter(node->AudioPlugin);
   auto name = namer.Name(owner, kAskFileName, filter, node);
   if (!name) return;
-  HWND progress = saving::OpenProgress(owner, saving::kProgressDialog, texts.singleCaption);
+  HWND progress = ui::OpenProgress(owner, ui::kProgressDialog, texts.singleCaption);
   write(progress, node, name->path, name->tag);
-  saving::CloseProgress();
+  ui::CloseProgress();
 }
 
 void RunMany(OutputNamer& namer, int mode, HWND owner, const std::vector<PlaylistNode*>& nodes, bool converting,
              const RunTexts& texts, WriteItem write) {
   namer.StartRun();
-  HWND progress = saving::OpenProgress(owner, saving::kDoubleProgressDialog, texts.multiCaption);
-  saving::SetTopLine(texts.topLine);
+  HWND progress = ui::OpenProgress(owner, ui::kDoubleProgressDialog, texts.multiCaption);
+  ui::SetTopLine(texts.topLine);
   const auto total = static_cast<DWORD>(nodes.size());
-  saving::SetUpperBar(0, total);
-  for (DWORD done = 0; done < total && !saving::CancelRequested(); ++done) {
+  ui::SetUpperBar(0, total);
+  for (DWORD done = 0; done < total && !ui::CancelRequested(); ++done) {
     PlaylistNode* node = nodes[done];
     std::string filter = converting ? kConvertFilter : SaveItemFilter(node->AudioPlugin);
     if (auto name = namer.Name(progress, mode, filter, node)) {
-      saving::ClearSkip();
+      ui::ClearSkip();
       write(progress, node, name->path, name->tag);
     }
-    saving::SetUpperBar(done + 1, total);
+    ui::SetUpperBar(done + 1, total);
   }
-  saving::CloseProgress();
+  ui::CloseProgress();
 }
 
 void Run(const SavingContext& context, HWND owner, const std::vector<PlaylistNode*>& nodes, bool converting) {
@@ -88,7 +88,7 @@ void Run(const SavingContext& context, HWND owner, const std::vector<PlaylistNod
 
 }  // namespace
 
-SavingContext ProgramSavingContext(player::Program& program) {
+SavingContext ProgramSavingContext(app::Program& program) {
   SavingContext context;
   context.naming.multiSaveFileName = program.settings.program.multiSaveFileName;
   context.naming.defaults = program.settings.program.defaults;

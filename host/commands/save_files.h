@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "host/app/program.h"
 #include "host/commands/output_names.h"
-#include "host/player/play_window.h"
 
 namespace kvl::commands {
 
@@ -18,7 +18,7 @@ struct SavingContext {
 
 // The context as the program stands now: MultiSaveFileName, the default and
 // working templates, the program's directory and its dialog templates.
-SavingContext ProgramSavingContext(player::Program& program);
+SavingContext ProgramSavingContext(app::Program& program);
 
 // `nodes` are the selected rows in playlist order; nothing happens when
 // there are none.

@@ -1,11 +1,11 @@
 #include "host/commands/scan_files.h"
 
-#include "host/saving/file_batch.h"
 #include "host/commands/file_dialogs.h"
 #include "host/commands/window_progress.h"
-#include "host/saving/progress.h"
 #include "host/scanning/directory_walk.h"
 #include "host/scanning/file_scanner.h"
+#include "host/ui/file_batch.h"
+#include "host/ui/progress.h"
 
 namespace kvl::commands {
 namespace {
@@ -45,12 +45,12 @@ DWORD ScanEachFile(const CommandContext& context, HWND owner, const std::vector<
   PlaylistScanner scanner(context);
   DWORD found = 0;
   if (paths.size() == 1) {
-    saving::OpenProgress(owner, saving::kProgressDialog, ("File search: " + saving::FileNamePart(paths[0])).c_str());
+    ui::OpenProgress(owner, ui::kProgressDialog, ("File search: " + ui::FileNamePart(paths[0])).c_str());
     found = scanner.Scan(paths[0]);
-    saving::CloseProgress();
+    ui::CloseProgress();
   } else {
-    found = saving::RunFileBatch(owner, paths, "File search", nullptr, [&](const std::string& path) {
-      saving::SetTopLine(("Resource: " + saving::FileNamePart(path)).c_str());
+    found = ui::RunFileBatch(owner, paths, "File search", nullptr, [&](const std::string& path) {
+      ui::SetTopLine(("Resource: " + ui::FileNamePart(path)).c_str());
       return scanner.Scan(path);
     });
   }
@@ -59,10 +59,10 @@ DWORD ScanEachFile(const CommandContext& context, HWND owner, const std::vector<
 
 DWORD ScanEachFileIn(const CommandContext& context, HWND owner, const std::string& directory, bool recurse) {
   PlaylistScanner scanner(context);
-  saving::OpenProgress(owner, saving::kProgressDialogWithSkip, "File search");
+  ui::OpenProgress(owner, ui::kProgressDialogWithSkip, "File search");
   DWORD found = scan::WalkDirectory(directory, recurse, scanner.Progress(),
                                     [&](const std::string& path) { return scanner.Scan(path); });
-  saving::CloseProgress();
+  ui::CloseProgress();
   return found;
 }
 

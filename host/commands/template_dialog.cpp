@@ -5,7 +5,7 @@
 #include "host/plugins/text_fields.h"
 #include "host/saving/template_name.h"
 #include "host/saving/wave_format_list.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 #include "host/plugins/reporting.h"
 
 namespace kvl::commands {
@@ -163,7 +163,7 @@ INT_PTR CALLBACK TemplateDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     if (message == WM_INITDIALOG) {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       auto& request = *reinterpret_cast<TemplateDialogRequest*>(lParam);
-      frame::CenterDialog(dialog);
+      common::CenterDialog(dialog);
       SetWindowTextA(dialog, request.converting ? "File Name Template For MultiConverting"
                                                 : "File Name Template For MultiSaving");
       Enable(dialog, IDC_TEMPLATE_WAVE_GROUP, request.converting);

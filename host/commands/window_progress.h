@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/playlist_file/playlist_file.h"
-#include "host/saving/progress_pace.h"
+#include "host/plugins/progress_pace.h"
 #include "host/scanning/scan_progress.h"
 
 namespace kvl::commands {
@@ -35,10 +35,10 @@ class WindowScanProgress : public scan::ScanProgress {
  private:
   void ShowHeldFileText();
 
-  saving::Pace throttle_;
-  saving::Pace fileThrottle_;
-  saving::Pace barThrottle_;
-  saving::Pace pollThrottle_{10};
+  host::Pace throttle_;
+  host::Pace fileThrottle_;
+  host::Pace barThrottle_;
+  host::Pace pollThrottle_{10};
   std::string heldFileText_;
   bool fileTextHeld_ = false;
 };
@@ -59,9 +59,9 @@ class WindowPlaylistFileProgress : public zpl::PlaylistFileProgress {
  private:
   bool Poll(bool (*handleAndRead)(), bool (*flag)());
 
-  saving::Pace throttle_;
-  saving::Pace barThrottle_;
-  saving::Pace pollThrottle_{50};
+  host::Pace throttle_;
+  host::Pace barThrottle_;
+  host::Pace pollThrottle_{50};
   bool interrupted_ = false;
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kDropPopup = 3;  // position of "Drop" in menu 100
 
-void Inform(const Program& p, HWND window, const std::string& text) {
+void Inform(const app::Program& p, HWND window, const std::string& text) {
   if (p.actions.inform) {
     p.actions.inform(window, text);
   } else {
@@ -16,8 +16,8 @@ void Inform(const Program& p, HWND window, const std::string& text) {
   }
 }
 
-void DropFiles(const Program& p, HWND window, int mode, const std::vector<std::string>& files) {
-  const ProgramActions& a = p.actions;
+void DropFiles(const app::Program& p, HWND window, int mode, const std::vector<std::string>& files) {
+  const app::ProgramActions& a = p.actions;
   switch (mode) {
     case CMD_DROP_SCAN: {
       if (!a.scanFile) return;
@@ -40,7 +40,7 @@ void DropFiles(const Program& p, HWND window, int mode, const std::vector<std::s
 
 }  // namespace
 
-void HandleDrop(Program& p, HWND window, HDROP drop) {
+void HandleDrop(app::Program& p, HWND window, HDROP drop) {
   SetForegroundWindow(window);
   int mode = p.settings.program.dropSupport;
   if (mode == kDropAsk) {

@@ -6,11 +6,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "host/player/play_window.h"
+#include "host/app/program.h"
 
 namespace kvl::player {
 
 // Brings `window` to the foreground, handles the drop and finishes it.
-void HandleDrop(Program& program, HWND window, HDROP drop);
+void HandleDrop(app::Program& program, HWND window, HDROP drop);
 
 }  // namespace kvl::player

@@ -2,14 +2,14 @@
 
 #include <shellapi.h>
 
-#include "host/saving/file_batch.h"
-#include "host/saving/progress.h"
+#include "host/ui/file_batch.h"
+#include "host/ui/progress.h"
 
 namespace kvl::player {
 
 DWORD ProcessFiles(HWND owner, const std::vector<std::string>& files, FileBatchTexts texts,
                    const FileAction& action) {
-  using namespace kvl::saving;
+  using namespace kvl::ui;
   if (files.empty() || !action) return 0;
   if (files.size() == 1) {
     std::string caption = std::string(texts.first) + ": " + FileNamePart(files[0]);

@@ -8,18 +8,20 @@
 
 #include "host/player/display_texts.h"
 #include "host/player/dropped_files.h"
-#include "host/saving/easy_move.h"
 #include "host/player/kvl_resources.h"
 #include "host/player/player_messages.h"
 #include "host/player/slider_scale.h"
 #include "host/player/window_picture.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
-#include "host/saving/progress.h"
+#include "host/ui/easy_move.h"
+#include "plugins/common/dialogs.h"
 
 namespace kvl::player {
 
 namespace {
+
+using app::Program;
 
 constexpr int kBlinkMs = 700;
 constexpr int kStatusTextIndent = 3;  // pixels the status bar leaves before a part's text
@@ -63,7 +65,8 @@ class PlaylistAccess : public PlayerPlaylist {
 
 class PlayWindow : public PlayerView {
  public:
-  explicit PlayWindow(Program& program) : p_(program), access_(program.playlist) {}
+  PlayWindow(Program& program, PlayWindowLifetime lifetime)
+      : p_(program), lifetime_(std::move(lifetime)), access_(program.playlist) {}
 
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -93,17 +96,17 @@ class PlayWindow : public PlayerView {
   void ShowMainPopup(POINT screen);
   void RequestClose();
   void ApplyTopmost();
-  void LoadLastPlaylist();
   static LRESULT CALLBACK SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam);
 
   Program& p_;
+  PlayWindowLifetime lifetime_;
   PlaylistAccess access_;
   HWND window_ = nullptr;
   HWND slider_ = nullptr;
   HWND status_ = nullptr;
   HWND toolbar_ = nullptr;
   WNDPROC sliderBase_ = nullptr;
-  saving::EasyMove easyMove_;
+  ui::EasyMove easyMove_;
   DWORD lastBlink_ = 0;
   bool marksShown_ = false;
   int32_t shownTotal_ = 0;
@@ -349,17 +352,6 @@ void PlayWindow::RequestClose() {
   PostQuitMessage(0);
 }
 
-void PlayWindow::LoadLastPlaylist() {
-  LastPlaylist last = ReadLastPlaylist(p_.location.iniPath);
-  if (last.path.empty() || !p_.actions.loadList) return;
-  saving::OpenProgress(window_, saving::kProgressDialog, "Playlist loading");
-  p_.actions.loadList(window_, last.path.c_str());
-  saving::CloseProgress();
-  PlaylistNode* node = last.node >= 0 ? p_.playlist.NodeAt(static_cast<size_t>(last.node)) : nullptr;
-  p_.playlist.SetCurrent(node != nullptr ? node : p_.playlist.Head());
-  Refresh();
-}
-
 LRESULT CALLBACK PlayWindow::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam) try {
   auto* self = reinterpret_cast<PlayWindow*>(GetWindowLongPtrA(slider, GWLP_USERDATA));
   if (message == WM_LBUTTONDOWN) {
@@ -396,17 +388,7 @@ void PlayWindow::StartUp() {
   if (PositionKnown(p_.window)) {
     SetWindowPos(window_, nullptr, p_.window.posX, p_.window.posY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   } else {
-    HWND owner = GetWindow(window_, GW_OWNER);
-    RECT o{}, r{};
-    if (owner != nullptr) {
-      GetWindowRect(owner, &o);
-    } else {
-      o = work;
-    }
-    GetWindowRect(window_, &r);
-    SetWindowPos(window_, nullptr, o.left + ((o.right - o.left) - (r.right - r.left)) / 2,
-                 o.top + ((o.bottom - o.top) - (r.bottom - r.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
+    common::CenterDialog(window_);
   }
   ApplyTopmost();
   HICON icon = LoadIconA(p_.instance, "PlayerIcon");
@@ -423,30 +405,11 @@ void PlayWindow::StartUp() {
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
 
-  auto step = [&](const char* text) {
-    SetStatus(0, text);
-    UpdateWindow(status_);
-  };
-  step("Loading options...");
-  p_.settings = ReadSettings(p_.location);
-  kvl::saving::FollowProgressEasyMove(&p_.settings.program.easyMove);
-  step("Init plug-ins...");
-  p_.plugins.SetDirectories(p_.settings.pluginDirs.audio, p_.settings.pluginDirs.resource);
-  p_.plugins.LoadAll({window_, p_.location.iniPath.c_str()});
-  step("Init playlist...");
-  p_.playlist.SetPlugins(&p_.plugins);
-  p_.playlist.SetNoTime(p_.settings.program.noTime);
-  p_.playlist.SetMainWindow(window_);
-  p_.playlist.SetPlayerHooks({[this] { p_.engine.Stop(); },
-                              [this] { return p_.engine.PlayingNode(); },
-                              [this](PlaylistNode* node) { p_.engine.Play(node); },
-                              [this] { Refresh(); }});
-  step("Init player...");
-  p_.engine.Init(window_, &access_, this, &p_.settings.program.playback);
-  Refresh();
-  if (p_.settings.program.autoLoad) {
-    LoadLastPlaylist();
-    if (p_.settings.program.autoPlay) p_.engine.Play(p_.playlist.Current());
+  if (lifetime_.startUp) {
+    lifetime_.startUp({window_, this, &access_, [this](const char* text) {
+                         SetStatus(0, text);
+                         UpdateWindow(status_);
+                       }});
   }
   if (p_.settings.program.dropSupport != kDropOff) DragAcceptFiles(window_, TRUE);
   if (p_.quitAtIdle) {
@@ -470,9 +433,7 @@ void PlayWindow::ShutDown() {
   WriteIniEntries(p_.location.iniPath,
                   WindowSettingsEntries(r.left, r.top, p_.window.alwaysOnTop,
                                         {work.left, work.top, work.right, work.bottom}));
-  p_.engine.Shutdown();
-  WriteSettings(p_.location.iniPath, p_.settings);
-  p_.plugins.UnloadAll();
+  if (lifetime_.shutDown) lifetime_.shutDown();
   p_.playWindow = nullptr;
 }
 
@@ -492,7 +453,6 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_DESTROY:
       ShutDown();
-      kvl::saving::FollowProgressEasyMove(nullptr);
       return TRUE;
     case PM_ITEM_END:
       p_.engine.OnItemEnd();
@@ -527,7 +487,7 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         CheckMenu(GetSystemMenu(window_, FALSE));
         return FALSE;
       }
-      if (saving::EasyMove::KeepsOwnMeaning(wParam)) return FALSE;
+      if (ui::EasyMove::KeepsOwnMeaning(wParam)) return FALSE;
       return easyMove_.Begin(window_, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
                              p_.settings.program.easyMove)
                  ? TRUE
@@ -610,13 +570,8 @@ void CheckMainMenu(const Program& p, HMENU menu) {
   check(CMD_INTRO_SCAN, s.playback.introScan);
 }
 
-Program& TheProgram() {
-  static Program program;
-  return program;
-}
-
-HWND CreatePlayWindow(Program& program, HWND owner) {
-  auto* window = new PlayWindow(program);
+HWND CreatePlayWindow(Program& program, HWND owner, PlayWindowLifetime lifetime) {
+  auto* window = new PlayWindow(program, std::move(lifetime));
   HWND created = CreateDialogParamA(program.instance, "PlayDialog", owner, &PlayWindow::DialogProc,
                                     reinterpret_cast<LPARAM>(window));
   // Without a window there was no WM_NCDESTROY to free it.

@@ -2,19 +2,23 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
+
+#include "plugins/common/mul_div.h"
 
 namespace kvl::player {
 
+namespace {
+
+uint64_t Magnitude(int32_t v) { return v < 0 ? uint64_t(-int64_t(v)) : uint64_t(v); }
+
+}  // namespace
+
 int32_t MulDivSigned(int32_t a, int32_t b, int32_t c) {
-  if (c == 0) return -1;
-  int64_t product = int64_t(a) * b;
-  bool negative = (product < 0) != (c < 0);
-  uint64_t num = product < 0 ? uint64_t(-product) : uint64_t(product);
-  uint64_t den = c < 0 ? uint64_t(-int64_t(c)) : uint64_t(c);
-  uint64_t q = num / den;
-  if (num % den >= den - num % den) ++q;
-  if (q > uint64_t(std::numeric_limits<int32_t>::max())) return -1;
-  return negative ? -int32_t(q) : int32_t(q);
+  bool negative = (a < 0) != (b < 0) != (c < 0);
+  std::optional<uint64_t> q = common::MulDivRound64(Magnitude(a), Magnitude(b), Magnitude(c));
+  if (!q || *q > uint64_t(std::numeric_limits<int32_t>::max())) return -1;
+  return negative ? -int32_t(*q) : int32_t(*q);
 }
 
 int SliderPosFromTime(int32_t t, int32_t total) {

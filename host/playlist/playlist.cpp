@@ -6,7 +6,6 @@
 #include "host/playlist/playlist_texts.h"
 #include "host/plugins/node_opening.h"
 #include "host/plugins/text_fields.h"
-#include "host/saving/progress.h"
 
 namespace kvl::playlist {
 
@@ -16,16 +15,20 @@ int AskWithMessageBox(HWND owner, const std::string& text) {
   return MessageBoxA(owner, text.c_str(), "Kavrel", MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
-// Shows the "Wait" window for the duration of one step of a sort.
-class WaitStep {
+// Reports one step of a sort through the hooks for as long as it runs.
+class SortStep {
  public:
-  WaitStep(HWND owner, const char* text) : wait_(kvl::saving::ShowWait(owner, "Sorting list", text)) {}
-  ~WaitStep() { kvl::saving::CloseWait(wait_); }
-  WaitStep(const WaitStep&) = delete;
-  WaitStep& operator=(const WaitStep&) = delete;
+  SortStep(const PlayerHooks& hooks, const char* text) : hooks_(hooks) {
+    if (hooks_.sortStepBegun) hooks_.sortStepBegun(text);
+  }
+  ~SortStep() {
+    if (hooks_.sortStepEnded) hooks_.sortStepEnded();
+  }
+  SortStep(const SortStep&) = delete;
+  SortStep& operator=(const SortStep&) = delete;
 
  private:
-  HWND wait_;
+  const PlayerHooks& hooks_;
 };
 
 }  // namespace
@@ -38,11 +41,6 @@ SortFields FieldsOf(const PlaylistNode* n) {
 }
 
 Playlist::~Playlist() { FreeAll(); }
-
-HWND Playlist::OwnerWindow() const {
-  HWND window = rows_ != nullptr ? rows_->Window() : nullptr;
-  return window != nullptr ? window : mainWindow_;
-}
 
 void Playlist::Refresh() {
   if (batches_ > 0 && !refreshPace_.Due()) {
@@ -220,17 +218,10 @@ void Playlist::DuplicateAt(size_t position) {
 void Playlist::ClearPlaylist() {
   if (hooks_.stop) hooks_.stop();
   if (chain_.count == 0) return;
-  // An operation that already shows a progress window keeps it: clearing
-  // then reports into it and leaves it open.
-  bool ownWindow = kvl::saving::ProgressWindow() == nullptr;
-  if (ownWindow) {
-    kvl::saving::OpenProgress(OwnerWindow(), kvl::saving::kProgressDialog, "Playlist clearing");
-    kvl::saving::EnableProgressCancel(false);
-  }
-  kvl::saving::SetStatus1(ClearingLine(fileName_).c_str());
+  if (hooks_.clearingBegun) hooks_.clearingBegun(ClearingLine(fileName_));
   uint32_t total = chain_.count;
   uint32_t freed = 0;
-  kvl::saving::Pace pace;
+  kvl::host::Pace pace;
   PlaylistNode* node = chain_.head;
   while (node != nullptr) {
     PlaylistNode* next = node->Next;
@@ -238,13 +229,12 @@ void Playlist::ClearPlaylist() {
     GlobalFree(node);
     ++freed;
     if (pace.Due() || freed == total) {
-      kvl::saving::SetStatus2(NodesRemainedLine(total - freed).c_str());
-      kvl::saving::SetLowerBar(freed, total);
+      if (hooks_.clearingProgress) hooks_.clearingProgress(freed, total, NodesRemainedLine(total - freed));
     }
     node = next;
   }
   timePending_.clear();
-  if (ownWindow) kvl::saving::CloseProgress();
+  if (hooks_.clearingEnded) hooks_.clearingEnded();
   chain_ = {};
   changed_ = false;
   fileName_.clear();
@@ -257,16 +247,15 @@ void Playlist::ClearPlaylist() {
 
 void Playlist::SortPlaylist(int command) {
   if (!IsSortCommand(command) || chain_.count == 0) return;
-  HWND owner = OwnerWindow();
   std::vector<PlaylistNode*> nodes = ChainNodes(chain_);
   if (WritesSortKeys(command)) {
-    WaitStep wait(owner, "Walking the playlist items. Please wait...");
+    SortStep step(hooks_, "Walking the playlist items. Please wait...");
     RandomKeys random(GetTickCount());
     for (size_t i = 0; i < nodes.size(); ++i) {
       nodes[i]->SortKey = command == kReverseList ? static_cast<LONG>(i) : random.Next();
     }
   }
-  WaitStep wait(owner, "Sorting the playlist. Please wait...");
+  SortStep step(hooks_, "Sorting the playlist. Please wait...");
   if (command == kSortByTime) EnsureAllTimes();
   SortByCommand(nodes, command, [](const PlaylistNode* n) { return FieldsOf(n); });
   ChainRelink(chain_, nodes);
@@ -303,11 +292,6 @@ void Playlist::FreeAll() {
   }
   chain_ = {};
   timePending_.clear();
-}
-
-Playlist& ProgramPlaylist() {
-  static Playlist playlist;
-  return playlist;
 }
 
 }  // namespace kvl::playlist

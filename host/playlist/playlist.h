@@ -2,10 +2,11 @@
 // (global heap, owned by the list), the current node, the playlist file
 // name and the changed flag, with every operation that edits it.
 //
-// The list knows neither the player nor the playlist window: the player
-// installs PlayerHooks (the list stops playback before it frees the playing
-// or current node or clears the list), and the window attaches a
-// PlaylistRows to mirror the list row by row. Both are optional.
+// The list knows neither the player nor any window: the program installs
+// PlayerHooks (the list stops playback before it frees the playing or
+// current node or clears the list, and reports its long edits there), and
+// the playlist window attaches a PlaylistRows to mirror the list row by
+// row. Both are optional.
 #pragma once
 
 #include <windows.h>
@@ -16,10 +17,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "host/plugins/plugin_manager.h"
 #include "host/playlist/node_chain.h"
 #include "host/playlist/sort_order.h"
-#include "host/saving/progress_pace.h"
+#include "host/plugins/plugin_manager.h"
+#include "host/plugins/progress_pace.h"
 #include "plugin/kvl_plugin.h"
 
 namespace kvl::playlist {
@@ -30,6 +31,16 @@ struct PlayerHooks {
   std::function<PlaylistNode*()> playingNode;   // node whose stream is open, null when stopped
   std::function<void(PlaylistNode*)> play;      // Play(node)
   std::function<void()> refreshDisplay;         // the play window's display
+  // Clearing, as the program shows it: begun with its first line ("Clearing
+  // <name>"), then the nodes still to free (after the first node, at most
+  // every 100 ms, and after the last), ended. Only a list with nodes is
+  // cleared this way.
+  std::function<void(const std::string& line)> clearingBegun;
+  std::function<void(uint32_t freed, uint32_t total, const std::string& line)> clearingProgress;
+  std::function<void()> clearingEnded;
+  // One step of a sort, shown while it runs: begun with its text, ended.
+  std::function<void(const char* text)> sortStepBegun;
+  std::function<void()> sortStepEnded;
 };
 
 // The playlist window's side: row i shows the node at position i. The list
@@ -37,7 +48,7 @@ struct PlayerHooks {
 class PlaylistRows {
  public:
   virtual ~PlaylistRows() = default;
-  virtual HWND Window() = 0;  // owner of progress and wait windows
+  virtual HWND Window() = 0;  // the window that shows the rows
   virtual void InsertRow(size_t position, PlaylistNode* node) = 0;
   virtual void DeleteRow(size_t position) = 0;
   // Deletes the rows at these positions (ascending, counted before any is
@@ -82,8 +93,6 @@ class Playlist {
   void SetPlayerHooks(PlayerHooks hooks) { hooks_ = std::move(hooks); }
   void AttachRows(PlaylistRows* rows) { rows_ = rows; }  // null detaches
   PlaylistRows* Rows() const { return rows_; }
-  // Owner of the progress window and question box when no rows are attached.
-  void SetMainWindow(HWND window) { mainWindow_ = window; }
   // The question box of AskSaveChanges (tests replace it); default a
   // Yes/No/Cancel message box captioned "Kavrel".
   using AskFunction = std::function<int(HWND owner, const std::string& text)>;
@@ -118,8 +127,8 @@ class Playlist {
   void MoveUp(size_t position);
   void MoveDown(size_t position);
   void DuplicateAt(size_t position);
-  // Stops playback, then frees every node under a "Playlist clearing"
-  // progress window; empty, unnamed and unchanged afterwards.
+  // Stops playback, then frees every node, reporting through the clearing
+  // hooks; empty, unnamed and unchanged afterwards.
   void ClearPlaylist();
   // One of the sort commands 40004-40015; other numbers do nothing.
   void SortPlaylist(int command);
@@ -137,7 +146,6 @@ class Playlist {
   int AskSaveChanges(HWND owner);
 
  private:
-  HWND OwnerWindow() const;
   void Refresh();
   PlaylistNode* PlayingNode() const;
   void EstimateTime(PlaylistNode* node) const;
@@ -153,12 +161,11 @@ class Playlist {
   const kvl::host::PluginManager* plugins_ = nullptr;
   PlayerHooks hooks_;
   PlaylistRows* rows_ = nullptr;
-  HWND mainWindow_ = nullptr;
   AskFunction ask_;
   std::unordered_set<const PlaylistNode*> timePending_;
   int batches_ = 0;
   bool refreshHeld_ = false;
-  kvl::saving::Pace refreshPace_;
+  kvl::host::Pace refreshPace_;
 };
 
 class Playlist::AppendBatch {
@@ -171,9 +178,6 @@ class Playlist::AppendBatch {
  private:
   Playlist& list_;
 };
-
-// The program's one playlist.
-Playlist& ProgramPlaylist();
 
 // A node's fields as the sorts (and the playlist window's rows) see them.
 SortFields FieldsOf(const PlaylistNode* node);

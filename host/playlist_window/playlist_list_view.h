@@ -45,7 +45,6 @@ class PlaylistListView : public playlist::PlaylistRows {
   void ApplyEnablingRules() override;
 
   HWND Handle() const { return list_; }
-  size_t RowCount() const { return rows_.size(); }
   size_t SelectedCount();
   long FirstSelected();  // -1 when none
   PlaylistNode* NodeOfRow(long row) const;
@@ -66,7 +65,6 @@ class PlaylistListView : public playlist::PlaylistRows {
   // when it has no row).
   void Follow(PlaylistNode* node);
   void ForgetRemembered() { remembered_ = nullptr; }
-  PlaylistNode* Remembered() const { return remembered_; }
 
   // LVN_GETDISPINFO: the texts of a cell. A time not yet estimated is
   // estimated when its cell is first drawn.

@@ -8,10 +8,10 @@
 
 #include "host/commands/add_files.h"
 #include "host/commands/playlist_files.h"
-#include "host/commands/program_actions.h"
+#include "host/commands/program_context.h"
 #include "host/commands/scan_files.h"
 #include "host/player/dropped_files.h"
-#include "host/saving/easy_move.h"
+#include "host/player/play_window.h"
 #include "host/player/program_settings_io.h"
 #include "host/playlist_window/enabling_rules.h"
 #include "host/playlist_window/playlist_list_view.h"
@@ -20,12 +20,14 @@
 #include "host/playlist_window/row_texts.h"
 #include "host/playlist_window/window_place.h"
 #include "host/plugins/reporting.h"
+#include "host/ui/easy_move.h"
+#include "plugins/common/dialogs.h"
 
 namespace kvl::playlist_window {
 
 namespace {
 
-using player::Program;
+using app::Program;
 
 constexpr char kCaption[] = "KVL Playlist";
 constexpr int kDefaultWidth = 500;
@@ -114,7 +116,7 @@ class PlaylistWindow {
   HWND list_ = nullptr;
   HWND toolbar_ = nullptr;
   std::unique_ptr<PlaylistListView> rows_;
-  saving::EasyMove easyMove_;
+  ui::EasyMove easyMove_;
 };
 
 HWND PlaylistWindow::Open(Program& p) {
@@ -178,13 +180,9 @@ void PlaylistWindow::Place() {
     x = *place.posX;
     y = *place.posY;
   } else {
-    // Centred on the owner, inside the work area.
-    RECT owner{area.left, area.top, area.right, area.bottom};
-    if (p_.playWindow != nullptr) GetWindowRect(p_.playWindow, &owner);
-    x = owner.left + ((owner.right - owner.left) - width) / 2;
-    y = owner.top + ((owner.bottom - owner.top) - height) / 2;
-    x = std::max<int>(area.left, std::min<int>(x, area.right - width));
-    y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
+    POINT centred = common::CenteredWindowPosition(p_.playWindow, width, height);
+    x = centred.x;
+    y = centred.y;
   }
   SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -435,7 +433,7 @@ bool PlaylistWindow::EasyMoveMessage(UINT message, WPARAM wParam, LPARAM lParam,
   bool on = p_.settings.program.easyMove;
   switch (message) {
     case WM_NCLBUTTONDOWN:
-      if (saving::EasyMove::KeepsOwnMeaning(wParam)) return false;
+      if (ui::EasyMove::KeepsOwnMeaning(wParam)) return false;
       return easyMove_.Begin(window_, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, on);
     case WM_LBUTTONDOWN: {
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -582,7 +580,7 @@ void TogglePlaylistWindow(Program& program) {
 
 void InstallPlaylistWindow(Program& program) {
   RegisterPlaylistClass(program.instance);
-  player::ProgramActions& a = program.actions;
+  app::ProgramActions& a = program.actions;
   Program* p = &program;
   a.togglePlaylistWindow = [p] { TogglePlaylistWindow(*p); };
   a.addDirectory = [p](HWND owner) { commands::AddDirectoryCommand(commands::ProgramContext(*p), owner); };

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "host/player/play_window.h"
+#include "host/app/program.h"
 
 namespace kvl::playlist_window {
 
@@ -23,11 +23,11 @@ bool RegisterPlaylistClass(HINSTANCE instance);
 // window's "&Playlist Window" command, the player's play-state and
 // follow-current hooks, and the directory and save-list dialogs the window
 // opens. Registers the window class.
-void InstallPlaylistWindow(player::Program& program);
+void InstallPlaylistWindow(app::Program& program);
 
 // Closes the window when it exists, otherwise opens it in the style of
 // PlaylistType.
-void TogglePlaylistWindow(player::Program& program);
+void TogglePlaylistWindow(app::Program& program);
 
 // How the window shows a popup menu and learns the chosen command (0 for
 // none): TrackPopupMenu unless replaced (tests record the popups).

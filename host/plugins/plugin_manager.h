@@ -51,8 +51,6 @@ class PluginManager {
 
   // Directories end in a backslash (appended when missing).
   void SetDirectories(const std::string& audioDir, const std::string& resourceDir);
-  const std::string& AudioDirectory() const { return audioDir_; }
-  const std::string& ResourceDirectory() const { return resourceDir_; }
 
   // Loads the audio list, then the resource list; warns once for each kind
   // that ends up empty.

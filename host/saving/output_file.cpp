@@ -4,7 +4,7 @@
 
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
-#include "host/saving/progress.h"
+#include "host/ui/progress.h"
 
 namespace kvl::saving {
 namespace {
@@ -57,14 +57,12 @@ TargetDirectory CheckTargetDirectory(const std::string& path) {
   }
   const DirectoryQuestion& installed = InstalledQuestion();
   DirectoryAnswer answer = installed ? installed(directory) : AskInBox(directory);
-  if (answer == DirectoryAnswer::kCancel) RequestCancel();
+  if (answer == DirectoryAnswer::kCancel) ui::RequestCancel();
   if (answer != DirectoryAnswer::kCreate) return TargetDirectory::kDeclined;
   if (CreateDirectoryChain(directory)) return TargetDirectory::kReady;
   host::ReportError(host::Format("Cannot create directory: %s", directory.c_str()), nullptr);
   return TargetDirectory::kFailed;
 }
-
-bool EnsureTargetDirectory(const std::string& path) { return CheckTargetDirectory(path) == TargetDirectory::kReady; }
 
 bool OutputFile::Create(const std::string& path) {
   Discard();

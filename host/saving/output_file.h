@@ -31,9 +31,6 @@ enum class TargetDirectory { kReady, kDeclined, kFailed };
 // cannot be created is reported ("Cannot create directory: %s").
 TargetDirectory CheckTargetDirectory(const std::string& path);
 
-// True when CheckTargetDirectory finds the directory ready.
-bool EnsureTargetDirectory(const std::string& path);
-
 // Creates the directory and its missing parents, outermost first.
 bool CreateDirectoryChain(const std::string& directory);
 

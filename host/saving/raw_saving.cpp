@@ -7,7 +7,7 @@
 #include "host/plugins/node_stream.h"
 #include "host/plugins/reporting.h"
 #include "host/saving/output_file.h"
-#include "host/saving/progress.h"
+#include "host/ui/progress.h"
 
 namespace kvl::saving {
 namespace {
@@ -25,8 +25,8 @@ enum class CopyEnd { kDone, kStopped, kFailed };
 CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file) {
   const HostStreamTable& io = host::HostStreams();
   std::vector<BYTE> block(kRawBlockSize);
-  while (!io.IsEof(stream) && !SkipRequested()) {
-    SetStatus2("Reading file...");
+  while (!io.IsEof(stream) && !ui::SkipRequested()) {
+    ui::SetStatus2("Reading file...");
     DWORD size = io.GetSize(stream), at = io.Tell(stream);
     DWORD want = std::min<DWORD>(kRawBlockSize, size > at ? size - at : 0);
     DWORD got = 0;
@@ -36,15 +36,15 @@ CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file
       return CopyEnd::kFailed;
     }
     if (got == 0) break;
-    SetStatus2("Writing file...");
+    ui::SetStatus2("Writing file...");
     if (!file.Write(block.data(), got)) {
       host::ReportError("Failure writing file.", nullptr);
-      RequestSkip();
+      ui::RequestSkip();
       return CopyEnd::kFailed;
     }
-    SetLowerBar(io.Tell(stream), io.GetSize(stream));
+    ui::SetLowerBar(io.Tell(stream), io.GetSize(stream));
   }
-  return SkipRequested() ? CopyEnd::kStopped : CopyEnd::kDone;
+  return ui::SkipRequested() ? CopyEnd::kStopped : CopyEnd::kDone;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ SaveOutcome SaveNodeRaw(HWND, PlaylistNode* node, const std::string& path) {
     host::ReportError(host::Format("Cannot create/open file: %s", path.c_str()), nullptr);
     return SaveOutcome::kFailed;
   }
-  SetStatus1(path.c_str());
+  ui::SetStatus1(path.c_str());
   CopyEnd end = CopyBytes(stream.get(), node, file);
   stream.reset();
   if (end == CopyEnd::kDone && file.Commit()) return SaveOutcome::kSaved;

@@ -9,8 +9,8 @@
 #include "host/plugins/reporting.h"
 #include "host/saving/acm_compressor.h"
 #include "host/saving/output_file.h"
-#include "host/saving/progress.h"
 #include "host/saving/wav_layout.h"
+#include "host/ui/progress.h"
 
 namespace kvl::saving {
 namespace {
@@ -20,7 +20,7 @@ constexpr DWORD kDecodeFailure = 0xFFFFFFFF;
 struct DecoderCloser {
   PlaylistNode* node;
   void operator()(NodeStream* stream) const {
-    SetStatus2(host::Format("Shutting down %s decoder...", node->AudioType).c_str());
+    ui::SetStatus2(host::Format("Shutting down %s decoder...", node->AudioType).c_str());
     host::CloseAfterPlayback(stream);
   }
 };
@@ -44,12 +44,12 @@ class WaveWriter {
       : file_(file), pcm_(pcm), compressor_(compressor) {}
 
   bool WriteHeader() {
-    SetStatus2("Writing RIFF header...");
-    SetStatus2("Writing fmt chunk...");
+    ui::SetStatus2("Writing RIFF header...");
+    ui::SetStatus2("Writing fmt chunk...");
     return WriteHeaderBytes();
   }
   bool WriteData(const void* data, DWORD size) {
-    SetStatus2("Writing WAV data block...");
+    ui::SetStatus2("Writing WAV data block...");
     if (!file_.Write(data, size)) return false;
     dataSize_ += size;
     return true;
@@ -57,7 +57,7 @@ class WaveWriter {
   void AddFrames(DWORD frames) { frames_ += frames; }
   bool Finish() {
     if (!file_.PadToEven()) return false;
-    SetStatus2("Rewriting WAV header...");
+    ui::SetStatus2("Rewriting WAV header...");
     return WriteHeaderBytes();
   }
 
@@ -82,7 +82,7 @@ enum class LoopEnd { kDone, kStopped, kFailed };
 
 void ReportWriteFailure() {
   host::ReportError("Failure writing WAV file.", nullptr);
-  RequestSkip();
+  ui::RequestSkip();
 }
 
 // Decode failures (a result of -1 or more than was asked for) carry the
@@ -97,14 +97,14 @@ bool DecodeFailed(PlaylistNode* node, DWORD produced, DWORD requested) {
 
 void ShowProgress(NodeStream* stream) {
   const HostStreamTable& io = host::HostStreams();
-  SetLowerBar(io.Tell(stream), io.GetSize(stream));
+  ui::SetLowerBar(io.Tell(stream), io.GetSize(stream));
 }
 
 LoopEnd WritePcm(NodeStream* stream, PlaylistNode* node, WaveWriter& writer) {
   std::vector<BYTE> block(kConvertBlockSize);
   const std::string converting = host::Format("Converting %s data block to PCM...", node->AudioType);
-  while (!SkipRequested()) {
-    SetStatus2(converting.c_str());
+  while (!ui::SkipRequested()) {
+    ui::SetStatus2(converting.c_str());
     LONG time = 0;
     DWORD produced = node->AudioPlugin->Decode(stream, block.data(), kConvertBlockSize, &time);
     if (DecodeFailed(node, produced, kConvertBlockSize)) return LoopEnd::kFailed;
@@ -118,15 +118,15 @@ LoopEnd WritePcm(NodeStream* stream, PlaylistNode* node, WaveWriter& writer) {
 LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writer, AcmCompressor& compressor,
                         WORD sourceBlockAlign) {
   const std::string converting = host::Format("Converting %s data block to PCM...", node->AudioType);
-  while (!SkipRequested()) {
-    SetStatus2(converting.c_str());
+  while (!ui::SkipRequested()) {
+    ui::SetStatus2(converting.c_str());
     DWORD requested = compressor.FreeRoom();
     LONG time = 0;
     DWORD produced = requested > 0 ? node->AudioPlugin->Decode(stream, compressor.FreeSpace(), requested, &time) : 0;
     if (DecodeFailed(node, produced, requested)) return LoopEnd::kFailed;
     compressor.AddPending(produced);
     if (compressor.Pending() == 0) return LoopEnd::kDone;
-    SetStatus2("Compressing PCM data block...");
+    ui::SetStatus2("Compressing PCM data block...");
     MMRESULT code = compressor.Compress();
     if (code != MMSYSERR_NOERROR) {
       host::ReportWaveError(code, "Error during compression.");
@@ -164,7 +164,7 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::strin
     host::ReportError(host::Format("Cannot open WAV file: %s", path.c_str()), nullptr);
     return SaveOutcome::kFailed;
   }
-  SetStatus1(path.c_str());
+  ui::SetStatus1(path.c_str());
   WaveWriter writer(file, pcm, compressor ? &*compressor : nullptr);
   LoopEnd end = LoopEnd::kFailed;
   if (!writer.WriteHeader()) {
@@ -174,8 +174,8 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::strin
                      : WritePcm(stream.get(), node, writer);
   }
   SaveOutcome outcome = SaveOutcome::kSaved;
-  if (end != LoopEnd::kDone || SkipRequested()) {
-    SetStatus2("Deleting WAV file...");
+  if (end != LoopEnd::kDone || ui::SkipRequested()) {
+    ui::SetStatus2("Deleting WAV file...");
     file.Discard();
     outcome = end == LoopEnd::kFailed ? SaveOutcome::kFailed : SaveOutcome::kSkipped;
   } else if (!writer.Finish()) {
@@ -186,8 +186,8 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::strin
     outcome = SaveOutcome::kFailed;
   }
   if (compressor) {
-    SetStatus2("Closing conversion stream...");
-    SetStatus2("Freeing conversion buffers...");
+    ui::SetStatus2("Closing conversion stream...");
+    ui::SetStatus2("Freeing conversion buffers...");
     compressor.reset();
   }
   return outcome;

@@ -14,11 +14,11 @@ namespace kvl::archive {
 
 namespace {
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"AskSelect", false, IDC_ASK_SELECT},
     {"AddIndex", false, KVL_ADD_INDEX_ID},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 ResourceFilePlugin g_descriptor =
     ArchiveDescriptor("Test BLB Resource File Plug-In", "v0.01", "Test BLB Files (*.BLB)\0*.blb\0", "BLB");

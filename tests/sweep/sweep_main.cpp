@@ -22,12 +22,13 @@
 
 #include "host/plugins/plugin_manager.h"
 #include "host/plugins/reporting.h"
+#include "tests/support/captured_reports.h"
+#include "tests/support/windows_test_support.h"
 #include "tests/sweep/case_runner.h"
 #include "tests/sweep/dialog_capture.h"
 #include "tests/sweep/fault_guard.h"
 #include "tests/sweep/read_checks.h"
 #include "tests/sweep/sweep_cases.h"
-#include "tests/support/windows_test_support.h"
 
 namespace kvl::sweep {
 
@@ -49,14 +50,6 @@ struct Tally {
     cases += t.cases, refused += t.refused, decoded += t.decoded, faults += t.faults, crashes += t.crashes;
     dialogs += t.dialogs, ms += t.ms;
   }
-};
-
-// Host messages (a plug-in list that ends up empty, a listed member that
-// cannot be opened) become faults.
-class CountingSink : public host::ReportSink {
- public:
-  void Show(host::Severity, const std::string& text) override { shown.push_back(text); }
-  std::vector<std::string> shown;
 };
 
 std::string WithBackslash(std::string dir) {
@@ -116,7 +109,7 @@ void RunCaseBody(void* context) {
 
 class Sweep {
  public:
-  Sweep(const Options& options, const host::PluginManager& plugins, CountingSink& messages, const std::string& workDir)
+  Sweep(const Options& options, const host::PluginManager& plugins, test::CapturedReports& messages, const std::string& workDir)
       : options_(options),
         messages_(messages),
         dialogs_(),
@@ -170,8 +163,8 @@ class Sweep {
     tally.ms += elapsed;
     if (options_.times) std::printf("time %s: %lu ms\n", c.Name().c_str(), static_cast<unsigned long>(elapsed));
     for (std::string& fault : TakeReadFaults()) result.faults.push_back(std::move(fault));
-    for (const std::string& text : messages_.shown) result.faults.push_back("host message: " + text);
-    messages_.shown.clear();
+    for (const std::string& text : messages_.texts) result.faults.push_back("host message: " + text);
+    messages_.Clear();
     if (crash != 0) {
       result.faults.push_back(ExceptionName(crash));
       ++tally.crashes;
@@ -196,7 +189,7 @@ class Sweep {
   }
 
   const Options& options_;
-  CountingSink& messages_;
+  test::CapturedReports& messages_;
   DialogCapture dialogs_;
   CaseRunner runner_;
   Watchdog watchdog_;
@@ -239,8 +232,9 @@ int Main(int argc, char** argv) {
   std::string cases = work.Subdir("cases");
   std::string ini = work.File("sweep.ini");
   WriteSettings(ini);
-  CountingSink sink;
-  host::SetReportSink(&sink);
+  // Host messages (a plug-in list that ends up empty, a listed member that
+  // cannot be opened) become faults.
+  test::CapturedReports sink;
   int status = 1;
   {
     HeldAcmDrivers acm;
@@ -261,10 +255,9 @@ int Main(int argc, char** argv) {
       if (only.empty() || seed == only) sweep.RunSeed(seed);
     }
     status = sweep.Report();
-    for (const std::string& text : sink.shown) std::printf("FAULT host message: %s\n", text.c_str());
-    if (!sink.shown.empty() || audio == 0 || resource == 0) status = 1;
+    for (const std::string& text : sink.texts) std::printf("FAULT host message: %s\n", text.c_str());
+    if (!sink.texts.empty() || audio == 0 || resource == 0) status = 1;
   }
-  host::SetReportSink(nullptr);
   return status;
 }
 

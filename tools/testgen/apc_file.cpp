@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "tools/testgen/ima_encoder.h"
 
 namespace kvl::testgen {
@@ -12,11 +12,11 @@ std::vector<uint8_t> ApcHeaderBytes(const ApcFileSpec& wanted, uint32_t samples)
   std::vector<uint8_t> header(32);
   std::memcpy(&header[0], "CRYO_APC", 8);
   std::memcpy(&header[8], wanted.version, std::min<size_t>(4, std::strlen(wanted.version)));
-  audio::StoreLe32(&header[12], wanted.samples.value_or(samples));
-  audio::StoreLe32(&header[16], wanted.sample_rate);
-  audio::StoreLe32(&header[20], uint32_t(wanted.initial[0]));
-  audio::StoreLe32(&header[24], uint32_t(wanted.initial[1]));
-  audio::StoreLe32(&header[28], wanted.channels == 2 ? 1 : 0);
+  common::StoreLe32(&header[12], wanted.samples.value_or(samples));
+  common::StoreLe32(&header[16], wanted.sample_rate);
+  common::StoreLe32(&header[20], uint32_t(wanted.initial[0]));
+  common::StoreLe32(&header[24], uint32_t(wanted.initial[1]));
+  common::StoreLe32(&header[28], wanted.channels == 2 ? 1 : 0);
   return header;
 }
 

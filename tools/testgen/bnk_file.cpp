@@ -1,6 +1,6 @@
 #include "tools/testgen/bnk_file.h"
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "tools/testgen/ea_paired_encoder.h"
 
 namespace kvl::testgen {
@@ -12,7 +12,7 @@ void PutBe(std::vector<uint8_t>& out, uint8_t tag, uint32_t value) {
 
 void PutLe32(std::vector<uint8_t>& out, uint32_t value) {
   uint8_t bytes[4];
-  audio::StoreLe32(bytes, value);
+  common::StoreLe32(bytes, value);
   out.insert(out.end(), bytes, bytes + 4);
 }
 
@@ -86,8 +86,8 @@ std::vector<uint8_t> MakeBankHolder(std::vector<HeldMember>& members) {
   for (size_t i = 0; i < members.size(); ++i) {
     out.insert(out.end(), 37 + 11 * i, uint8_t(0x5A));  // filler of uneven length
     members[i].offset = uint32_t(out.size());
-    audio::StoreLe32(&out[directory + 8 * i], members[i].offset);
-    audio::StoreLe32(&out[directory + 8 * i + 4], uint32_t(members[i].bytes.size()));
+    common::StoreLe32(&out[directory + 8 * i], members[i].offset);
+    common::StoreLe32(&out[directory + 8 * i + 4], uint32_t(members[i].bytes.size()));
     out.insert(out.end(), members[i].bytes.begin(), members[i].bytes.end());
   }
   return out;

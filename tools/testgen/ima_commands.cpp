@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/cmp_file.h"
 #include "tools/testgen/test_signal.h"
@@ -64,7 +64,7 @@ bool LoadPcm(const std::string& path, std::vector<int16_t>& samples) {
   std::vector<uint8_t> raw(size_t(size / 2 * 2));
   in.read(reinterpret_cast<char*>(raw.data()), std::streamsize(raw.size()));
   samples.clear();
-  for (size_t at = 0; at < raw.size(); at += 2) samples.push_back(int16_t(audio::LoadLe16(&raw[at])));
+  for (size_t at = 0; at < raw.size(); at += 2) samples.push_back(int16_t(common::LoadLe16(&raw[at])));
   return bool(in);
 }
 

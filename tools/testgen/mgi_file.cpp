@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "tools/testgen/ea_paired_encoder.h"
 
 namespace kvl::testgen {
@@ -10,7 +10,7 @@ namespace {
 
 void Put32(std::vector<uint8_t>& out, uint32_t value) {
   uint8_t bytes[4];
-  audio::StoreLe32(bytes, value);
+  common::StoreLe32(bytes, value);
   out.insert(out.end(), bytes, bytes + 4);
 }
 

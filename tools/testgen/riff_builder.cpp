@@ -1,6 +1,6 @@
 #include "tools/testgen/riff_builder.h"
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 
 namespace kvl::testgen {
 namespace {
@@ -41,7 +41,7 @@ RiffBuilder& RiffBuilder::ChunkWithStatedSize(std::string_view id, uint32_t stat
 }
 
 std::vector<uint8_t> RiffBuilder::Finish() {
-  audio::StoreLe32(bytes_.data() + 4, uint32_t(bytes_.size() - 8));
+  common::StoreLe32(bytes_.data() + 4, uint32_t(bytes_.size() - 8));
   return bytes_;
 }
 

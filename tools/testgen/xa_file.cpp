@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "tools/testgen/ea_xa_encoder.h"
 
 namespace kvl::testgen {
@@ -11,13 +11,13 @@ std::vector<uint8_t> XaHeaderBytes(const XaFileSpec& wanted, uint32_t output_siz
   std::vector<uint8_t> h(24, 0);
   std::memcpy(h.data(), wanted.music ? "XAJ" : "XAI", 4);
   uint16_t align = uint16_t(wanted.channels * 2);
-  audio::StoreLe32(&h[4], wanted.output_size.value_or(output_size));
-  audio::StoreLe16(&h[8], 1);
-  audio::StoreLe16(&h[10], wanted.channels);
-  audio::StoreLe32(&h[12], wanted.sample_rate);
-  audio::StoreLe32(&h[16], wanted.sample_rate * align);
-  audio::StoreLe16(&h[20], align);
-  audio::StoreLe16(&h[22], 16);
+  common::StoreLe32(&h[4], wanted.output_size.value_or(output_size));
+  common::StoreLe16(&h[8], 1);
+  common::StoreLe16(&h[10], wanted.channels);
+  common::StoreLe32(&h[12], wanted.sample_rate);
+  common::StoreLe32(&h[16], wanted.sample_rate * align);
+  common::StoreLe16(&h[20], align);
+  common::StoreLe16(&h[22], 16);
   return h;
 }
 

@@ -16,11 +16,11 @@
 #include "host/commands/file_dialogs.h"
 #include "host/commands/playlist_files.h"
 #include "host/commands/scan_files.h"
-#include "host/saving/file_batch.h"
-#include "host/saving/progress.h"
-#include "host/saving/progress_resources.h"
+#include "host/ui/file_batch.h"
+#include "host/ui/progress.h"
+#include "host/ui/progress_resources.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::commands {
 namespace {
@@ -33,7 +33,7 @@ class WatchingRows : public playlist::PlaylistRows {
  public:
   HWND Window() override { return nullptr; }
   void InsertRow(size_t, PlaylistNode*) override {
-    progressWindows.push_back(saving::ProgressWindow());
+    progressWindows.push_back(ui::ProgressWindow());
     if (onInsert) onInsert(progressWindows.size());
   }
   void DeleteRow(size_t) override {}
@@ -52,7 +52,7 @@ class WatchingRows : public playlist::PlaylistRows {
 
 // The user pressing a button of the open progress window.
 void Press(int button) {
-  SendMessageA(saving::ProgressWindow(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+  SendMessageA(ui::ProgressWindow(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }
 void PressSkip() { Press(IDC_PROGRESS_SKIP); }
 void PressCancel() { Press(IDC_PROGRESS_CANCEL); }
@@ -64,7 +64,7 @@ class CommandsTest : public ::testing::Test {
   explicit CommandsTest(const std::vector<std::string>& plugins = {"fake_audio.dll", "fake_audio_catchall.dll",
                                                                    "fake_resource.dll", "rawfile.dll"})
       : host_(plugins) {
-    saving::SetProgressResources(GetModuleHandleA(nullptr));
+    ui::SetProgressResources(GetModuleHandleA(nullptr));
     list_.SetPlugins(&host_.Plugins());
     list_.SetNoTime(true);
     list_.AttachRows(&rows_);
@@ -100,7 +100,7 @@ class CommandsTest : public ::testing::Test {
     return titles;
   }
 
-  test::TestHost host_;
+  test::PluginTestHost host_;
   playlist::Playlist list_;
   WatchingRows rows_;
   CommandContext context_;
@@ -108,10 +108,10 @@ class CommandsTest : public ::testing::Test {
 };
 
 // The first error reported, without the system's explanation after it.
-std::string FirstErrorLine(const test::CapturingSink& messages) {
-  if (messages.errors.empty()) return "";
-  const std::string& text = messages.errors.front();
-  return text.substr(0, text.find('\n'));
+std::string FirstErrorLine(const test::CapturedReports& reports) {
+  std::vector<std::string> errors = reports.Errors();
+  if (errors.empty()) return "";
+  return errors.front().substr(0, errors.front().find('\n'));
 }
 
 // Only the fake audio plug-in searches for its ID string: its catch-all
@@ -138,7 +138,7 @@ TEST_P(AddFilesTest, AppendsEveryAcceptedItemOfEveryFile) {
   std::string plain = Write("dir\\sound.fak", Item());
   EXPECT_EQ(AddFiles(context_, nullptr, {pack, plain}), 2u);
   EXPECT_EQ(Items(), c.expected);
-  EXPECT_EQ(saving::ProgressWindow(), nullptr);
+  EXPECT_EQ(ui::ProgressWindow(), nullptr);
   EXPECT_TRUE(list_.Changed());
 }
 
@@ -171,10 +171,10 @@ TEST_F(CommandsTest, OneFileOpensAProgressWindowOnlyForAResourceWithSeveralEntri
   AddFiles(context_, nullptr, {plain});
   ASSERT_EQ(rows_.progressWindows, (std::vector<HWND>{nullptr, nullptr}));
   std::string caption;
-  rows_.onInsert = [&](size_t) { caption = Caption(saving::ProgressWindow()); };
+  rows_.onInsert = [&](size_t) { caption = Caption(ui::ProgressWindow()); };
   AddFiles(context_, nullptr, {pack});
   EXPECT_EQ(caption, "Adding files from resource");
-  EXPECT_EQ(saving::ProgressWindow(), nullptr);
+  EXPECT_EQ(ui::ProgressWindow(), nullptr);
   EXPECT_EQ(SortedTitles(), (std::vector<std::string>{"a.fak", "b.fak", "only.fak", "plain.fak"}));
 }
 
@@ -182,7 +182,7 @@ TEST_F(CommandsTest, SeveralFilesRunUnderTheFileVerificationWindow) {
   std::string a = Write("a.fak", Item());
   std::string b = Write("b.fak", Item());
   std::vector<std::string> captions;
-  rows_.onInsert = [&](size_t) { captions.push_back(Caption(saving::ProgressWindow())); };
+  rows_.onInsert = [&](size_t) { captions.push_back(Caption(ui::ProgressWindow())); };
   AddFiles(context_, nullptr, {a, b});
   EXPECT_EQ(captions, (std::vector<std::string>{"File verification", "File verification"}));
 }
@@ -199,7 +199,7 @@ TEST_F(CommandsTest, SkipEndsTheResourceAndCancelEndsTheCommand) {
   rows_.onInsert = [](size_t appended) { if (appended == 1) PressCancel(); };
   AddFiles(context_, nullptr, {pack, plain});
   EXPECT_EQ(SortedTitles(), (std::vector<std::string>{"one.fak"}));
-  EXPECT_EQ(saving::ProgressWindow(), nullptr);
+  EXPECT_EQ(ui::ProgressWindow(), nullptr);
 }
 
 struct DirectoryCase {
@@ -221,12 +221,12 @@ TEST_P(AddDirectoryTest, WalksTheDirectoryButNeverDotDirectories) {
   Write("root\\.hidden\\never.fak", Item());
   Archive("root\\sub\\pack.fkr", {{"m1.fak", Item()}, {"m2.fak", Item()}});
   std::vector<std::string> captions;
-  rows_.onInsert = [&](size_t) { captions.push_back(Caption(saving::ProgressWindow())); };
+  rows_.onInsert = [&](size_t) { captions.push_back(Caption(ui::ProgressWindow())); };
   DWORD files = AddDirectory(context_, nullptr, host_.Dir().File("root"), GetParam().recurse);
   EXPECT_EQ(SortedTitles(), GetParam().titles);
   EXPECT_EQ(files, GetParam().recurse ? 4u : 1u);
   EXPECT_EQ(captions, std::vector<std::string>(GetParam().titles.size(), "Verifying files"));
-  EXPECT_EQ(saving::ProgressWindow(), nullptr);
+  EXPECT_EQ(ui::ProgressWindow(), nullptr);
 }
 
 const DirectoryCase kDirectoryCases[] = {
@@ -266,7 +266,7 @@ TEST_F(ScanCommandsTest, ScanningTellsHowManyItemsItFound) {
                                                "Found 3 files."}));
   EXPECT_EQ(list_.Count(), 5u);
   EXPECT_EQ(list_.Head()->AudioTitle, std::string("<Unknown>"));
-  EXPECT_EQ(saving::ProgressWindow(), nullptr);
+  EXPECT_EQ(ui::ProgressWindow(), nullptr);
 }
 
 TEST_F(ScanCommandsTest, ScanningADirectoryStopsAtCancelAndCountsWhatWasFound) {
@@ -291,7 +291,7 @@ TEST_F(CommandsTest, AFailedSaveKeepsThePlaylistChangedAndUnnamed) {
   EXPECT_FALSE(SavePlaylistAs(context_, nullptr, nowhere));
   EXPECT_TRUE(list_.Changed());
   EXPECT_EQ(list_.FileName(), "");
-  EXPECT_EQ(FirstErrorLine(host_.Messages()), "Error saving playlist: " + nowhere);
+  EXPECT_EQ(FirstErrorLine(host_.Reports()), "Error saving playlist: " + nowhere);
 
   std::string path = host_.Dir().File("list.zpl");
   EXPECT_TRUE(SavePlaylistAs(context_, nullptr, path));
@@ -303,7 +303,7 @@ TEST_F(CommandsTest, AFailedSaveKeepsThePlaylistChangedAndUnnamed) {
   EXPECT_FALSE(SavePlaylistAs(context_, nullptr, nowhere));
   EXPECT_TRUE(list_.Changed());
   EXPECT_EQ(list_.FileName(), path);
-  EXPECT_EQ(saving::ProgressWindow(), nullptr);
+  EXPECT_EQ(ui::ProgressWindow(), nullptr);
 }
 
 TEST_F(CommandsTest, LoadingNamesAnEmptyPlaylistOnlyWhenTheWholeFileWasRead) {
@@ -332,7 +332,7 @@ TEST_F(CommandsTest, LoadingNamesAnEmptyPlaylistOnlyWhenTheWholeFileWasRead) {
 TEST_F(CommandsTest, LoadingAMissingFileReportsItAndChangesNothing) {
   std::string path = host_.Dir().File("absent.zpl");
   EXPECT_EQ(LoadPlaylists(context_, nullptr, {path}), 0u);
-  EXPECT_EQ(FirstErrorLine(host_.Messages()), "Error loading playlist: " + path);
+  EXPECT_EQ(FirstErrorLine(host_.Reports()), "Error loading playlist: " + path);
   EXPECT_EQ(list_.FileName(), "");
   EXPECT_FALSE(list_.Changed());
 }

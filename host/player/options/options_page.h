@@ -9,13 +9,13 @@
 
 #include <string>
 
-#include "host/player/play_window.h"
+#include "host/app/program.h"
 
 namespace kvl::player::options {
 
 class OptionsPage {
  public:
-  OptionsPage(Program& program, int index) : program_(program), index_(index) {}
+  OptionsPage(app::Program& program, int index) : program_(program), index_(index) {}
   virtual ~OptionsPage() = default;
   OptionsPage(const OptionsPage&) = delete;
   OptionsPage& operator=(const OptionsPage&) = delete;
@@ -46,7 +46,7 @@ class OptionsPage {
   int CheckedRadio(std::initializer_list<int> ids) const;
   void MarkChanged();
 
-  Program& program_;
+  app::Program& program_;
   HWND page_ = nullptr;
 
  private:

@@ -12,7 +12,7 @@
 
 namespace kvl::player::options {
 
-INT_PTR OpenOptions(Program& program, HWND owner) {
+INT_PTR OpenOptions(app::Program& program, HWND owner) {
   PlaybackPage playback(program, 0);
   PlaylistPage playlist(program, 1);
   SavingPage saving(program, 2);

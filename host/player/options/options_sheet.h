@@ -5,11 +5,11 @@
 
 #include <windows.h>
 
-#include "host/player/play_window.h"
+#include "host/app/program.h"
 
 namespace kvl::player::options {
 
 // The sheet's result; -1 when it could not be created.
-INT_PTR OpenOptions(Program& program, HWND owner);
+INT_PTR OpenOptions(app::Program& program, HWND owner);
 
 }  // namespace kvl::player::options

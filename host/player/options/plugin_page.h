@@ -21,7 +21,7 @@ std::vector<PluginLine> PluginLines(const host::PluginManager& plugins, PluginKi
 
 class PluginPage : public OptionsPage {
  public:
-  PluginPage(Program& program, int index, PluginKind kind)
+  PluginPage(app::Program& program, int index, PluginKind kind)
       : OptionsPage(program, index), kind_(kind) {}
 
  protected:

@@ -18,15 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "host/app/program_session.h"
 #include "host/player/kvl_resources.h"
 #include "host/player/player_messages.h"
-#include "host/player/program_session.h"
 #include "host/player/tests/player_test_support.h"
 #include "host/player/window_picture.h"
 #include "host/plugins/probe_rounds.h"
 #include "host/plugins/reporting.h"
-#include "host/saving/file_batch.h"
-#include "host/saving/progress.h"
+#include "host/ui/file_batch.h"
+#include "host/ui/progress.h"
+#include "tests/support/captured_reports.h"
+#include "tests/support/file_drop.h"
 
 namespace kvl::player::test {
 namespace {
@@ -49,15 +51,14 @@ class PlayWindowTest : public ::testing::Test {
     std::string plugins = dir.Subdir("Plugins");
     kvl::test::CopyFiles(kvl::test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
     kvl::test::CopyFiles(kvl::test::TestPluginDir(), plugins, {"test_pcm_plugin.dll"});
-    host::SetReportSink(&messages);
-    program = std::make_unique<Program>();
+    program = std::make_unique<app::Program>();
     program->instance = GetModuleHandleA(nullptr);
     program->location = {dir.Path(), dir.File("KVL.ini")};
   }
 
   void Start(const std::string& ini) {
     kvl::test::WriteFileText(dir.File("KVL.ini"), ini);
-    session = std::make_unique<ProgramSession>(*program);
+    session = std::make_unique<app::ProgramSession>(*program);
     window = session->Start(nullptr);
     ASSERT_NE(window, nullptr);
     status = GetDlgItem(window, IDC_STATUS);
@@ -68,7 +69,6 @@ class PlayWindowTest : public ::testing::Test {
     if (session) session->End();
     session.reset();
     program.reset();
-    host::SetReportSink(nullptr);
   }
 
   PlaylistNode* Add(const std::string& name, const PcmSpec& wanted, uint32_t ms) {
@@ -161,9 +161,9 @@ class PlayWindowTest : public ::testing::Test {
   }
 
   kvl::test::TempDir dir;
-  RecordedMessages messages;
-  std::unique_ptr<Program> program;
-  std::unique_ptr<ProgramSession> session;
+  kvl::test::CapturedReports messages;
+  std::unique_ptr<app::Program> program;
+  std::unique_ptr<app::ProgramSession> session;
   HWND window = nullptr;
   HWND status = nullptr;
   HWND slider = nullptr;
@@ -725,7 +725,7 @@ TEST_F(PlayWindowTest, ToolbarPicturesAreWhole) {
 // Progress windows follow the program's EasyMove setting, also when it
 // changes while one is open.
 TEST_F(PlayWindowTest, ProgressWindowsFollowEasyMove) {
-  HWND progress = kvl::saving::OpenProgress(window, kvl::saving::kProgressDialog, "Playlist loading");
+  HWND progress = kvl::ui::OpenProgress(window, kvl::ui::kProgressDialog, "Playlist loading");
   ASSERT_NE(progress, nullptr);
   auto dragBy = [&](int dx) {
     RECT before{};
@@ -747,7 +747,7 @@ TEST_F(PlayWindowTest, ProgressWindowsFollowEasyMove) {
   EXPECT_EQ(dragBy(25), 0);
   Command(CMD_EASY_MOVE);
   EXPECT_EQ(dragBy(-10), -10);
-  kvl::saving::CloseProgress();
+  kvl::ui::CloseProgress();
 }
 
 TEST_F(PlayWindowTest, DialogCommandsReportDialogsThatCannotBeCreated) {
@@ -786,23 +786,6 @@ TEST_F(PlayWindowTest, FileCommandsStartTheirActions) {
   EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 3, 4}));
 }
 
-// A drop of files as the shell hands it over (freed by DragFinish).
-HDROP MakeDrop(const std::vector<std::string>& files) {
-  size_t size = sizeof(DROPFILES) + 1;
-  for (const std::string& f : files) size += f.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, size);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->pt = {20, 20};
-  char* at = reinterpret_cast<char*>(drop + 1);
-  for (const std::string& f : files) {
-    memcpy(at, f.c_str(), f.size() + 1);
-    at += f.size() + 1;
-  }
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
-
 class PlayWindowDropTest : public PlayWindowTest {
  protected:
   void SetUp() override { Prepare(); }
@@ -812,11 +795,11 @@ class PlayWindowDropTest : public PlayWindowTest {
     program->actions.inform = [&](HWND, const std::string& text) { informed.push_back(text); };
     FileAction record = [&](HWND owner, const char* path) -> DWORD {
       EXPECT_EQ(owner, window);
-      HWND progress = kvl::saving::ProgressWindow();
+      HWND progress = kvl::ui::ProgressWindow();
       char caption[260] = {};
       if (progress != nullptr) GetWindowTextA(progress, caption, sizeof caption);
-      calls.push_back(saving::FileNamePart(path) + " under " + caption);
-      if (cancelAt == calls.size()) kvl::saving::RequestCancel();
+      calls.push_back(ui::FileNamePart(path) + " under " + caption);
+      if (cancelAt == calls.size()) kvl::ui::RequestCancel();
       return found;
     };
     program->actions.addFile = record;
@@ -827,7 +810,7 @@ class PlayWindowDropTest : public PlayWindowTest {
   void Drop(const std::vector<std::string>& names) {
     std::vector<std::string> paths;
     for (const std::string& name : names) paths.push_back(dir.File(name));
-    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(kvl::test::MakeFileDrop(paths, {20, 20})), 0);
   }
 
   std::vector<std::string> calls;
@@ -848,7 +831,7 @@ TEST_F(PlayWindowDropTest, ScanDropReportsWhatWasFound) {
   Drop({"d.dat"});
   EXPECT_EQ(calls.back(), "d.dat under File search: d.dat");
   EXPECT_EQ(informed.back(), "Found 2 files.");
-  EXPECT_EQ(kvl::saving::ProgressWindow(), nullptr);
+  EXPECT_EQ(kvl::ui::ProgressWindow(), nullptr);
 }
 
 TEST_F(PlayWindowDropTest, AddAndLoadDropsRunEachFileUnderItsText) {
@@ -912,15 +895,15 @@ TEST_P(PlayWindowAutoLoadTest, LoadsTheLastPlaylistAndPlaysWhenAsked) {
   }
   std::vector<std::string> loaded;
   program->actions.loadList = [&](HWND, const char* path) -> DWORD {
-    loaded.push_back(saving::FileNamePart(path));
-    EXPECT_NE(kvl::saving::ProgressWindow(), nullptr);
+    loaded.push_back(ui::FileNamePart(path));
+    EXPECT_NE(kvl::ui::ProgressWindow(), nullptr);
     for (const std::string& item : items) AddFile(item);
     return 3;
   };
   Start(std::string("[Playback]\nBufferSize=16\n[Playlist]\nPlayNext=off\n") + c.ini);
   EXPECT_EQ(loaded, c.loaded ? std::vector<std::string>{"last.zpl"} : std::vector<std::string>{});
   EXPECT_EQ(StatusText(0), c.state);
-  EXPECT_EQ(kvl::saving::ProgressWindow(), nullptr);
+  EXPECT_EQ(kvl::ui::ProgressWindow(), nullptr);
   program->engine.Stop();
 }
 

@@ -12,6 +12,7 @@
 #include "host/player/player_messages.h"
 #include "host/player/slider_scale.h"
 #include "host/player/tests/player_test_support.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::player::test {
 namespace {
@@ -51,8 +52,8 @@ class PlayerEngineTest : public ::testing::Test {
 
   PlaylistNode* Add(uint32_t ms, PcmSpec wanted = kCdStereo) {
     std::vector<uint8_t> data = TestPcm(wanted, ms);
-    PlaylistNode* node = host.MakeNode("item" + std::to_string(playlist.Count()) + ".pcm",
-                                       TestPcmFile(wanted, data));
+    PlaylistNode* node = host.ProbedNode("item" + std::to_string(playlist.Count()) + ".pcm",
+                                         TestPcmFile(wanted, data));
     EXPECT_NE(node, nullptr);
     playlist.Append(node);
     pcm[node] = std::move(data);
@@ -70,7 +71,7 @@ class PlayerEngineTest : public ::testing::Test {
     if (CapturePath().empty()) GTEST_SKIP() << "KVL_ALSA_CAPTURE is not set";
   }
 
-  PlayerTestHost host;
+  kvl::test::PluginTestHost host{{"rawfile.dll", "test_pcm_plugin.dll"}};
   TestPlaylist playlist;
   RecordingView view;
   EngineWindow window;

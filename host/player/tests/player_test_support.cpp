@@ -4,8 +4,6 @@
 
 #include "host/player/player_messages.h"
 #include "host/player/slider_scale.h"
-#include "host/plugins/node_opening.h"
-#include "host/plugins/probe_rounds.h"
 
 namespace kvl::player::test {
 
@@ -41,34 +39,6 @@ std::vector<uint8_t> TestPcmFile(const PcmSpec& wanted, const std::vector<uint8_
   put(wanted.bits, 2);
   file.insert(file.end(), pcm.begin(), pcm.end());
   return file;
-}
-
-PlayerTestHost::PlayerTestHost() {
-  std::string plugins = dir_.Subdir("Plugins");
-  kvl::test::CopyFiles(kvl::test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
-  kvl::test::CopyFiles(kvl::test::TestPluginDir(), plugins, {"test_pcm_plugin.dll"});
-  ini_ = dir_.File("KVL.ini");
-  plugins_.SetDirectories(plugins, plugins);
-  plugins_.LoadAll({nullptr, ini_.c_str()});
-}
-
-PlayerTestHost::~PlayerTestHost() { plugins_.UnloadAll(); }
-
-PlaylistNode* PlayerTestHost::MakeNode(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = dir_.File(name);
-  kvl::test::WriteFileBytes(path, bytes);
-  PlaylistNode* found = nullptr;
-  host::ProbeProgress progress;
-  host::OfferFile(plugins_, {}, path.c_str(), progress, [&](PlaylistNode* node) {
-    host::BindNodePlugins(plugins_, node);
-    node->Time = -1;
-    if (found == nullptr) {
-      found = node;
-    } else {
-      GlobalFree(node);
-    }
-  });
-  return found;
 }
 
 TestPlaylist::~TestPlaylist() {

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "host/player/player_engine.h"
-#include "host/plugins/plugin_manager.h"
-#include "host/plugins/reporting.h"
 #include "tests/support/windows_test_support.h"
 
 namespace kvl::player::test {
@@ -30,32 +28,6 @@ struct PcmSpec {
 std::vector<uint8_t> TestPcm(const PcmSpec& wanted, uint32_t ms);
 // A TESTPCM file holding that PCM.
 std::vector<uint8_t> TestPcmFile(const PcmSpec& wanted, const std::vector<uint8_t>& pcm);
-
-// A plug-in directory with the plain-file and TESTPCM plug-ins, an INI file
-// naming it, and the loaded plug-ins.
-class PlayerTestHost {
- public:
-  PlayerTestHost();
-  ~PlayerTestHost();
-  const kvl::test::TempDir& Dir() const { return dir_; }
-  const std::string& IniPath() const { return ini_; }
-  host::PluginManager& Plugins() { return plugins_; }
-  // Writes the file and returns its one node, bound and timed (caller frees
-  // it with GlobalFree, or hands it to a TestPlaylist).
-  PlaylistNode* MakeNode(const std::string& name, const std::vector<uint8_t>& bytes);
-
- private:
-  kvl::test::TempDir dir_;
-  std::string ini_;
-  host::PluginManager plugins_;
-};
-
-// The messages the host core shows, recorded instead of shown.
-class RecordedMessages : public host::ReportSink {
- public:
-  void Show(host::Severity, const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
 
 // A file in the build tree (KVL_BUILD) as a Windows path, where the window
 // tests keep their pictures; empty without KVL_BUILD.

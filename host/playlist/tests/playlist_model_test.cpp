@@ -10,26 +10,17 @@
 
 #include "host/plugins/probe_rounds.h"
 #include "host/plugins/text_fields.h"
-#include "host/saving/progress.h"
-#include "host/saving/progress_probe.h"
-#include "host/saving/progress_resources.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::playlist {
 namespace {
 
 using kvl::test::NewNode;
-using kvl::test::TestHost;
-
-std::string DialogText(HWND window, int id) {
-  char text[512] = {};
-  if (window != nullptr) GetDlgItemTextA(window, id, text, sizeof text);
-  return text;
-}
+using kvl::test::PluginTestHost;
 
 // The playlist window as the list sees it: rows of node addresses and a
-// selection, plus what the progress window showed while rows went away.
+// selection.
 class FakeRows : public PlaylistRows {
  public:
   HWND Window() override { return nullptr; }
@@ -40,14 +31,6 @@ class FakeRows : public PlaylistRows {
   }
   void DeleteRow(size_t position) override {
     ASSERT_LT(position, rows.size());
-    if (HWND progress = kvl::saving::ProgressWindow()) {
-      char caption[128] = {};
-      GetWindowTextA(progress, caption, sizeof caption);
-      progressCaptions.insert(caption);
-      firstStatus.push_back(DialogText(progress, IDC_PROGRESS_STATUS1));
-      secondStatus.push_back(DialogText(progress, IDC_PROGRESS_STATUS2));
-      cancelEnabled.push_back(IsWindowEnabled(GetDlgItem(progress, IDC_PROGRESS_CANCEL)) != 0);
-    }
     rows.erase(rows.begin() + static_cast<long>(position));
     selected.erase(position);
     ShiftSelection(position + 1, -1);
@@ -82,9 +65,6 @@ class FakeRows : public PlaylistRows {
   std::vector<PlaylistNode*> rows;
   std::set<size_t> selected;
   int updates = 0, reorders = 0, clears = 0, enablingPasses = 0, bulkDeletes = 0;
-  std::set<std::string> progressCaptions;
-  std::vector<std::string> firstStatus, secondStatus;
-  std::vector<bool> cancelEnabled;
 
  private:
   void ShiftSelection(size_t from, int by) {
@@ -94,12 +74,14 @@ class FakeRows : public PlaylistRows {
   }
 };
 
-// A player that records what the list asked of it.
+// A player that records what the list asked of it, and the program's side
+// of the long edits: what clearing and sorting reported.
 struct FakePlayer {
   PlaylistNode* playing = nullptr;
   std::vector<std::string> calls;
+  std::vector<std::string> reports;
   PlayerHooks Hooks(Playlist& list) {
-    return PlayerHooks{
+    PlayerHooks hooks{
         [this] {
           calls.push_back("stop");
           playing = nullptr;
@@ -112,6 +94,14 @@ struct FakePlayer {
         },
         [this] { ++refreshes; },
     };
+    hooks.clearingBegun = [this](const std::string& line) { reports.push_back("begin " + line); };
+    hooks.clearingProgress = [this](uint32_t freed, uint32_t total, const std::string& line) {
+      reports.push_back(std::to_string(freed) + "/" + std::to_string(total) + " " + line);
+    };
+    hooks.clearingEnded = [this] { reports.push_back("end"); };
+    hooks.sortStepBegun = [this](const char* text) { reports.push_back(std::string("step ") + text); };
+    hooks.sortStepEnded = [this] { reports.push_back("step end"); };
+    return hooks;
   }
   int refreshes = 0;
 };
@@ -167,7 +157,7 @@ struct ListRig {
   (void)list, (void)rows, (void)player
 
 TEST(PlaylistAppend, BindsPluginsByTypeNameAndEstimatesTime) {
-  TestHost host({"rawfile.dll", "fake_audio.dll"});
+  PluginTestHost host({"rawfile.dll", "fake_audio.dll"});
   kvl::test::TempDir dir;
   std::string path = dir.File("tone.fak");
   kvl::test::WriteFileBytes(path, fake::MakeAudioItem(1000, 1, 8, std::vector<uint8_t>(2500, 1)));
@@ -210,8 +200,10 @@ TEST(PlaylistAppend, BindsPluginsByTypeNameAndEstimatesTime) {
   }
 }
 
-TEST(PlaylistAppend, AddingAnArchiveAppendsEveryMemberUnderAProgressWindow) {
-  TestHost host({"rawfile.dll", "fake_audio.dll", "fake_resource.dll"});
+// The progress window over these rounds is tested with the program's
+// windows (host/app/tests/playlist_progress_test.cpp).
+TEST(PlaylistAppend, AddingAnArchiveAppendsEveryMember) {
+  PluginTestHost host({"rawfile.dll", "fake_audio.dll", "fake_resource.dll"});
   kvl::test::TempDir dir;
   std::string path = dir.File("pack.fkr");
   auto item = [](size_t bytes) { return fake::MakeAudioItem(2000, 2, 16, std::vector<uint8_t>(bytes, 3)); };
@@ -222,19 +214,8 @@ TEST(PlaylistAppend, AddingAnArchiveAppendsEveryMemberUnderAProgressWindow) {
   list.SetPlugins(&host.Plugins());
   FakeRows rows;
   list.AttachRows(&rows);
-  kvl::saving::WindowProbeProgress progress(nullptr);
-  std::string captionSeen;
-  kvl::host::OfferFile(host.Plugins(), {}, path.c_str(), progress, [&](PlaylistNode* node) {
-    if (HWND w = kvl::saving::ProgressWindow()) {
-      char caption[128] = {};
-      GetWindowTextA(w, caption, sizeof caption);
-      captionSeen = caption;
-    }
-    list.AppendNode(node);
-  });
-  EXPECT_EQ(captionSeen, "Adding files from resource");
-  ASSERT_NE(kvl::saving::ProgressWindow(), nullptr) << "the command closes it, not the rounds";
-  kvl::saving::CloseProgress();
+  kvl::host::ProbeProgress progress;
+  kvl::host::OfferFile(host.Plugins(), {}, path.c_str(), progress, [&](PlaylistNode* node) { list.AppendNode(node); });
 
   ASSERT_EQ(list.Count(), 3u);
   struct Expected {
@@ -262,7 +243,7 @@ TEST(PlaylistAppend, AddingAnArchiveAppendsEveryMemberUnderAProgressWindow) {
 // Nodes of a playlist file are timed when first needed; they end with
 // the same times as nodes timed on entry.
 TEST(PlaylistAppend, TimesOfLoadedNodesAreEstimatedWhenFirstNeeded) {
-  TestHost host({"rawfile.dll", "fake_audio.dll"});
+  PluginTestHost host({"rawfile.dll", "fake_audio.dll"});
   kvl::test::TempDir dir;
   auto item = [&](const char* name, size_t bytes) {
     std::string path = dir.File(name);
@@ -542,7 +523,7 @@ TEST(PlaylistEdit, ThePlayingNodeIsNeverFreedUnderThePlayerAfterADuplicate) {
   EXPECT_EQ(player.playing == nullptr || player.playing == list.Current(), true);
 }
 
-TEST(PlaylistEdit, ClearShowsProgressAndResetsEverything) {
+TEST(PlaylistEdit, ClearReportsProgressAndResetsEverything) {
   ListRig rig;
   USE_RIG(rig);
   rig.Fill("abcd");
@@ -556,34 +537,21 @@ TEST(PlaylistEdit, ClearShowsProgressAndResetsEverything) {
   EXPECT_EQ(list.FileName(), "");
   EXPECT_TRUE(rows.rows.empty());
   EXPECT_EQ(rows.clears, 1);
-  EXPECT_EQ(kvl::saving::ProgressWindow(), nullptr);
-  EXPECT_EQ(rows.progressCaptions, std::set<std::string>{"Playlist clearing"});
-  ASSERT_EQ(rows.firstStatus.size(), 4u);
-  EXPECT_EQ(rows.firstStatus[0], "Clearing games.zpl");
-  // The count is shown after the first node and then every 100 ms.
-  EXPECT_EQ(rows.secondStatus[1], "Playlist nodes remained: 3");
-  EXPECT_EQ(rows.cancelEnabled, std::vector<bool>(4, false));
+  // The count is reported after the first node, then every 100 ms and
+  // after the last.
+  const std::vector<std::string>& r = player.reports;
+  ASSERT_GE(r.size(), 4u);
+  EXPECT_EQ(r.front(), "begin Clearing games.zpl");
+  EXPECT_EQ(r[1], "1/4 Playlist nodes remained: 3");
+  EXPECT_EQ(r[r.size() - 2], "4/4 Playlist nodes remained: 0");
+  EXPECT_EQ(r.back(), "end");
 
-  // An empty list still stops playback and shows no window.
+  // An empty list still stops playback and reports nothing.
   player.calls.clear();
-  rows.progressCaptions.clear();
+  player.reports.clear();
   list.ClearPlaylist();
   EXPECT_EQ(player.calls, std::vector<std::string>{"stop"});
-  EXPECT_TRUE(rows.progressCaptions.empty());
-}
-
-TEST(PlaylistEdit, ClearInsideARunningOperationKeepsItsProgressWindow) {
-  ListRig rig;
-  USE_RIG(rig);
-  rig.Fill("ab");
-  HWND outer = kvl::saving::OpenProgress(nullptr, kvl::saving::kDoubleProgressDialog,
-                                         "Playlist loading");
-  ASSERT_NE(outer, nullptr);
-  list.ClearPlaylist();
-  EXPECT_EQ(kvl::saving::ProgressWindow(), outer);
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(outer, IDC_PROGRESS_CANCEL)));
-  kvl::saving::CloseProgress();
-  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_TRUE(player.reports.empty());
 }
 
 TEST(PlaylistEdit, SortsRelinkTheListAndAlwaysSetChanged) {
@@ -624,7 +592,10 @@ TEST(PlaylistEdit, SortsRelinkTheListAndAlwaysSetChanged) {
   list.SortPlaylist(40016);
   EXPECT_FALSE(list.Changed()) << "not a sort command";
 
+  player.reports.clear();
   list.SortPlaylist(kRandomizeList);
+  EXPECT_EQ(player.reports, (std::vector<std::string>{"step Walking the playlist items. Please wait...", "step end",
+                                                      "step Sorting the playlist. Please wait...", "step end"}));
   std::string shuffled = rig.Order();
   std::sort(shuffled.begin(), shuffled.end());
   EXPECT_EQ(shuffled, "Zabc");

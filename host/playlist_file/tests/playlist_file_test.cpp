@@ -7,18 +7,12 @@
 
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "tests/support/captured_reports.h"
+#include "tests/support/plugin_test_host.h"
 #include "tests/support/windows_test_support.h"
 
 namespace kvl::zpl {
 namespace {
-
-class Capture : public host::ReportSink {
- public:
-  Capture() { host::SetReportSink(this); }
-  ~Capture() override { host::SetReportSink(nullptr); }
-  void Show(host::Severity, const std::string& text) override { messages.push_back(text); }
-  std::vector<std::string> messages;
-};
 
 class CancelAfter : public PlaylistFileProgress {
  public:
@@ -36,14 +30,8 @@ struct Nodes {
   }
   PlaylistNode* Add(const char* title, const char* audioType, const std::string& path, const char* dataString,
                     DWORD start, DWORD length) {
-    auto* node = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
+    PlaylistNode* node = test::NewNode(audioType, "PLAIN", path, dataString, start, length);
     host::CopyToField(node->AudioTitle, title);
-    host::CopyToField(node->AudioType, audioType);
-    host::CopyToField(node->ResourceName, path);
-    host::CopyToField(node->ResourceType, "PLAIN");
-    host::CopyToField(node->ResourceDataString, dataString);
-    node->Start = start;
-    node->Length = length;
     list.push_back(node);
     return node;
   }
@@ -114,7 +102,7 @@ TEST(PlaylistFile, LoadsBareLineEndsAndCutsLongTexts) {
 // limit is saved whole, not cut, and the save reports it.
 TEST(PlaylistFile, ALineThatCannotBeKeptShortIsSavedWholeWithAWarning) {
   test::TempDir dir;
-  Capture capture;
+  test::CapturedReports capture;
   Nodes nodes;
   nodes.Add("short", "WAV", "C:\\a.wav", "", 0, 1);
   PlaylistNode* big = nodes.Add(std::string(255, 't').c_str(), "WAV", "C:\\" + std::string(250, 'p'),
@@ -123,8 +111,8 @@ TEST(PlaylistFile, ALineThatCannotBeKeptShortIsSavedWholeWithAWarning) {
   std::string path = dir.File("big.zpl");
   PlaylistFileProgress quiet;
   ASSERT_EQ(SavePlaylistFile(path, nodes.list, {}, quiet), SaveResult::kSaved);
-  ASSERT_EQ(capture.messages.size(), 1u);
-  EXPECT_EQ(capture.messages[0],
+  ASSERT_EQ(capture.texts.size(), 1u);
+  EXPECT_EQ(capture.texts[0],
             "big.zpl: 1 node(s) need lines longer than 770 characters. They were saved whole, but will not load "
             "back as they were saved.");
   std::string text = Text(test::ReadFileBytes(path));
@@ -155,14 +143,14 @@ TEST(PlaylistFile, CancelStopsLoadingALargeFile) {
 
 TEST(PlaylistFile, AMissingFileIsReported) {
   test::TempDir dir;
-  Capture capture;
+  test::CapturedReports capture;
   PlaylistFileProgress quiet;
   int calls = 0;
   LoadResult result = LoadPlaylistFile(dir.File("none.zpl"), {}, quiet, [&](PlaylistNode*) { ++calls; });
   EXPECT_FALSE(result.opened);
   EXPECT_EQ(calls, 0);
-  ASSERT_EQ(capture.messages.size(), 1u);
-  EXPECT_EQ(capture.messages[0].rfind("Error loading playlist: " + dir.File("none.zpl") + "\n", 0), 0u);
+  ASSERT_EQ(capture.texts.size(), 1u);
+  EXPECT_EQ(capture.texts[0].rfind("Error loading playlist: " + dir.File("none.zpl") + "\n", 0), 0u);
 }
 
 // A save that cannot finish leaves the previous playlist exactly as it was
@@ -185,19 +173,19 @@ TEST(PlaylistFile, AFailedOrCancelledSaveKeepsThePreviousFile) {
   std::string taken = dir.Subdir("taken.zpl");
   taken.pop_back();
   {
-    Capture capture;
+    test::CapturedReports capture;
     PlaylistFileProgress quiet;
     EXPECT_EQ(SavePlaylistFile(taken, nodes.list, FakeCd(""), quiet), SaveResult::kFailed);
-    ASSERT_EQ(capture.messages.size(), 1u);
-    EXPECT_EQ(capture.messages[0].rfind("Error saving playlist: " + taken + "\n", 0), 0u);
+    ASSERT_EQ(capture.texts.size(), 1u);
+    EXPECT_EQ(capture.texts[0].rfind("Error saving playlist: " + taken + "\n", 0), 0u);
   }
   EXPECT_EQ(Text(test::ReadFileBytes(path)), old);
   EXPECT_EQ(FilesIn(dir.Path()), 1u);
 
-  Capture capture;
+  test::CapturedReports capture;
   PlaylistFileProgress quiet;
   EXPECT_EQ(SavePlaylistFile(dir.File("no such dir\\x.zpl"), nodes.list, FakeCd(""), quiet), SaveResult::kFailed);
-  EXPECT_EQ(capture.messages.size(), 1u);
+  EXPECT_EQ(capture.texts.size(), 1u);
 }
 
 }  // namespace

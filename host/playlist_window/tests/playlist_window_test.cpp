@@ -18,10 +18,12 @@
 #include <tuple>
 #include <vector>
 
+#include "host/app/program_actions.h"
+#include "host/app/program_session.h"
 #include "host/commands/playlist_files.h"
-#include "host/commands/program_actions.h"
+#include "host/commands/program_context.h"
 #include "host/player/kvl_resources.h"
-#include "host/player/program_session.h"
+#include "host/player/play_window.h"
 #include "host/player/tests/player_test_support.h"
 #include "host/player/window_picture.h"
 #include "host/playlist_window/playlist_window.h"
@@ -29,26 +31,22 @@
 #include "host/plugins/probe_rounds.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "tests/support/captured_reports.h"
+#include "tests/support/file_drop.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::playlist_window {
 namespace {
 
 using player::test::BuildDirFile;
 using player::test::PcmSpec;
-using player::test::RecordedMessages;
 constexpr PcmSpec kSmall{8000, 1, 8};
 
 // A node that no plug-in backs, with the fields the rows show.
 PlaylistNode* MakeNode(const char* title, LONG time, const char* resource = "C:\\A\\X.GRP",
                        DWORD start = 0, DWORD length = 100) {
-  auto* node = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
+  PlaylistNode* node = kvl::test::NewNode("NONE", "NOPE", resource, "DATA", start, length);
   host::CopyToField(node->AudioTitle, title);
-  host::CopyToField(node->AudioType, "NONE");
-  host::CopyToField(node->ResourceName, resource);
-  host::CopyToField(node->ResourceType, "NOPE");
-  host::CopyToField(node->ResourceDataString, "DATA");
-  node->Start = start;
-  node->Length = length;
   node->Time = time;
   return node;
 }
@@ -72,7 +70,6 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
     std::string plugins = dir.Subdir("Plugins");
     kvl::test::CopyFiles(kvl::test::DistDir() + "Plugins\\", plugins, {"rawfile.dll"});
     kvl::test::CopyFiles(kvl::test::TestPluginDir(), plugins, {"test_pcm_plugin.dll"});
-    host::SetReportSink(&messages);
     SetPopupTracker([this](HMENU menu, POINT at, HWND) {
       popups.push_back({menu, at});
       int command = popupAnswer;
@@ -88,12 +85,12 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
                              std::string("[Playlist]\nNoTime=off\nAutoLoad=off\nPlayNext=off\n"
                                          "DropSupport=add\nPlaylistType=") +
                                  GetParam() + "\n[Playback]\nBufferSize=16\n");
-    program = std::make_unique<player::Program>();
+    program = std::make_unique<app::Program>();
     program->instance = GetModuleHandleA(nullptr);
     program->location = {dir.Path(), dir.File("KVL.ini")};
-    commands::InstallProgramActions(*program);
+    app::InstallProgramActions(*program);
     InstallPlaylistWindow(*program);
-    player::ProgramActions& a = program->actions;
+    app::ProgramActions& a = program->actions;
     const std::vector<std::pair<std::function<void(HWND)>*, std::string>> recorded = {
         {&a.addFiles, "add files"},         {&a.scanFiles, "scan files"},
         {&a.loadLists, "load lists"},       {&a.addDirectory, "add directory"},
@@ -101,7 +98,7 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
     for (const auto& [action, name] : recorded) {
       *action = [this, name = name](HWND owner) { dialogs.push_back({name, owner}); };
     }
-    session = std::make_unique<player::ProgramSession>(*program);
+    session = std::make_unique<app::ProgramSession>(*program);
     playWindow = session->Start(nullptr);
     ASSERT_NE(playWindow, nullptr);
   }
@@ -111,7 +108,6 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
     session.reset();
     program.reset();
     SetPopupTracker(nullptr);
-    host::SetReportSink(nullptr);
   }
 
   bool Resizable() const { return std::string(GetParam()) == "window"; }
@@ -249,9 +245,9 @@ class PlaylistWindowTest : public ::testing::TestWithParam<const char*> {
   }
 
   kvl::test::TempDir dir;
-  RecordedMessages messages;
-  std::unique_ptr<player::Program> program;
-  std::unique_ptr<player::ProgramSession> session;
+  kvl::test::CapturedReports messages;
+  std::unique_ptr<app::Program> program;
+  std::unique_ptr<app::ProgramSession> session;
   HWND playWindow = nullptr;
   HWND window = nullptr;
   HWND list = nullptr;
@@ -755,13 +751,7 @@ TEST_P(PlaylistWindowTest, FilesDroppedOnTheWindowAreAdded) {
   std::string path = dir.File("dropped.pcm");
   kvl::test::WriteFileBytes(path, player::test::TestPcmFile(kSmall, player::test::TestPcm(kSmall, 500)));
   Open();
-  size_t size = sizeof(DROPFILES) + path.size() + 2;
-  HGLOBAL memory = GlobalAlloc(GHND, size);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  std::memcpy(reinterpret_cast<char*>(drop + 1), path.c_str(), path.size() + 1);
-  GlobalUnlock(memory);
-  SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(kvl::test::MakeFileDrop({path})), 0);
   Pump();
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Cell(0, 0), "dropped.pcm");

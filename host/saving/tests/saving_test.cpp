@@ -13,11 +13,11 @@
 #include "host/commands/save_files.h"
 #include "host/plugins/node_opening.h"
 #include "host/saving/output_file.h"
-#include "host/saving/progress.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/wav_converter.h"
+#include "host/ui/progress.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 namespace {
@@ -56,7 +56,7 @@ class SavingTest : public ::testing::Test {
  protected:
   SavingTest() { saving::SetDirectoryQuestion([this](const std::string& d) { return Answer(d); }); }
   ~SavingTest() override {
-    saving::CloseProgress();
+    ui::CloseProgress();
     saving::SetDirectoryQuestion(nullptr);
   }
   saving::DirectoryAnswer Answer(const std::string& directory) {
@@ -73,7 +73,7 @@ class SavingTest : public ::testing::Test {
     return node;
   }
 
-  TestHost host{{"fake_audio.dll", "rawfile.dll", "fake_resource.dll"}};
+  PluginTestHost host{{"fake_audio.dll", "rawfile.dll", "fake_resource.dll"}};
   std::string out = host.Dir().Subdir("out");
   saving::DirectoryAnswer answer = saving::DirectoryAnswer::kCreate;
   std::vector<std::string> asked;
@@ -107,7 +107,7 @@ TEST_F(SavingTest, PcmFilesHoldTheDecodedBytes) {
     EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), wav.begin() + 46));
     EXPECT_EQ(FilesIn(out), std::vector<std::string>{"pcm.wav"});
   }
-  EXPECT_TRUE(host.Messages().errors.empty());
+  EXPECT_TRUE(host.Reports().Errors().empty());
 }
 
 TEST_F(SavingTest, CompressedTagsWriteFmtFactAndData) {
@@ -128,7 +128,7 @@ TEST_F(SavingTest, CompressedTagsWriteFmtFactAndData) {
     }
     std::string path = out + "c.wav";
     ASSERT_EQ(saving::ConvertNodeToWav(nullptr, node, path, c.tag), SaveOutcome::kSaved)
-        << c.tag << (host.Messages().errors.empty() ? "" : host.Messages().errors.back());
+        << c.tag << (host.Reports().Errors().empty() ? "" : host.Reports().Errors().back());
     auto wav = ReadFileBytes(path);
     const uint32_t f = Le(wav, 16);
     EXPECT_EQ(f, std::max<DWORD>(details.cbFormatSize, 18)) << c.tag;
@@ -143,7 +143,7 @@ TEST_F(SavingTest, CompressedTagsWriteFmtFactAndData) {
     EXPECT_EQ(wav.size(), fact + 20 + dataSize + (dataSize & 1)) << c.tag;
     EXPECT_EQ(Le(wav, 4), wav.size() - 8);
   }
-  EXPECT_TRUE(host.Messages().errors.empty()) << host.Messages().errors.front();
+  EXPECT_TRUE(host.Reports().Errors().empty()) << host.Reports().Errors().front();
 }
 
 TEST_F(SavingTest, FailuresLeaveNoFileAndKeepTheOldOne) {
@@ -167,21 +167,21 @@ TEST_F(SavingTest, FailuresLeaveNoFileAndKeepTheOldOne) {
   };
   for (const auto& c : cases) {
     WriteFileBytes(target, old);
-    host.Messages().errors.clear();
+    host.Reports().Clear();
     PlaylistNode* node = Item("in.fak", c.item);
-    HWND progress = saving::OpenProgress(nullptr, saving::kDoubleProgressDialog, "Converting Audio Files");
+    HWND progress = ui::OpenProgress(nullptr, ui::kDoubleProgressDialog, "Converting Audio Files");
     ASSERT_NE(progress, nullptr);
-    if (c.skip) saving::RequestSkip();
+    if (c.skip) ui::RequestSkip();
     SaveOutcome outcome = saving::ConvertNodeToWav(progress, node, target, c.tag);
-    saving::CloseProgress();
+    ui::CloseProgress();
     EXPECT_EQ(outcome, c.skip ? SaveOutcome::kSkipped : SaveOutcome::kFailed) << c.name;
     EXPECT_EQ(ReadFileBytes(target), old) << c.name;
     EXPECT_EQ(FilesIn(out), std::vector<std::string>{"t.wav"}) << c.name;
     if (c.error) {
-      ASSERT_EQ(host.Messages().errors.size(), 1u) << c.name;
-      EXPECT_EQ(host.Messages().errors[0].rfind(c.error, 0), 0u) << host.Messages().errors[0];
+      ASSERT_EQ(host.Reports().Errors().size(), 1u) << c.name;
+      EXPECT_EQ(host.Reports().Errors()[0].rfind(c.error, 0), 0u) << host.Reports().Errors()[0];
     } else {
-      EXPECT_TRUE(host.Messages().errors.empty()) << c.name << host.Messages().errors.front();
+      EXPECT_TRUE(host.Reports().Errors().empty()) << c.name << host.Reports().Errors().front();
     }
   }
 }
@@ -204,9 +204,9 @@ TEST_F(SavingTest, TargetsThatCannotBeWritten) {
   const std::vector<std::string> starts = {"Cannot open WAV file: " + target + "\n",
                                            "Cannot create/open file: " + target + "\n",
                                            "Cannot create directory: " + out + "file\\\n"};
-  ASSERT_EQ(host.Messages().errors.size(), starts.size());
+  ASSERT_EQ(host.Reports().Errors().size(), starts.size());
   for (size_t i = 0; i < starts.size(); ++i) {
-    EXPECT_EQ(host.Messages().errors[i].rfind(starts[i], 0), 0u) << host.Messages().errors[i];
+    EXPECT_EQ(host.Reports().Errors()[i].rfind(starts[i], 0), 0u) << host.Reports().Errors()[i];
   }
 }
 
@@ -218,16 +218,16 @@ TEST_F(SavingTest, MissingDirectoriesAreCreatedOnlyWhenTheUserSaysYes) {
   EXPECT_EQ(asked, std::vector<std::string>{out + "a\\b\\c\\"});
   EXPECT_TRUE(FilesIn(out).empty());
 
-  saving::OpenProgress(nullptr, saving::kDoubleProgressDialog, "Saving Audio Files");
+  ui::OpenProgress(nullptr, ui::kDoubleProgressDialog, "Saving Audio Files");
   answer = saving::DirectoryAnswer::kCancel;
   EXPECT_EQ(saving::SaveNodeRaw(nullptr, node, path), SaveOutcome::kSkipped);
-  EXPECT_TRUE(saving::CancelRequested());
-  saving::CloseProgress();
+  EXPECT_TRUE(ui::CancelRequested());
+  ui::CloseProgress();
 
   answer = saving::DirectoryAnswer::kCreate;
   EXPECT_EQ(saving::ConvertNodeToWav(nullptr, node, path, 1), SaveOutcome::kSaved);
   EXPECT_EQ(ReadFileBytes(path).size(), 50u);
-  EXPECT_TRUE(host.Messages().errors.empty());
+  EXPECT_TRUE(host.Reports().Errors().empty());
 }
 
 TEST_F(SavingTest, RawSavingCopiesTheItemsByteWindow) {
@@ -246,16 +246,16 @@ TEST_F(SavingTest, RawSavingCopiesTheItemsByteWindow) {
   ASSERT_EQ(saving::SaveNodeRaw(nullptr, node, out + "part.bin"), SaveOutcome::kSaved);
   EXPECT_EQ(ReadFileBytes(out + "part.bin"), std::vector<uint8_t>(item.begin() + 10, item.begin() + 110));
 
-  saving::OpenProgress(nullptr, saving::kProgressDialog, "Saving Audio File");
-  saving::RequestSkip();
+  ui::OpenProgress(nullptr, ui::kProgressDialog, "Saving Audio File");
+  ui::RequestSkip();
   EXPECT_EQ(saving::SaveNodeRaw(nullptr, node, out + "skipped.bin"), SaveOutcome::kSkipped);
-  saving::CloseProgress();
+  ui::CloseProgress();
   EXPECT_FALSE(FileExists(out + "skipped.bin"));
 
   std::strcpy(node->ResourceName, (host.Dir().File("gone.fkr")).c_str());
   EXPECT_EQ(saving::SaveNodeRaw(nullptr, node, out + "gone.bin"), SaveOutcome::kFailed);
-  ASSERT_EQ(host.Messages().errors.size(), 1u);
-  EXPECT_EQ(host.Messages().errors[0].rfind("Cannot open resource file: " + host.Dir().File("gone.fkr"), 0), 0u);
+  ASSERT_EQ(host.Reports().Errors().size(), 1u);
+  EXPECT_EQ(host.Reports().Errors()[0].rfind("Cannot open resource file: " + host.Dir().File("gone.fkr"), 0), 0u);
   EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"part.bin", "y.fak"}));
 }
 
@@ -297,7 +297,7 @@ TEST_F(SavingTest, MultiFileRunsUseTheDefaultTemplate) {
   char after[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, after);
   EXPECT_STREQ(after, before);
-  EXPECT_TRUE(host.Messages().errors.empty());
+  EXPECT_TRUE(host.Reports().Errors().empty());
 }
 
 // Answers the first visible dialog of this thread whose caption is

@@ -14,7 +14,7 @@
 #include "host/plugins/node_opening.h"
 #include "host/scanning/member_scan.h"
 #include "tests/fakes/fake_format.h"
-#include "tests/host/host_fixture.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
@@ -51,7 +51,7 @@ class RecordingProgress : public ScanProgress {
 
 class ScanFixture : public ::testing::Test {
  protected:
-  void Use(const std::vector<std::string>& plugins) { host_ = std::make_unique<test::TestHost>(plugins); }
+  void Use(const std::vector<std::string>& plugins) { host_ = std::make_unique<test::PluginTestHost>(plugins); }
 
   DWORD Scan(const std::string& path, host::ProbeSettings settings = {}) {
     FileScanner scanner(host_->Plugins(), settings, progress_, [&](PlaylistNode* node) {
@@ -68,7 +68,7 @@ class ScanFixture : public ::testing::Test {
     return path;
   }
 
-  std::unique_ptr<test::TestHost> host_;
+  std::unique_ptr<test::PluginTestHost> host_;
   RecordingProgress progress_;
   std::vector<Found> found_;
 };
@@ -176,8 +176,8 @@ TEST_F(ScanFixture, AMemberThatCannotBeOpenedIsReported) {
   Use({"fake_audio.dll", "fake_resource_fails.dll"});
   std::string path = Write("fails.fkr", fake::MakeArchive({{"A.BIN", FakeItem(5)}}));
   EXPECT_EQ(Scan(path), 0u);
-  ASSERT_EQ(host_->Messages().errors.size(), 1u);
-  EXPECT_EQ(host_->Messages().errors[0],
+  ASSERT_EQ(host_->Reports().Errors().size(), 1u);
+  EXPECT_EQ(host_->Reports().Errors()[0],
             "Cannot open resource file: " + path + " (A.BIN)\nFake plug-in cannot open this item.");
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::apcdec {
 
@@ -11,11 +11,11 @@ std::optional<ApcHeader> ParseApcHeader(const uint8_t* bytes, size_t size, const
   if (size < kApcHeaderSize || std::memcmp(bytes, "CRYO_APC", 8) != 0) return std::nullopt;
   ApcHeader h{};
   std::memcpy(h.version, bytes + 8, 4);
-  h.samples = audio::LoadLe32(bytes + 12);
-  h.sample_rate = audio::LoadLe32(bytes + 16);
-  h.initial[0] = int32_t(audio::LoadLe32(bytes + 20));
-  h.initial[1] = int32_t(audio::LoadLe32(bytes + 24));
-  h.stereo_flag = audio::LoadLe32(bytes + 28);
+  h.samples = common::LoadLe32(bytes + 12);
+  h.sample_rate = common::LoadLe32(bytes + 16);
+  h.initial[0] = int32_t(common::LoadLe32(bytes + 20));
+  h.initial[1] = int32_t(common::LoadLe32(bytes + 24));
+  h.stereo_flag = common::LoadLe32(bytes + 28);
   h.channels = h.stereo_flag != 0 ? 2 : 1;
   if (checks.version && std::memcmp(h.version, "1.20", 4) != 0) return std::nullopt;
   if (checks.rate && (h.sample_rate < 4000 || h.sample_rate > 96000)) return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<ApcHeader> ReadApcHeader(audio::ByteSource& source, const ApcCheck
   return ParseApcHeader(bytes, got, checks);
 }
 
-uint32_t ApcTimeMs(const ApcHeader& header) { return audio::MulDivRound(1000, header.samples, header.sample_rate); }
+uint32_t ApcTimeMs(const ApcHeader& header) { return common::MulDivRound(1000, header.samples, header.sample_rate); }
 
 std::optional<uint32_t> ApcItemLength(const ApcHeader& header) {
   uint64_t data = header.channels == 2 ? uint64_t(header.samples) : (uint64_t(header.samples) + 1) / 2;

@@ -17,12 +17,12 @@ using audio::ByteSource;
 
 enum ApcOption { kCheckVersion, kCheckRate, kCheckChannels, kCheckHnm, kUseClipping, kUseEnhancement };
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"CheckVersion", false, IDC_APC_CHECK_VERSION},   {"CheckRate", true, IDC_APC_CHECK_RATE},
     {"CheckChannels", true, IDC_APC_CHECK_CHANNELS},  {"CheckHNM", true, IDC_APC_CHECK_HNM},
     {"UseClipping", true, IDC_APC_USE_CLIPPING},      {"UseEnhancement", false, IDC_APC_USE_ENHANCEMENT},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 const IdStringEntry kIds[] = {{8, reinterpret_cast<const BYTE*>("CRYO_APC")}};
 
@@ -52,7 +52,7 @@ struct ApcFormat {
   using State = ApcDecodeState;
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
 
   static unsigned Open(audio::OpenCall<State>& call) {
     std::optional<ApcHeader> header = ReadApcHeader(call.Source(), Checks());
@@ -74,7 +74,7 @@ struct ApcFormat {
 
   static uint32_t TimeMs(ByteSource& source) {
     std::optional<ApcHeader> header = ReadApcHeader(source, Checks());
-    return header ? ApcTimeMs(*header) : audio::kUnknown;
+    return header ? ApcTimeMs(*header) : common::kUnknown;
   }
 
   static bool Accepts(ByteSource& source) { return ReadApcHeader(source, Checks()).has_value(); }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "plugins/audio/frame/byte_codes.h"
-#include "plugins/audio/frame/data_string.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/data_string.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::blbsfxdec {
 
@@ -12,7 +12,7 @@ static_assert(kBlbInputBufferSize == audio::kByteCodeBufferSize);
 
 uint8_t BlbShift(const char* data_string) {
   const char* dash = std::strchr(data_string, '-');
-  return dash != nullptr ? uint8_t(audio::ParseHexNumber(dash + 1)) : kBlbUncompressed;
+  return dash != nullptr ? uint8_t(common::ParseHexNumber(dash + 1)) : kBlbUncompressed;
 }
 
 std::optional<uint8_t> BlbItemShift(const char* resource_type, const char* data_string) {
@@ -21,7 +21,7 @@ std::optional<uint8_t> BlbItemShift(const char* resource_type, const char* data_
   }
   const char* dot = std::strrchr(data_string, '.');
   if (dot == nullptr) return std::nullopt;
-  uint8_t type = uint8_t(audio::ParseHexNumber(dot + 1));
+  uint8_t type = uint8_t(common::ParseHexNumber(dot + 1));
   if (type != 7 && type != 8) return std::nullopt;
   return BlbShift(data_string);
 }
@@ -49,8 +49,8 @@ uint32_t DecodeBlb(BlbDecodeState& state, audio::ByteSource& source, uint8_t* bu
 }
 
 void SeekBlb(BlbDecodeState& state, audio::ByteSource& source, uint32_t ms) {
-  uint32_t position = audio::MulDivRound(ms, kBlbSampleRate * 2, 1000);
-  if (position == audio::kUnknown) {
+  uint32_t position = common::MulDivRound(ms, kBlbSampleRate * 2, 1000);
+  if (position == common::kUnknown) {
     position = source.Size();  // beyond what 32 bits address: the end
   } else {
     position &= ~1u;
@@ -61,7 +61,7 @@ void SeekBlb(BlbDecodeState& state, audio::ByteSource& source, uint32_t ms) {
 }
 
 uint32_t BlbTimeMs(uint32_t size, uint8_t shift) {
-  return audio::MulDivRound(size, IsBlbCompressed(shift) ? 2 * 8000 : 8000, 352800);
+  return common::MulDivRound(size, IsBlbCompressed(shift) ? 2 * 8000 : 8000, 352800);
 }
 
 }  // namespace kvl::blbsfxdec

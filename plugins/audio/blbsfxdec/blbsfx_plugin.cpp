@@ -61,7 +61,7 @@ struct BlbSfxFormat {
 
   static uint32_t TimeMs(ByteSource& source, const audio::ItemInfo& item) {
     std::optional<uint8_t> shift = ItemShift(item);
-    return shift ? BlbTimeMs(source.Size(), *shift) : audio::kUnknown;
+    return shift ? BlbTimeMs(source.Size(), *shift) : common::kUnknown;
   }
 
   static bool Accepts(ByteSource&, const audio::ItemInfo& item) { return ItemShift(item).has_value(); }

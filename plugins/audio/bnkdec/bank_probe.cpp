@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "plugins/audio/frame/byte_reader.h"
-#include "plugins/audio/frame/data_string.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/data_string.h"
+#include "plugins/common/little_endian.h"
 
 namespace kvl::bnkdec {
 namespace {
@@ -32,7 +32,7 @@ void BankProbeState::AddBank(audio::ByteSource& resource, uint32_t offset) {
   uint64_t count_at = uint64_t(offset) + kCountOffset;
   uint8_t count_bytes[2];
   if (count_at > 0xFFFFFFFFu || !resource.SeekTo(uint32_t(count_at)) || resource.Read(count_bytes, 2) < 2) return;
-  uint32_t count = audio::LoadLe16(count_bytes);
+  uint32_t count = common::LoadLe16(count_bytes);
   uint64_t table = uint64_t(offset) + kTableOffset;
   if (table > 0xFFFFFFFFu) return;
   // The entries that can be read (a table cut short keeps those).
@@ -41,7 +41,7 @@ void BankProbeState::AddBank(audio::ByteSource& resource, uint32_t offset) {
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t entry[4];
     if (reader.Read(entry, 4) < 4) break;
-    uint32_t value = audio::LoadLe32(entry);
+    uint32_t value = common::LoadLe32(entry);
     uint32_t position = uint32_t(table + 4 * i);
     if (value != 0) entries.push_back({position, position + value});
   }
@@ -62,7 +62,7 @@ std::optional<audio::FoundItem> BankProbeState::TakeSound(uint32_t offset, uint3
   item.start = bank;
   item.length = resource_size - bank;
   item.next_offset = offset + 4;
-  item.strings.data_string = audio::HexText(offset - bank);
+  item.strings.data_string = common::HexText(offset - bank);
   return item;
 }
 

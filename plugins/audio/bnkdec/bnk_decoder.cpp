@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::bnkdec {
 namespace {
@@ -87,6 +87,6 @@ uint32_t DecodeBnk(BnkDecodeState& state, audio::ByteSource& source, uint8_t* ou
   return produced;
 }
 
-uint32_t BnkTimeMs(const PtHeader& header) { return audio::MulDivRound(1000, header.frames, header.sample_rate); }
+uint32_t BnkTimeMs(const PtHeader& header) { return common::MulDivRound(1000, header.frames, header.sample_rate); }
 
 }  // namespace kvl::bnkdec

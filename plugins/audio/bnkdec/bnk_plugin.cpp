@@ -6,7 +6,7 @@
 #include "plugins/audio/bnkdec/bnkdec_resources.h"
 #include "plugins/audio/frame/audio_plugin.h"
 #include "plugins/audio/frame/global_buffer.h"
-#include "plugins/audio/frame/data_string.h"
+#include "plugins/common/data_string.h"
 #include "plugins/audio/frame/info_texts.h"
 
 namespace kvl::bnkdec {
@@ -17,8 +17,8 @@ using audio::ByteSource;
 
 enum BnkOption { kUseClipping };
 
-constexpr audio::OptionSpec kOptionSpecs[] = {{"UseClipping", true, IDC_BNK_USE_CLIPPING}};
-audio::OptionTable g_options(kOptionSpecs);
+constexpr common::OptionSpec kOptionSpecs[] = {{"UseClipping", true, IDC_BNK_USE_CLIPPING}};
+common::OptionTable g_options(kOptionSpecs);
 
 const IdStringEntry kIds[] = {
     {4, reinterpret_cast<const BYTE*>("BNKl")},
@@ -36,7 +36,7 @@ const audio::PluginTable kTable = {
 // A bank sound's header offset from the node's data string.
 std::optional<uint32_t> BankOffset(const audio::ItemInfo& item) {
   if (!item.has_node) return std::nullopt;
-  return audio::ParseHexNumber(item.data_string);
+  return common::ParseHexNumber(item.data_string);
 }
 
 std::optional<PtHeader> ItemHeader(ByteSource& source, const audio::ItemInfo& item) {
@@ -50,7 +50,7 @@ struct BnkFormat {
   using ProbeState = BankProbeState;
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
 
   static unsigned Open(audio::OpenCall<State>& call) {
     std::optional<PtHeader> header = ItemHeader(call.Source(), call.Item());
@@ -73,7 +73,7 @@ struct BnkFormat {
 
   static uint32_t TimeMs(ByteSource& source, const audio::ItemInfo& item) {
     std::optional<PtHeader> header = ItemHeader(source, item);
-    return header ? BnkTimeMs(*header) : audio::kUnknown;
+    return header ? BnkTimeMs(*header) : common::kUnknown;
   }
 
   // Only a stream that begins with a PT header is a whole item.

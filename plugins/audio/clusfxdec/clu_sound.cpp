@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "plugins/audio/frame/byte_codes.h"
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::clusfxdec {
 
@@ -33,7 +33,7 @@ bool IsCluSfxName(const char* data_string, const char* name) {
 bool ReadCluPredictor(audio::ByteSource& source, int16_t& predictor) {
   uint8_t bytes[kCluHeaderSize];
   if (!source.SeekTo(0) || source.Read(bytes, sizeof bytes) != sizeof bytes) return false;
-  predictor = int16_t(audio::LoadLe16(bytes));
+  predictor = int16_t(common::LoadLe16(bytes));
   return true;
 }
 
@@ -53,8 +53,8 @@ uint32_t DecodeClu(CluDecodeState& state, audio::ByteSource& source, uint8_t* bu
 }
 
 uint32_t CluTimeMs(uint32_t size) {
-  if (!IsCluItemSize(size)) return audio::kUnknown;
-  return audio::MulDivRound(size - kCluHeaderSize, 1000, kCluSampleRate);
+  if (!IsCluItemSize(size)) return common::kUnknown;
+  return common::MulDivRound(size - kCluHeaderSize, 1000, kCluSampleRate);
 }
 
 }  // namespace kvl::clusfxdec

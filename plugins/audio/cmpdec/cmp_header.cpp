@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::cmpdec {
 
@@ -18,7 +18,7 @@ uint32_t CmpDataOffset(CmpDataStart start) {
 
 std::optional<CmpHeader> ParseCmpHeader(const uint8_t* bytes, size_t size, const CmpChecks& checks) {
   if (size < kCmpHeaderSize || std::memcmp(bytes, "FCMP", 4) != 0) return std::nullopt;
-  CmpHeader h{audio::LoadLe32(bytes + 4), audio::LoadLe32(bytes + 8), audio::LoadLe16(bytes + 12)};
+  CmpHeader h{common::LoadLe32(bytes + 4), common::LoadLe32(bytes + 8), common::LoadLe16(bytes + 12)};
   if (checks.rate && (h.sample_rate < 4000 || h.sample_rate > 96000)) return std::nullopt;
   if (checks.bits && (h.bits < 8 || h.bits > 16)) return std::nullopt;
   return h;
@@ -45,7 +45,7 @@ uint32_t CmpCodedBytes(uint32_t item_size, uint32_t data_offset, bool skip_tail)
 }
 
 uint32_t CmpTimeMs(const CmpHeader& header, uint32_t coded_bytes) {
-  return audio::MulDivRound(2000, coded_bytes, header.sample_rate);
+  return common::MulDivRound(2000, coded_bytes, header.sample_rate);
 }
 
 }  // namespace kvl::cmpdec

@@ -15,18 +15,18 @@ using audio::ByteSource;
 enum CmpOption { kCheckBits, kCheckRate, kDataStart, kSkipTail, kUseClipping, kUseEnhancement };
 
 // In the order of CmpDataStart.
-constexpr audio::OptionChoice kDataStarts[] = {
+constexpr common::OptionChoice kDataStarts[] = {
     {"0xE", IDC_CMP_START_0E}, {"0x12", IDC_CMP_START_12}, {"0x45", IDC_CMP_START_45}};
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"CheckBits", true, IDC_CMP_CHECK_BITS},
     {"CheckRate", true, IDC_CMP_CHECK_RATE},
-    audio::ChoiceOption("DataStart", kDataStarts, 2),
+    common::ChoiceOption("DataStart", kDataStarts, 2),
     {"SkipTail", false, IDC_CMP_SKIP_TAIL},
     {"UseClipping", true, IDC_CMP_USE_CLIPPING},
     {"UseEnhancement", false, IDC_CMP_USE_ENHANCEMENT},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 const IdStringEntry kIds[] = {{4, reinterpret_cast<const BYTE*>("FCMP")}};
 
@@ -49,7 +49,7 @@ struct CmpFormat {
   using State = CmpDecodeState;
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
 
   static unsigned Open(audio::OpenCall<State>& call) {
     std::optional<CmpHeader> header = ReadCmpHeader(call.Source(), Checks());
@@ -72,7 +72,7 @@ struct CmpFormat {
   // The time of what Decode plays: the item's bytes from the data start.
   static uint32_t TimeMs(ByteSource& source) {
     std::optional<CmpHeader> header = ReadCmpHeader(source, Checks());
-    if (!header) return audio::kUnknown;
+    if (!header) return common::kUnknown;
     return CmpTimeMs(*header, CmpCodedBytes(source.Size(), DataOffset(), g_options[kSkipTail]));
   }
 

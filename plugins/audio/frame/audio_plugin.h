@@ -46,16 +46,16 @@
 #include <type_traits>
 
 #include "plugin/kvl_plugin.h"
-#include "plugins/audio/frame/config_dialog.h"
+#include "plugins/common/config_dialog.h"
 #include "plugins/audio/frame/host_byte_source.h"
 #include "plugins/audio/frame/info_box.h"
 #include "plugins/audio/frame/item_info.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/node_item.h"
-#include "plugins/audio/frame/plugin_options.h"
+#include "plugins/common/plugin_options.h"
 #include "plugins/audio/frame/probe_call.h"
-#include "plugins/audio/frame/slot_guard.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/slot_guard.h"
+#include "plugins/common/dialogs.h"
 
 namespace kvl::audio {
 
@@ -282,7 +282,7 @@ class AudioPlugin {
   static int WINAPI About(HWND owner) try {
     AudioFilePlugin& d = Descriptor();
     const PluginTable& t = Format::Table();
-    return frame::ShowAboutDialog(d.Instance, owner,
+    return common::ShowAboutDialog(d.Instance, owner,
                                   {d.Description, d.VersionText, t.about_lines, t.about_text_resource});
   } catch (...) {
     return 0;
@@ -325,7 +325,7 @@ class AudioPlugin {
       DiscardState(stream);
     } catch (...) {
     }
-    SetErrorOfCurrentException();
+    common::SetErrorOfCurrentException();
     return FALSE;
   }
 
@@ -336,7 +336,7 @@ class AudioPlugin {
     stream->DecoderState = nullptr;
     return TRUE;
   } catch (...) {
-    SetErrorOfCurrentException();
+    common::SetErrorOfCurrentException();
     return FALSE;
   }
 
@@ -396,7 +396,7 @@ class AudioPlugin {
     // scanner must never be sent back to the ID string or before it.
     uint64_t end = uint64_t(item->start) + item->length;
     uint64_t next = item->next_offset ? *item->next_offset : end;
-    if (end > kUnknown || next <= offset) return nullptr;
+    if (end > common::kUnknown || next <= offset) return nullptr;
     call.Status(t.probe_accepted_text);
     PlaylistNode* node = NewItemNode(item->start, item->length);
     if (node == nullptr) return nullptr;

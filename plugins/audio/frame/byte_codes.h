@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "plugins/audio/frame/byte_source.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 
 namespace kvl::audio {
 
@@ -36,7 +36,7 @@ uint32_t DecodeByteCodes(ByteSource& source, uint8_t* input, uint8_t* out, uint3
     uint32_t chunk = remaining >= 2 * kByteCodeBufferSize ? kByteCodeBufferSize : remaining / 2;
     uint32_t got = source.Read(input, chunk);
     if (got == 0) break;
-    for (uint32_t i = 0; i < got; ++i) StoreLe16(out + written + 2 * i, uint16_t(step(input[i])));
+    for (uint32_t i = 0; i < got; ++i) common::StoreLe16(out + written + 2 * i, uint16_t(step(input[i])));
     written += 2 * got;
     remaining -= 2 * got;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 
 namespace kvl::audio {
 namespace {
@@ -47,7 +47,7 @@ struct Predictor {
   }
 };
 
-inline void Put(uint8_t* out, int32_t s) { StoreLe16(out, uint16_t(s)); }
+inline void Put(uint8_t* out, int32_t s) { common::StoreLe16(out, uint16_t(s)); }
 
 template <bool kClip>
 void DecodeXaMono(EaChannel& state, const uint8_t* src, size_t blocks, uint8_t* out) {

@@ -1,6 +1,6 @@
 #include "plugins/audio/frame/host_byte_source.h"
 
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::audio {
 
@@ -13,7 +13,7 @@ bool HostByteSource::AtEnd() { return table_.IsEof(stream_) != FALSE; }
 bool HostByteSource::SeekTo(uint32_t position) {
   // The result is relative to the resource entry, not to the window, so only
   // the failure value tells anything.
-  return table_.Seek(stream_, static_cast<LONG>(position), KVL_SEEK_BEGIN) != kUnknown;
+  return table_.Seek(stream_, static_cast<LONG>(position), KVL_SEEK_BEGIN) != common::kUnknown;
 }
 
 uint32_t HostByteSource::Read(void* buffer, uint32_t count) {

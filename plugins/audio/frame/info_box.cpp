@@ -4,9 +4,9 @@
 
 #include "plugins/audio/frame/host_byte_source.h"
 #include "plugins/audio/frame/info_texts.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/node_item.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 
 namespace kvl::audio {
 
@@ -78,10 +78,10 @@ void ShowInfoBox(const AudioFilePlugin& plugin, PlaylistNode* node, HWND owner, 
     return;
   }
   InfoBoxValues values{node, &format.controls, std::move(*texts), source.Size(), static_cast<uint32_t>(node->Time)};
-  if (values.time == kUnknown) values.time = format.time(source, item);
+  if (values.time == common::kUnknown) values.time = format.time(source, item);
   stream.Close();
   if (WantsTexts(owner)) return SendTexts(owner, kInfoBoxFields, FieldsText(values));
-  frame::ShowInformationDialog(plugin.Instance, "InfoBox", owner, Fill, &values);
+  common::ShowInformationDialog(plugin.Instance, "InfoBox", owner, Fill, &values);
 }
 
 }  // namespace kvl::audio

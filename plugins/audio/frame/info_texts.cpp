@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::audio {
 
@@ -17,7 +17,7 @@ const char* ChannelWord(unsigned channels) {
 }
 
 std::string LengthText(uint32_t milliseconds) {
-  if (milliseconds == kUnknown) return "N/A";
+  if (milliseconds == common::kUnknown) return "N/A";
   unsigned long hours = milliseconds / 3600000;
   unsigned long minutes = (milliseconds / 60000) % 60;
   unsigned long seconds = (milliseconds / 1000) % 60;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::fstdec {
 namespace {
@@ -79,7 +79,7 @@ uint32_t DecodeFst(FstDecodeState& s, audio::ByteSource& source, uint8_t* out, u
 
 void SeekFst(FstDecodeState& s, audio::ByteSource& source, uint32_t ms) {
   if (s.table == nullptr) return;
-  uint32_t a = audio::MulDivRound(ms, uint32_t(s.frame_size) * s.rate, 1000);
+  uint32_t a = common::MulDivRound(ms, uint32_t(s.frame_size) * s.rate, 1000);
   if (s.frame_size != 0) a -= a % s.frame_size;
   s.current = 0;
   s.delivered = 0;

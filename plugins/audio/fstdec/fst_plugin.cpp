@@ -15,13 +15,13 @@ using audio::ByteSource;
 
 enum FstOption { kCheckWidth, kCheckHeight, kCheckUnknown1, kCheckFrameRate, kCheckRate, kCheckBits, kCheckUnknown2 };
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"CheckWidth", true, IDC_FST_CHECK_WIDTH},          {"CheckHeight", true, IDC_FST_CHECK_HEIGHT},
     {"CheckUnknown1", false, IDC_FST_CHECK_UNKNOWN1},   {"CheckFrameRate", false, IDC_FST_CHECK_FRAME_RATE},
     {"CheckRate", true, IDC_FST_CHECK_RATE},            {"CheckBits", true, IDC_FST_CHECK_BITS},
     {"CheckUnknown2", false, IDC_FST_CHECK_UNKNOWN2},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 const IdStringEntry kIds[] = {{4, reinterpret_cast<const BYTE*>("2TSF")}};
 
@@ -47,7 +47,7 @@ struct FstFormat {
   using State = FstDecodeState;
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
 
   static unsigned Open(audio::OpenCall<State>& call) {
     std::optional<FstHeader> header = ReadFstHeader(call.Source(), Checks());
@@ -78,9 +78,9 @@ struct FstFormat {
 
   static uint32_t TimeMs(ByteSource& source) {
     std::optional<FstHeader> header = ReadFstHeader(source, Checks());
-    if (!header) return audio::kUnknown;
+    if (!header) return common::kUnknown;
     uint8_t* table = ReadFstTable(source, *header);
-    if (table == nullptr) return audio::kUnknown;
+    if (table == nullptr) return common::kUnknown;
     uint32_t ms = FstTimeMs(*header, table);
     std::free(table);
     return ms;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::fstdec {
 
@@ -25,8 +25,8 @@ bool PassesChecks(const FstHeader& h, const FstChecks& c) {
 
 std::optional<FstHeader> ParseFstHeader(const uint8_t* b, const FstChecks& checks) {
   if (std::memcmp(b, "2TSF", 4) != 0) return std::nullopt;
-  FstHeader h{audio::LoadLe32(b + 4),  audio::LoadLe32(b + 8),  audio::LoadLe32(b + 12), audio::LoadLe32(b + 16),
-              audio::LoadLe32(b + 20), audio::LoadLe32(b + 24), audio::LoadLe16(b + 28), audio::LoadLe16(b + 30)};
+  FstHeader h{common::LoadLe32(b + 4),  common::LoadLe32(b + 8),  common::LoadLe32(b + 12), common::LoadLe32(b + 16),
+              common::LoadLe32(b + 20), common::LoadLe32(b + 24), common::LoadLe16(b + 28), common::LoadLe16(b + 30)};
   if (!PassesChecks(h, checks)) return std::nullopt;
   return h;
 }
@@ -38,11 +38,11 @@ std::optional<FstHeader> ReadFstHeader(audio::ByteSource& source, const FstCheck
 }
 
 uint32_t FstTable::Video(const uint8_t* table, uint32_t frame) {
-  return audio::LoadLe32(table + size_t(frame) * kFstEntrySize);
+  return common::LoadLe32(table + size_t(frame) * kFstEntrySize);
 }
 
 uint16_t FstTable::Audio(const uint8_t* table, uint32_t frame) {
-  return audio::LoadLe16(table + size_t(frame) * kFstEntrySize + 4);
+  return common::LoadLe16(table + size_t(frame) * kFstEntrySize + 4);
 }
 
 uint8_t* ReadFstTable(audio::ByteSource& source, const FstHeader& header) {
@@ -72,8 +72,8 @@ uint32_t FstTimeMs(const FstHeader& header, const uint8_t* table) {
   uint32_t played = FstPlayedFrames(header.frames, FstLeadIn(table, header.frames));
   uint64_t audio = 0;
   for (uint32_t i = 0; i < played; ++i) audio += FstTable::Audio(table, i);
-  if (audio > 0xFFFFFFFFu) return audio::kUnknown;
-  return audio::MulDivRound(8000, uint32_t(audio), uint64_t(header.rate) * header.bits);
+  if (audio > 0xFFFFFFFFu) return common::kUnknown;
+  return common::MulDivRound(8000, uint32_t(audio), uint64_t(header.rate) * header.bits);
 }
 
 std::optional<uint64_t> FstItemLengthAt(audio::ByteSource& whole, uint32_t offset, const FstChecks& checks) {
@@ -85,7 +85,7 @@ std::optional<uint64_t> FstItemLengthAt(audio::ByteSource& whole, uint32_t offse
   for (uint32_t i = 0; i < header->frames; ++i) {
     uint8_t entry[kFstEntrySize];
     if (whole.Read(entry, kFstEntrySize) != kFstEntrySize) return std::nullopt;
-    length += uint64_t(audio::LoadLe32(entry)) + audio::LoadLe16(entry + 4);
+    length += uint64_t(common::LoadLe32(entry)) + common::LoadLe16(entry + 4);
   }
   return length;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::mgidec {
 namespace {
@@ -97,7 +97,7 @@ uint32_t DecodeMgi(MgiDecodeState& state, audio::ByteSource& source, uint8_t* ou
 }
 
 void SeekMgi(MgiDecodeState& state, audio::ByteSource& source, uint32_t ms) {
-  uint32_t a = audio::MulDivRound(ms, state.sample_rate * state.frame_size, 1000);
+  uint32_t a = common::MulDivRound(ms, state.sample_rate * state.frame_size, 1000);
   a -= a % kMgiFrameSize;
   uint32_t section = 0;
   while (section < state.section_count && a >= state.sections[section].decoded_size) {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "plugins/audio/frame/byte_reader.h"
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::mgidec {
 namespace {
@@ -26,8 +26,8 @@ std::optional<uint32_t> SearchFrom(audio::ByteSource& source, uint32_t from, con
   for (;;) {
     uint64_t p = reader.Position();
     if (reader.Read(pair, 8) < 8) return std::nullopt;
-    int32_t a = int32_t(audio::LoadLe32(pair));
-    uint32_t b = audio::LoadLe32(pair + 4);
+    int32_t a = int32_t(common::LoadLe32(pair));
+    uint32_t b = common::LoadLe32(pair + 4);
     if (a <= 0 || b == 0) continue;
     if (uint32_t(a) < header.bound_a && uint32_t(a) < header.bound_b) {
       m = std::max<uint64_t>(m, b);
@@ -66,11 +66,11 @@ std::optional<MgiHeader> ReadMgiHeader(audio::ByteSource& source, uint32_t known
   uint8_t bytes[kMgiHeaderSize];
   if (!source.SeekTo(0) || source.Read(bytes, kMgiHeaderSize) < kMgiHeaderSize) return std::nullopt;
   if (std::memcmp(bytes, kMagic, 4) != 0) return std::nullopt;
-  if (checks.unknown1 && audio::LoadLe32(bytes + 4) != 0) return std::nullopt;
-  if (checks.unknown2 && audio::LoadLe32(bytes + 12) != 0) return std::nullopt;
+  if (checks.unknown1 && common::LoadLe32(bytes + 4) != 0) return std::nullopt;
+  if (checks.unknown2 && common::LoadLe32(bytes + 12) != 0) return std::nullopt;
   MgiHeader header;
-  header.bound_a = audio::LoadLe32(bytes + 8);
-  header.bound_b = audio::LoadLe32(bytes + 16);
+  header.bound_a = common::LoadLe32(bytes + 8);
+  header.bound_b = common::LoadLe32(bytes + 16);
   if (known_table != 0) {
     header.table_position = known_table;
   } else {
@@ -80,7 +80,7 @@ std::optional<MgiHeader> ReadMgiHeader(audio::ByteSource& source, uint32_t known
   }
   uint8_t count[4];
   if (!source.SeekTo(header.table_position) || source.Read(count, 4) < 4) return std::nullopt;
-  header.count = audio::LoadLe32(count);
+  header.count = common::LoadLe32(count);
   if (header.count == 0) return std::nullopt;
   return header;
 }
@@ -102,12 +102,12 @@ MgiTableResult ReadMgiSections(audio::ByteSource& source, const MgiHeader& heade
   for (uint32_t i = 0; i < header.count; ++i) {
     bool last = i + 1 == header.count;
     if (!last && reader.Read(next, sizeof next) < sizeof next) return MgiTableResult::kUnreadable;
-    uint32_t start = audio::LoadLe32(d);
-    uint32_t index = audio::LoadLe32(d + 4);
-    uint32_t decoded = audio::LoadLe32(d + 8);
+    uint32_t start = common::LoadLe32(d);
+    uint32_t index = common::LoadLe32(d + 4);
+    uint32_t decoded = common::LoadLe32(d + 8);
     if (last && checks.last_section && (index != 0 || decoded != 0)) return MgiTableResult::kRejected;
     if (!last && checks.indices && index >= header.bound_a) return MgiTableResult::kRejected;
-    uint32_t end = last ? size : audio::LoadLe32(next);
+    uint32_t end = last ? size : common::LoadLe32(next);
     if (sections != nullptr) sections[i] = DeriveSection(start, SectionLength(start, end), decoded);
     total += decoded;
     std::memcpy(d, next, sizeof d);
@@ -120,13 +120,13 @@ std::optional<uint32_t> ReadMgiAudioEnd(audio::ByteSource& source, const MgiHead
   uint64_t at = uint64_t(header.table_position) + 4 + uint64_t(kMgiDescriptorSize) * (header.count - 1);
   uint8_t start[4];
   if (at > 0xFFFFFFFFu || !source.SeekTo(uint32_t(at)) || source.Read(start, 4) < 4) return std::nullopt;
-  return audio::LoadLe32(start);
+  return common::LoadLe32(start);
 }
 
 uint32_t MgiTimeMs(uint64_t decoded_total) {
   constexpr uint64_t kBytesPerSecond = uint64_t(kMgiSampleRate) * kMgiChannels * kMgiBits / 8;
   uint64_t ms = (decoded_total * 1000 + kBytesPerSecond / 2) / kBytesPerSecond;
-  return ms >= audio::kUnknown ? audio::kUnknown : uint32_t(ms);
+  return ms >= common::kUnknown ? common::kUnknown : uint32_t(ms);
 }
 
 }  // namespace kvl::mgidec

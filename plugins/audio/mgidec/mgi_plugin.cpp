@@ -4,7 +4,7 @@
 // stereo at 22050 Hz, seekable to a section's start.
 #include "plugins/audio/frame/audio_plugin.h"
 #include "plugins/audio/frame/global_buffer.h"
-#include "plugins/audio/frame/data_string.h"
+#include "plugins/common/data_string.h"
 #include "plugins/audio/frame/info_texts.h"
 #include "plugins/audio/mgidec/mgi_decoder.h"
 #include "plugins/audio/mgidec/mgidec_resources.h"
@@ -27,14 +27,14 @@ enum MgiOption {
   kUseClipping,
 };
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"CheckUnknown1", false, IDC_MGI_CHECK_UNKNOWN1},   {"CheckUnknown2", false, IDC_MGI_CHECK_UNKNOWN2},
     {"CheckSecNum", true, IDC_MGI_CHECK_SECTION_COUNT}, {"CheckDataStart", true, IDC_MGI_CHECK_DATA_START},
     {"CheckSecIndices", true, IDC_MGI_CHECK_INDICES},   {"CheckLastSec", true, IDC_MGI_CHECK_LAST_SECTION},
     {"StorePos", true, IDC_MGI_STORE_POSITION},         {"CheckThoroughly", true, IDC_MGI_CHECK_THOROUGHLY},
     {"UseClipping", true, IDC_MGI_USE_CLIPPING},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 const uint8_t kMagic[4] = {0x8F, 0xC2, 0x35, 0x3F};
 const IdStringEntry kIds[] = {{4, kMagic}};
@@ -51,7 +51,7 @@ MgiChecks Checks() {
 
 // The table position remembered in the node (0: search).
 uint32_t KnownTable(const audio::ItemInfo& item) {
-  return item.has_node ? audio::ParseHexNumber(item.data_string) : 0;
+  return item.has_node ? common::ParseHexNumber(item.data_string) : 0;
 }
 
 // A header found by a fresh search, its descriptors checked only when the
@@ -65,7 +65,7 @@ std::optional<MgiHeader> ProbeHeader(ByteSource& source) {
 
 audio::ItemStrings ProbeStrings(const MgiHeader& header) {
   audio::ItemStrings strings;
-  if (g_options[kStorePos]) strings.data_string = audio::HexText(header.table_position);
+  if (g_options[kStorePos]) strings.data_string = common::HexText(header.table_position);
   return strings;
 }
 
@@ -75,7 +75,7 @@ struct MgiFormat {
   using State = MgiDecodeState;
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
   static bool AcceptsIdIndex(DWORD index) { return index == 0; }
 
   static unsigned Open(audio::OpenCall<State>& call) {
@@ -119,7 +119,7 @@ struct MgiFormat {
     std::optional<MgiHeader> header = ReadMgiHeader(source, KnownTable(item), Checks());
     uint64_t total = 0;
     if (!header || ReadMgiSections(source, *header, Checks(), nullptr, &total) != MgiTableResult::kAccepted) {
-      return audio::kUnknown;
+      return common::kUnknown;
     }
     return MgiTimeMs(total);
   }

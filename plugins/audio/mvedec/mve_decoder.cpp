@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 
 namespace kvl::mvedec {
 namespace {
@@ -29,7 +29,7 @@ constexpr std::array<int16_t, 256> MakeDeltas() {
 }
 constexpr std::array<int16_t, 256> kDeltas = MakeDeltas();
 
-void Store16(uint8_t* out, int16_t v) { audio::StoreLe16(out, uint16_t(v)); }
+void Store16(uint8_t* out, int16_t v) { common::StoreLe16(out, uint16_t(v)); }
 
 // Adds a delta with 16-bit wrap-around, as the coding's decoder does.
 int16_t Step(int16_t predictor, uint8_t code) { return int16_t(uint16_t(predictor) + uint16_t(kDeltas[code])); }
@@ -51,10 +51,10 @@ std::optional<uint32_t> EnterOpcode(MveDecodeState& s, audio::ByteSource& source
     // Bytes of an incomplete frame at the opcode's end are passed over.
     s.remaining = samples - samples % (s.compressed ? s.channels : s.frame_size);
     if (!s.compressed) return 0;
-    s.left = int16_t(audio::LoadLe16(head + kMveAudioDataHeader));
+    s.left = int16_t(common::LoadLe16(head + kMveAudioDataHeader));
     Store16(out, s.left);
     if (s.channels == 2) {
-      s.right = int16_t(audio::LoadLe16(head + kMveAudioDataHeader + 2));
+      s.right = int16_t(common::LoadLe16(head + kMveAudioDataHeader + 2));
       Store16(out + 2, s.right);
     }
     return first_samples;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "plugins/audio/frame/byte_reader.h"
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::mvedec {
 namespace {
@@ -22,14 +22,14 @@ struct Header4 {
 std::optional<Header4> ReadHeaderAt(audio::ByteSource& source, uint64_t at) {
   uint8_t b[4];
   if (at >= source.Size() || !source.SeekTo(uint32_t(at)) || source.Read(b, 4) != 4) return std::nullopt;
-  return Header4{audio::LoadLe16(b), audio::LoadLe16(b + 2)};
+  return Header4{common::LoadLe16(b), common::LoadLe16(b + 2)};
 }
 
 }  // namespace
 
 bool IsMveHeader(const uint8_t* bytes) {
-  return std::memcmp(bytes, kMveSignature, sizeof kMveSignature) == 0 && audio::LoadLe16(bytes + 20) == 0x001A &&
-         audio::LoadLe16(bytes + 22) == 0x0100 && audio::LoadLe16(bytes + 24) == 0x1133;
+  return std::memcmp(bytes, kMveSignature, sizeof kMveSignature) == 0 && common::LoadLe16(bytes + 20) == 0x001A &&
+         common::LoadLe16(bytes + 22) == 0x0100 && common::LoadLe16(bytes + 24) == 0x1133;
 }
 
 std::optional<MveSoundtrack> ReadMveSoundtrack(audio::ByteSource& source) {
@@ -56,9 +56,9 @@ std::optional<MveSoundtrack> ReadMveSoundtrack(audio::ByteSource& source) {
   uint8_t body[10] = {};
   uint32_t wanted = std::min<uint32_t>(opcode->length, 10);
   if (wanted < 6 || source.Read(body, wanted) != wanted) return std::nullopt;
-  uint16_t flags = audio::LoadLe16(body + 2);
+  uint16_t flags = common::LoadLe16(body + 2);
   MveSoundtrack track;
-  track.rate = audio::LoadLe16(body + 4);
+  track.rate = common::LoadLe16(body + 4);
   track.channels = (flags & 1) ? 2 : 1;
   track.compressed = (flags & 4) != 0;
   // The DPCM coding always decodes to 16-bit samples.
@@ -110,9 +110,9 @@ uint32_t WalkMveTime(audio::ByteSource& source, const MveSoundtrack& track, audi
     uint8_t head[kMveAudioDataHeader];
     if (source.Read(head, kMveAudioDataHeader) != kMveAudioDataHeader) break;
     if (observer != nullptr) observer->Moved();
-    uint32_t ms = audio::MulDivRound(8000, audio::LoadLe16(head + 4), bits_per_second);
-    if (ms == audio::kUnknown) return audio::kUnknown;
-    total = ms > audio::kUnknown - 1 - total ? audio::kUnknown - 1 : total + ms;
+    uint32_t ms = common::MulDivRound(8000, common::LoadLe16(head + 4), bits_per_second);
+    if (ms == common::kUnknown) return common::kUnknown;
+    total = ms > common::kUnknown - 1 - total ? common::kUnknown - 1 : total + ms;
   }
   return total;
 }
@@ -127,7 +127,7 @@ std::optional<uint32_t> FindMveEnd(audio::ByteSource& whole, uint32_t offset, au
   // The chunk headers are read through a buffer: a movie (or a run of
   // zero bytes after a header) of small chunks would otherwise cost a seek
   // and a read per chunk.
-  audio::ByteReader reader(whole, uint32_t(std::min<uint64_t>(at, audio::kUnknown)));
+  audio::ByteReader reader(whole, uint32_t(std::min<uint64_t>(at, common::kUnknown)));
   while (at < size) {
     if (observer != nullptr && observer->StopRequested()) return std::nullopt;
     uint8_t b[4];
@@ -137,7 +137,7 @@ std::optional<uint32_t> FindMveEnd(audio::ByteSource& whole, uint32_t offset, au
       at += got;
       break;
     }
-    uint16_t length = audio::LoadLe16(b), type = audio::LoadLe16(b + 2);
+    uint16_t length = common::LoadLe16(b), type = common::LoadLe16(b + 2);
     at += 4 + uint64_t(length);
     if (observer != nullptr) observer->Moved();
     if (length == 0 && type == kMveEndChunk) break;

@@ -18,8 +18,8 @@ using audio::ByteSource;
 
 enum MveOption { kNoWalk };
 
-constexpr audio::OptionSpec kOptionSpecs[] = {{"NoWalk", true, IDC_MVE_NO_WALK}};
-audio::OptionTable g_options(kOptionSpecs);
+constexpr common::OptionSpec kOptionSpecs[] = {{"NoWalk", true, IDC_MVE_NO_WALK}};
+common::OptionTable g_options(kOptionSpecs);
 
 const IdStringEntry kIds[] = {{sizeof kMveSignature, kMveSignature}};
 
@@ -63,15 +63,15 @@ class WalkingWindow final : public audio::WalkObserver {
   bool StopRequested() override { return false; }
   void Moved() override {
     if (window_ == nullptr) return;
-    uint32_t percent = audio::MulDivRound(100, source_.Tell(), source_.Size());
-    SendDlgItemMessageA(window_, IDC_MVE_WALK_PROGRESS, PBM_SETPOS, percent == audio::kUnknown ? 0 : percent, 0);
+    uint32_t percent = common::MulDivRound(100, source_.Tell(), source_.Size());
+    SendDlgItemMessageA(window_, IDC_MVE_WALK_PROGRESS, PBM_SETPOS, percent == common::kUnknown ? 0 : percent, 0);
     SendMessageA(window_, kDrainMessages, 0, 0);
   }
 
  private:
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM, LPARAM) try {
     if (message == WM_INITDIALOG) {
-      frame::CenterDialog(window);
+      common::CenterDialog(window);
       return TRUE;
     }
     if (message == kDrainMessages) {
@@ -101,7 +101,7 @@ struct MveFormat {
                                                               IDC_MVE_INFO_LENGTH};
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
 
   static unsigned Open(audio::OpenCall<State>& call) {
     std::optional<MveSoundtrack> track = ReadMveSoundtrack(call.Source());
@@ -129,9 +129,9 @@ struct MveFormat {
   }
 
   static uint32_t TimeMs(ByteSource& source) {
-    if (g_options[kNoWalk]) return audio::kUnknown;
+    if (g_options[kNoWalk]) return common::kUnknown;
     std::optional<MveSoundtrack> track = ReadMveSoundtrack(source);
-    if (!track) return audio::kUnknown;
+    if (!track) return common::kUnknown;
     WalkingWindow window(AudioPluginDescriptor(), source);
     return WalkMveTime(source, *track, &window);
   }

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "plugins/audio/frame/byte_reader.h"
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::vocdec {
 namespace {
 
-constexpr uint32_t kLargestTime = audio::kUnknown - 1;
+constexpr uint32_t kLargestTime = common::kUnknown - 1;
 
 // Bytes after the fixed fields of a body; a body too short for them has
 // no samples.
@@ -19,8 +19,8 @@ uint32_t SamplesAfter(uint32_t body_size, uint32_t fixed) { return body_size > f
 
 uint32_t TimeOf(uint32_t bytes, uint32_t rate, uint16_t frame_size) {
   if (rate == 0 || frame_size == 0) return 0;
-  uint32_t ms = audio::MulDivRound(1000, bytes, uint64_t(rate) * frame_size);
-  return ms == audio::kUnknown ? kLargestTime : ms;
+  uint32_t ms = common::MulDivRound(1000, bytes, uint64_t(rate) * frame_size);
+  return ms == common::kUnknown ? kLargestTime : ms;
 }
 
 uint32_t AddTime(uint32_t total, uint32_t ms) { return ms > kLargestTime - total ? kLargestTime : total + ms; }
@@ -99,12 +99,12 @@ class ChainReader {
         if (!ReadFixed(reader_, body, fixed, 3)) return kVocIncorrect;
         rate_ = VocRateOf(fixed[2]);
         // The silence lasts length frames, whatever the size of a frame.
-        time = TimeOf(uint32_t(audio::LoadLe16(fixed)) + 1, rate_, 1);
+        time = TimeOf(uint32_t(common::LoadLe16(fixed)) + 1, rate_, 1);
         break;
       }
       case kVocNewSound: {
         if (!ReadFixed(reader_, body, fixed, 12)) return kVocIncorrect;
-        rate_ = audio::LoadLe32(fixed);
+        rate_ = common::LoadLe32(fixed);
         frame_size_ = uint16_t(fixed[4] / 8 * fixed[5]);
         if (!have_sound_) First(rate_, fixed[5], fixed[4], 0, frame_size_);
         time = TimeOf(SamplesAfter(body_size, 12), rate_, frame_size_);
@@ -143,7 +143,7 @@ std::optional<VocHeader> ReadVocHeader(audio::ByteSource& source) {
   uint8_t bytes[kVocHeaderSize];
   if (!source.SeekTo(0) || source.Read(bytes, kVocHeaderSize) != kVocHeaderSize) return std::nullopt;
   if (std::memcmp(bytes, kVocSignature, sizeof kVocSignature) != 0) return std::nullopt;
-  return VocHeader{audio::LoadLe16(bytes + 20), bytes[23], bytes[22]};
+  return VocHeader{common::LoadLe16(bytes + 20), bytes[23], bytes[22]};
 }
 
 void FreeVocBlocks(VocBlockList& list) {
@@ -182,9 +182,9 @@ std::optional<uint32_t> WalkVocItem(audio::ByteSource& whole, uint32_t offset, a
   uint8_t header[kVocHeaderSize];
   if (!whole.SeekTo(offset) || whole.Read(header, kVocHeaderSize) != kVocHeaderSize) return std::nullopt;
   const uint64_t size = whole.Size();
-  uint64_t length = audio::LoadLe16(header + 20);
+  uint64_t length = common::LoadLe16(header + 20);
   uint64_t at = offset + length;
-  audio::ByteReader reader(whole, uint32_t(std::min<uint64_t>(at, audio::kUnknown)));
+  audio::ByteReader reader(whole, uint32_t(std::min<uint64_t>(at, common::kUnknown)));
   while (at < size) {
     if (observer != nullptr && observer->StopRequested()) return std::nullopt;
     uint8_t head[4];
@@ -193,7 +193,7 @@ std::optional<uint32_t> WalkVocItem(audio::ByteSource& whole, uint32_t offset, a
     if (got == 0) return std::nullopt;
     if (head[0] == kVocTerminator) {
       length += 1;
-      if (length > audio::kUnknown) return std::nullopt;
+      if (length > common::kUnknown) return std::nullopt;
       return uint32_t(length);
     }
     if (got < 4 || head[0] > kVocNewSound) return std::nullopt;

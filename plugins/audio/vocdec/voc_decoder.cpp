@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::vocdec {
 namespace {
@@ -13,14 +13,7 @@ constexpr uint32_t kLargest = 0xFFFFFFFFu;
 
 // a * b / c rounded to nearest with 64-bit operands; the largest value when
 // the result does not fit (or c is 0).
-uint64_t MulDivWide(uint64_t a, uint64_t b, uint64_t c) {
-  uint64_t product = 0;
-  if (c == 0 || __builtin_mul_overflow(a, b, &product)) return kLargest;
-  uint64_t q = product / c;
-  uint64_t rest = product % c;
-  if (rest >= c - rest) ++q;
-  return q;
-}
+uint64_t MulDivWide(uint64_t a, uint64_t b, uint64_t c) { return common::MulDivRound64(a, b, c).value_or(kLargest); }
 
 uint32_t Clamp32(uint64_t v) { return v > kLargest ? kLargest : uint32_t(v); }
 
@@ -65,11 +58,11 @@ bool EnterNextBlock(VocDecodeState& s, audio::ByteSource& source) {
         if (source.Read(fixed, 3) != 3) continue;
         s.current_rate = VocRateOf(fixed[2]);
         // Length frames at the block's rate, as output frames.
-        SetSilence(s, MulDivWide(uint32_t(audio::LoadLe16(fixed)) + 1, s.output_rate, s.current_rate));
+        SetSilence(s, MulDivWide(uint32_t(common::LoadLe16(fixed)) + 1, s.output_rate, s.current_rate));
         break;
       case kVocNewSound:
         if (source.Read(fixed, 12) != 12) continue;
-        s.current_rate = audio::LoadLe32(fixed);
+        s.current_rate = common::LoadLe32(fixed);
         s.remaining = b.size > 12 ? b.size - 12 : 0;
         s.silence = 0;
         break;

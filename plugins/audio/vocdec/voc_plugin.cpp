@@ -71,7 +71,7 @@ struct VocFormat {
   static uint32_t TimeMs(ByteSource& source) {
     std::optional<VocHeader> header = ReadVocHeader(source);
     VocSummary summary;
-    if (!header || ReadVocChain(source, *header, summary, nullptr) != kVocChainOk) return audio::kUnknown;
+    if (!header || ReadVocChain(source, *header, summary, nullptr) != kVocChainOk) return common::kUnknown;
     return summary.time_ms;
   }
 

@@ -1,11 +1,11 @@
 #include "plugins/audio/wadsfxdec/wad_sound.h"
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::wadsfxdec {
 
-using audio::LoadLe16;
+using common::LoadLe16;
 
 std::optional<WadSoundHeader> ParseWadSoundHeader(const uint8_t (&bytes)[kWadSoundHeaderSize]) {
   WadSoundHeader header{LoadLe16(bytes + 2), LoadLe16(bytes + 4)};
@@ -33,12 +33,12 @@ std::optional<uint32_t> WadSoundLengthAt(const uint8_t (&bytes)[kWadSoundHeaderS
 }
 
 uint32_t WadSoundTimeMs(const WadSoundHeader& header) {
-  return audio::MulDivRound(header.samples, 8000, uint64_t(header.rate) * 8);
+  return common::MulDivRound(header.samples, 8000, uint64_t(header.rate) * 8);
 }
 
 uint32_t WadSoundSeekPosition(uint32_t rate, uint32_t ms, uint32_t item_size) {
-  uint32_t bytes = audio::MulDivRound(ms, rate, 1000);
-  if (bytes == audio::kUnknown || bytes > 0xFFFFFFFFu - kWadSoundHeaderSize) return item_size;
+  uint32_t bytes = common::MulDivRound(ms, rate, 1000);
+  if (bytes == common::kUnknown || bytes > 0xFFFFFFFFu - kWadSoundHeaderSize) return item_size;
   return bytes + kWadSoundHeaderSize;
 }
 

@@ -14,11 +14,11 @@ using audio::ByteSource;
 
 enum WadSfxOption { kDisableSearch, kCheckRate };
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"DisableSearch", true, IDC_WADSFX_DISABLE_SEARCH},
     {"CheckRate", true, IDC_WADSFX_CHECK_RATE},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 // One ID string in the library, so that the host keeps ProbeAt at load;
 // Init and Config hide it while search is disabled.
@@ -43,7 +43,7 @@ struct WadSfxFormat {
   using State = WadSoundState;
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
   static void OptionsChanged(AudioFilePlugin& descriptor) { descriptor.IdCount = g_options[kDisableSearch] ? 0 : 1; }
 
   static unsigned Open(audio::OpenCall<State>& call) {
@@ -70,7 +70,7 @@ struct WadSfxFormat {
 
   static uint32_t TimeMs(ByteSource& source) {
     std::optional<WadSoundHeader> header = ReadWadSound(source);
-    return header ? WadSoundTimeMs(*header) : audio::kUnknown;
+    return header ? WadSoundTimeMs(*header) : common::kUnknown;
   }
 
   static bool Accepts(ByteSource& source) { return ReadWadSound(source).has_value(); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/wavdec/wav_header.h"
 
 namespace kvl::wavdec {
@@ -11,8 +11,8 @@ std::vector<uint8_t> MakeCodecFormatRecord(std::span<const uint8_t> fmt_body) {
   std::vector<uint8_t> record(fmt_body.begin(), fmt_body.end());
   if (record.size() < kWaveFormatRecordSize) record.resize(kWaveFormatRecordSize, 0);
   size_t present = record.size() - kWaveFormatRecordSize;
-  uint16_t stated = audio::LoadLe16(record.data() + 16);
-  audio::StoreLe16(record.data() + 16, uint16_t(std::min<size_t>(stated, present)));
+  uint16_t stated = common::LoadLe16(record.data() + 16);
+  common::StoreLe16(record.data() + 16, uint16_t(std::min<size_t>(stated, present)));
   return record;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::wavdec {
 namespace {
@@ -19,7 +19,7 @@ std::optional<ChunkHeader> ReadChunkHeader(audio::ByteSource& source) {
   if (source.Read(bytes, 8) != 8) return std::nullopt;
   ChunkHeader h;
   std::memcpy(h.id, bytes, 4);
-  h.size = audio::LoadLe32(bytes + 4);
+  h.size = common::LoadLe32(bytes + 4);
   return h;
 }
 
@@ -36,7 +36,7 @@ bool IsRiffWave(const uint8_t* bytes) {
 }
 
 WavFormat ParseFormat(const std::vector<uint8_t>& body) {
-  audio::LeFieldReader r(body);
+  common::LeFieldReader r(body);
   WavFormat f;
   f.format_tag = r.U16();
   f.channels = r.U16();
@@ -79,7 +79,7 @@ std::optional<WavHeader> ReadWavHeader(audio::ByteSource& source, FmtBody body) 
     // body size taken from the file never sizes the allocation.
     uint32_t extra = 0;
     if (fmt->size > kWaveFormatRecordSize) {
-      extra = std::min<uint32_t>(fmt->size - kWaveFormatRecordSize, audio::LoadLe16(bytes.data() + 16));
+      extra = std::min<uint32_t>(fmt->size - kWaveFormatRecordSize, common::LoadLe16(bytes.data() + 16));
     }
     bytes.resize(first + extra);
     if (extra != 0 && source.Read(bytes.data() + first, extra) != extra) return std::nullopt;
@@ -91,8 +91,8 @@ std::optional<WavHeader> ReadWavHeader(audio::ByteSource& source, FmtBody body) 
 uint32_t ReadWavFactFrames(audio::ByteSource& source) {
   std::optional<WavChunk> fact = FindWavChunk(source, "fact");
   uint8_t bytes[4];
-  if (!fact || source.Read(bytes, 4) != 4) return audio::kUnknown;
-  return audio::LoadLe32(bytes);
+  if (!fact || source.Read(bytes, 4) != 4) return common::kUnknown;
+  return common::LoadLe32(bytes);
 }
 
 }  // namespace kvl::wavdec

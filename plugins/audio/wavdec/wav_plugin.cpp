@@ -17,7 +17,7 @@ namespace kvl::wavdec {
 namespace {
 
 using audio::ByteSource;
-using audio::kUnknown;
+using common::kUnknown;
 
 constexpr uint32_t kConversionBufferSize = 64000;
 

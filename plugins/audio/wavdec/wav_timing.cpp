@@ -1,7 +1,7 @@
 #include "plugins/audio/wavdec/wav_timing.h"
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::wavdec {
 namespace {
@@ -18,24 +18,24 @@ WavSeekTarget AlignedTarget(uint32_t offset, uint32_t block_align, uint32_t data
 uint32_t WavPcmTimeMs(uint32_t stream_size, const WavFormat& format) {
   // A stream shorter than the 36 bytes holds no data: 0, not a wrapped size.
   uint32_t data = stream_size > kPcmHeaderBytes ? stream_size - kPcmHeaderBytes : 0;
-  return audio::MulDivRound(1000, data, uint64_t(format.sample_rate) * format.block_align);
+  return common::MulDivRound(1000, data, uint64_t(format.sample_rate) * format.block_align);
 }
 
 uint32_t WavFactTimeMs(uint32_t fact_frames, uint32_t sample_rate) {
-  if (fact_frames == audio::kUnknown) return audio::kUnknown;
-  return audio::MulDivRound(1000, fact_frames, sample_rate);
+  if (fact_frames == common::kUnknown) return common::kUnknown;
+  return common::MulDivRound(1000, fact_frames, sample_rate);
 }
 
 uint32_t WavTimeMs(audio::ByteSource& source) {
   std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kFirst18Bytes);
-  if (!header) return audio::kUnknown;
+  if (!header) return common::kUnknown;
   if (header->format.format_tag == kWavePcmTag) return WavPcmTimeMs(source.Size(), header->format);
   return WavFactTimeMs(ReadWavFactFrames(source), header->format.sample_rate);
 }
 
 std::optional<uint32_t> WavRiffItemLength(const uint8_t* first_bytes, uint32_t count) {
   if (count < kRiffHeaderSize) return std::nullopt;
-  uint64_t length = uint64_t(audio::LoadLe32(first_bytes + 4)) + 8;
+  uint64_t length = uint64_t(common::LoadLe32(first_bytes + 4)) + 8;
   if (length > UINT32_MAX) return std::nullopt;
   return uint32_t(length);
 }
@@ -47,14 +47,14 @@ uint32_t WavPcmReadAmount(uint32_t size, uint32_t remaining, uint32_t block_alig
 
 WavSeekTarget WavSeekPcm(uint32_t ms, uint32_t sample_rate, uint32_t block_align, uint32_t data_size) {
   uint64_t byte_rate = uint64_t(sample_rate) * block_align;
-  uint32_t offset = byte_rate > UINT32_MAX ? audio::kUnknown : audio::MulDivRound(ms, uint32_t(byte_rate), 1000);
+  uint32_t offset = byte_rate > UINT32_MAX ? common::kUnknown : common::MulDivRound(ms, uint32_t(byte_rate), 1000);
   return AlignedTarget(offset, block_align, data_size);
 }
 
 WavSeekTarget WavSeekCompressed(uint32_t ms, uint32_t output_sample_rate, uint32_t fact_frames,
                                 uint16_t block_align, uint32_t data_size) {
-  uint32_t frames = audio::MulDivRound(ms, output_sample_rate, 1000);
-  uint32_t offset = audio::MulDivRound(data_size, frames, fact_frames);
+  uint32_t frames = common::MulDivRound(ms, output_sample_rate, 1000);
+  uint32_t offset = common::MulDivRound(data_size, frames, fact_frames);
   return AlignedTarget(offset, block_align, data_size);
 }
 

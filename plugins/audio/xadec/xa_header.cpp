@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 
 namespace kvl::xadec {
 namespace {
@@ -28,13 +28,13 @@ std::optional<XaHeader> ParseXaHeader(const uint8_t* bytes, size_t size, const X
   if (size < kXaHeaderSize || !HasXaTag(bytes)) return std::nullopt;
   XaHeader h;
   std::memcpy(h.tag, bytes, 4);
-  h.output_size = audio::LoadLe32(bytes + 4);
-  h.format_tag = audio::LoadLe16(bytes + 8);
-  h.channels = audio::LoadLe16(bytes + 10);
-  h.sample_rate = audio::LoadLe32(bytes + 12);
-  h.avg_bytes_per_second = audio::LoadLe32(bytes + 16);
-  h.block_align = audio::LoadLe16(bytes + 20);
-  h.bits_per_sample = audio::LoadLe16(bytes + 22);
+  h.output_size = common::LoadLe32(bytes + 4);
+  h.format_tag = common::LoadLe16(bytes + 8);
+  h.channels = common::LoadLe16(bytes + 10);
+  h.sample_rate = common::LoadLe32(bytes + 12);
+  h.avg_bytes_per_second = common::LoadLe32(bytes + 16);
+  h.block_align = common::LoadLe16(bytes + 20);
+  h.bits_per_sample = common::LoadLe16(bytes + 22);
   if (!PassesChecks(h, checks)) return std::nullopt;
   return h;
 }

@@ -1,6 +1,6 @@
 #include "plugins/audio/xadec/xa_length.h"
 
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::xadec {
 
@@ -8,7 +8,7 @@ uint32_t XaTimeMs(const XaHeader& header) {
   // The data always decodes to 16-bit samples, whatever bits the header
   // states.
   uint64_t bits_per_second = uint64_t(header.sample_rate) * header.channels * 16;
-  return audio::MulDivRound(8000, header.output_size, bits_per_second);
+  return common::MulDivRound(8000, header.output_size, bits_per_second);
 }
 
 uint32_t XaItemLength(uint32_t output_size, uint16_t channels) {

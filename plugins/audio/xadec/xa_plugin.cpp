@@ -17,13 +17,13 @@ using audio::ByteSource;
 
 enum XaOption { kCheckTag, kCheckChannels, kCheckRate, kCheckAvgRate, kCheckAlign, kCheckBits, kUseClipping };
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"CheckTag", false, IDC_XA_CHECK_TAG},          {"CheckChannels", true, IDC_XA_CHECK_CHANNELS},
     {"CheckRate", true, IDC_XA_CHECK_RATE},         {"CheckAvgRate", true, IDC_XA_CHECK_AVG_RATE},
     {"CheckAlign", true, IDC_XA_CHECK_ALIGN},       {"CheckBits", true, IDC_XA_CHECK_BITS},
     {"UseClipping", true, IDC_XA_USE_CLIPPING},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 const IdStringEntry kIds[] = {
     {4, reinterpret_cast<const BYTE*>("XAI")},
@@ -46,7 +46,7 @@ struct XaFormat {
   using State = XaDecodeState;
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
 
   static unsigned Open(audio::OpenCall<State>& call) {
     std::optional<XaHeader> header = ReadXaHeader(call.Source(), Checks());
@@ -68,7 +68,7 @@ struct XaFormat {
 
   static uint32_t TimeMs(ByteSource& source) {
     std::optional<XaHeader> header = ReadXaHeader(source, Checks());
-    return header ? XaTimeMs(*header) : audio::kUnknown;
+    return header ? XaTimeMs(*header) : common::kUnknown;
   }
 
   static bool Accepts(ByteSource& source) { return ReadXaHeader(source, Checks()).has_value(); }

@@ -2,6 +2,8 @@
 // offset, size) from offset 8. Members have no names.
 #include "plugins/resource/cluarc/clu_format.h"
 
+#include "plugins/common/little_endian.h"
+
 namespace kvl::archive {
 
 namespace {
@@ -9,14 +11,14 @@ namespace {
 std::optional<Directory> DetectClu(ByteReader& file) {
   uint8_t header[8];
   if (file.ReadAt(0, header, sizeof header) != sizeof header) return std::nullopt;
-  if (ReadLe32(header + 4) != 0xF0FFF0FFu) return std::nullopt;
-  uint32_t count = ReadLe32(header);
+  if (common::LoadLe32(header + 4) != 0xF0FFF0FFu) return std::nullopt;
+  uint32_t count = common::LoadLe32(header);
   if (count == 0) return std::nullopt;
   return Directory{count, 8, 0};
 }
 
 }  // namespace
 
-const ArchiveFormat kCluFormat = {{8, 0, 0, 4, 0}, NameRule::ClusterIndex, false, DetectClu};
+const ArchiveFormat kCluFormat = {{8, 0, 0, 4, 0}, NameRule::kClusterIndex, false, DetectClu};
 
 }  // namespace kvl::archive

@@ -11,10 +11,10 @@ namespace kvl::archive {
 
 namespace {
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"AskSelect", true, IDC_ASK_SELECT},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 ResourceFilePlugin g_descriptor =
     ArchiveDescriptor("OWZ CLU Resource File Plug-In", "v0.80",

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "plugins/common/little_endian.h"
+
 namespace kvl::archive {
 
 namespace {
@@ -23,15 +25,15 @@ Directory WithDataArea(uint32_t count, uint64_t start) {
 std::optional<Directory> DetectPig(ByteReader& file) {
   uint8_t header[8];
   if (file.ReadAt(0, header, sizeof header) != sizeof header) return std::nullopt;
-  uint32_t bitmaps = ReadLe32(header);
-  uint32_t sounds = ReadLe32(header + 4);
+  uint32_t bitmaps = common::LoadLe32(header);
+  uint32_t sounds = common::LoadLe32(header + 4);
   if (sounds == 0) return std::nullopt;
   uint64_t directory = 8 + uint64_t{17} * bitmaps;
   uint8_t last[kEntrySize];
   uint64_t lastAt = directory + uint64_t{kEntrySize} * (sounds - 1);
   if (file.ReadAt(lastAt, last, sizeof last) != sizeof last) return std::nullopt;
   Directory d = WithDataArea(sounds, directory);
-  if (d.dataStart + ReadLe32(last + 16) + ReadLe32(last + 12) != file.Size()) return std::nullopt;
+  if (d.data_start + common::LoadLe32(last + 16) + common::LoadLe32(last + 12) != file.Size()) return std::nullopt;
   return d;
 }
 
@@ -39,13 +41,13 @@ std::optional<Directory> DetectDsnd(ByteReader& file) {
   uint8_t header[12];
   if (file.ReadAt(0, header, sizeof header) != sizeof header) return std::nullopt;
   if (std::memcmp(header, "DSND", 4) != 0) return DetectPig(file);
-  uint32_t count = ReadLe32(header + 8);
+  uint32_t count = common::LoadLe32(header + 8);
   if (count == 0) return std::nullopt;
   return WithDataArea(count, 12);
 }
 
 }  // namespace
 
-const ArchiveFormat kDsndFormat = {{kEntrySize, 0, 8, 12, 16}, NameRule::RawSuffix, true, DetectDsnd};
+const ArchiveFormat kDsndFormat = {{kEntrySize, 0, 8, 12, 16}, NameRule::kRawSuffix, true, DetectDsnd};
 
 }  // namespace kvl::archive

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugins/common/little_endian.h"
 #include "plugins/resource/frame/member_index.h"
 
 namespace kvl::archive {
@@ -14,12 +15,12 @@ constexpr uint64_t k4G = uint64_t{1} << 32;
 constexpr uint32_t kEntriesPerBlock = 4096;
 constexpr std::string_view kRawSuffix = ".raw";
 
-bool BackToBack(const ArchiveFormat& format) { return format.layout.dataOffset < 0; }
+bool BackToBack(const ArchiveFormat& format) { return format.layout.data_offset < 0; }
 
 std::string NameField(const ArchiveFormat& format, const uint8_t* entry) {
-  const char* name = reinterpret_cast<const char*>(entry + format.layout.nameOffset);
-  const void* zero = std::memchr(name, 0, format.layout.nameWidth);
-  size_t length = zero != nullptr ? static_cast<const char*>(zero) - name : format.layout.nameWidth;
+  const char* name = reinterpret_cast<const char*>(entry + format.layout.name_offset);
+  const void* zero = std::memchr(name, 0, format.layout.name_width);
+  size_t length = zero != nullptr ? static_cast<const char*>(zero) - name : format.layout.name_width;
   return std::string(name, length);
 }
 
@@ -27,9 +28,9 @@ Member DecodeAt(const ArchiveFormat& format, const Directory& directory, const u
                 uint32_t index, uint64_t start) {
   Member m;
   m.index = index;
-  if (format.layout.nameWidth != 0) m.directoryName = NameField(format, entry);
-  m.size = ReadLe32(entry + format.layout.sizeOffset);
-  m.start = BackToBack(format) ? start : directory.dataStart + ReadLe32(entry + format.layout.dataOffset);
+  if (format.layout.name_width != 0) m.directory_name = NameField(format, entry);
+  m.size = common::LoadLe32(entry + format.layout.size_offset);
+  m.start = BackToBack(format) ? start : directory.data_start + common::LoadLe32(entry + format.layout.data_offset);
   return m;
 }
 
@@ -38,16 +39,16 @@ Member DecodeAt(const ArchiveFormat& format, const Directory& directory, const u
 // ends early.
 bool SumSizesBefore(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened, uint32_t index,
                     uint64_t& start) {
-  const uint32_t entrySize = format.layout.entrySize;
-  std::vector<uint8_t> block(size_t{std::min(index, kEntriesPerBlock)} * entrySize);
-  start = opened.directory.dataStart;
+  const uint32_t entry_size = format.layout.entry_size;
+  std::vector<uint8_t> block(size_t{std::min(index, kEntriesPerBlock)} * entry_size);
+  start = opened.directory.data_start;
   uint64_t offset = opened.directory.start;
   for (uint32_t done = 0; done < index;) {
     uint32_t want = std::min(index - done, kEntriesPerBlock);
-    if (file.ReadAt(offset, block.data(), size_t{want} * entrySize) != size_t{want} * entrySize) return false;
-    for (uint32_t i = 0; i < want; ++i) start += ReadLe32(block.data() + size_t{i} * entrySize + format.layout.sizeOffset);
+    if (file.ReadAt(offset, block.data(), size_t{want} * entry_size) != size_t{want} * entry_size) return false;
+    for (uint32_t i = 0; i < want; ++i) start += common::LoadLe32(block.data() + size_t{i} * entry_size + format.layout.size_offset);
     done += want;
-    offset += uint64_t{want} * entrySize;
+    offset += uint64_t{want} * entry_size;
   }
   return true;
 }
@@ -59,7 +60,7 @@ std::optional<Member> ReadMemberAt(ByteReader& file, const ArchiveFormat& format
                                    uint32_t index, const MemberIndex* known = nullptr) {
   if (index >= opened.count) return std::nullopt;
   uint8_t entry[64] = {};
-  uint32_t size = format.layout.entrySize;
+  uint32_t size = format.layout.entry_size;
   uint64_t offset = opened.directory.start + uint64_t{size} * index;
   if (file.ReadAt(offset, entry, size) != size) return std::nullopt;
   uint64_t start = 0;
@@ -76,18 +77,18 @@ std::optional<Member> ReadMemberAt(ByteReader& file, const ArchiveFormat& format
 
 // The directory name the text after the index (or the whole name) asks for.
 std::string WantedName(const ArchiveFormat& format, std::string_view text) {
-  if (format.nameRule == NameRule::RawSuffix) {
+  if (format.name_rule == NameRule::kRawSuffix) {
     if (text.size() >= kRawSuffix.size() && text.substr(text.size() - kRawSuffix.size()) == kRawSuffix) {
       return std::string(text.substr(0, text.size() - kRawSuffix.size()));
     }
     return std::string(text.substr(0, text.find('.')));
   }
-  return std::string(text.substr(0, format.layout.nameWidth));
+  return std::string(text.substr(0, format.layout.name_width));
 }
 
 FindResult Found(const Member& member) {
   if (!ToWindow32(member)) return {};
-  return {FindStatus::Found, member};
+  return {FindStatus::kFound, member};
 }
 
 // The first member named `wanted` among the index's candidates, as the walk
@@ -96,28 +97,24 @@ FindResult FindByName(ByteReader& file, const ArchiveFormat& format, const Opene
                       const std::string& wanted, const MemberIndex& index) {
   for (uint32_t at : index.Candidates(wanted)) {
     std::optional<Member> m = ReadMemberAt(file, format, opened, at, &index);
-    if (m && m->directoryName == wanted) return Found(*m);
+    if (m && m->directory_name == wanted) return Found(*m);
   }
   return {};
 }
 
 }  // namespace
 
-uint32_t ReadLe32(const uint8_t* b) {
-  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
-
 std::optional<OpenedDirectory> DetectDirectory(ByteReader& file, const ArchiveFormat& format) {
   std::optional<Directory> directory = format.detect(file);
   if (!directory) return std::nullopt;
   uint64_t size = file.Size();
-  uint64_t fit = directory->start <= size ? (size - directory->start) / format.layout.entrySize : 0;
-  OpenedDirectory opened{*directory, static_cast<uint32_t>(std::min<uint64_t>(directory->storedCount, fit))};
+  uint64_t fit = directory->start <= size ? (size - directory->start) / format.layout.entry_size : 0;
+  OpenedDirectory opened{*directory, static_cast<uint32_t>(std::min<uint64_t>(directory->stored_count, fit))};
   return opened;
 }
 
 EntryDecoder::EntryDecoder(const ArchiveFormat& format, const Directory& directory)
-    : format_(format), directory_(directory), running_(directory.dataStart) {}
+    : format_(format), directory_(directory), running_(directory.data_start) {}
 
 Member EntryDecoder::Next(const uint8_t* entry) {
   Member m = DecodeAt(format_, directory_, entry, index_++, running_);
@@ -127,46 +124,46 @@ Member EntryDecoder::Next(const uint8_t* entry) {
 
 void WalkDirectory(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
                    const std::function<bool(const Member&)>& visit) {
-  const uint32_t entrySize = format.layout.entrySize;
-  std::vector<uint8_t> block(size_t{std::min(opened.count, kEntriesPerBlock)} * entrySize);
+  const uint32_t entry_size = format.layout.entry_size;
+  std::vector<uint8_t> block(size_t{std::min(opened.count, kEntriesPerBlock)} * entry_size);
   EntryDecoder decoder(format, opened.directory);
   uint64_t offset = opened.directory.start;
   for (uint32_t done = 0; done < opened.count;) {
     uint32_t want = std::min(opened.count - done, kEntriesPerBlock);
-    size_t got = file.ReadAt(offset, block.data(), size_t{want} * entrySize) / entrySize;
+    size_t got = file.ReadAt(offset, block.data(), size_t{want} * entry_size) / entry_size;
     for (size_t i = 0; i < got; ++i) {
-      if (!visit(decoder.Next(block.data() + i * entrySize))) return;
+      if (!visit(decoder.Next(block.data() + i * entry_size))) return;
     }
     if (got < want) return;
     done += want;
-    offset += uint64_t{want} * entrySize;
+    offset += uint64_t{want} * entry_size;
   }
 }
 
 std::string BaseName(const ArchiveFormat& format, const Member& member) {
-  switch (format.nameRule) {
-    case NameRule::RawSuffix:
-      return member.directoryName + std::string(kRawSuffix);
-    case NameRule::ClusterIndex: {
+  switch (format.name_rule) {
+    case NameRule::kRawSuffix:
+      return member.directory_name + std::string(kRawSuffix);
+    case NameRule::kClusterIndex: {
       char text[32];
       std::snprintf(text, sizeof text, "%08lX.CLUSFX", static_cast<unsigned long>(member.index));
       return text;
     }
-    case NameRule::DirectoryName:
+    case NameRule::kDirectoryName:
       break;
   }
-  return member.directoryName;
+  return member.directory_name;
 }
 
 MemberNamer::MemberNamer(const ArchiveFormat& format, bool addIndex) : format_(format), addIndex_(addIndex) {}
 
 std::string MemberNamer::Name(const Member& member) {
   std::string base = BaseName(format_, member);
-  if (!format_.indexOption) return base;
+  if (!format_.index_option) return base;
   bool prefix = addIndex_;
   if (!prefix) {
-    bool unique = seen_.insert(member.directoryName).second;
-    prefix = !unique || member.directoryName.find('/') != std::string::npos;
+    bool unique = seen_.insert(member.directory_name).second;
+    prefix = !unique || member.directory_name.find('/') != std::string::npos;
   }
   if (!prefix) return base;
   char index[16];
@@ -197,7 +194,7 @@ uint32_t ReadHexIndex(std::string_view text) {
 
 FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
                       std::string_view memberName, const MemberIndex* index) {
-  if (format.nameRule == NameRule::ClusterIndex) {
+  if (format.name_rule == NameRule::kClusterIndex) {
     std::optional<Member> m = ReadMemberAt(file, format, opened, ReadHexIndex(memberName));
     return m ? Found(*m) : FindResult{};
   }
@@ -207,14 +204,14 @@ FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const Opene
     std::string wanted = WantedName(format, memberName.substr(slash + 1));
     if (at >= opened.count) return {};
     std::optional<Member> m = ReadMemberAt(file, format, opened, at, index);
-    if (!m) return {BackToBack(format) ? FindStatus::WalkError : FindStatus::NotFound, {}};
-    return m->directoryName == wanted ? Found(*m) : FindResult{};
+    if (!m) return {BackToBack(format) ? FindStatus::kWalkError : FindStatus::kNotFound, {}};
+    return m->directory_name == wanted ? Found(*m) : FindResult{};
   }
   std::string wanted = WantedName(format, memberName);
   if (index != nullptr) return FindByName(file, format, opened, wanted, *index);
   FindResult result;
   WalkDirectory(file, format, opened, [&](const Member& m) {
-    if (m.directoryName != wanted) return true;
+    if (m.directory_name != wanted) return true;
     result = Found(m);
     return false;
   });

@@ -16,7 +16,7 @@ namespace kvl::archive {
 // One member as the directory describes it.
 struct Member {
   uint32_t index = 0;
-  std::string directoryName;  // the name field up to its first zero byte ("" without names)
+  std::string directory_name;  // the name field up to its first zero byte ("" without names)
   uint64_t start = 0;         // absolute offset in the archive
   uint32_t size = 0;
 };
@@ -72,9 +72,9 @@ class MemberNamer {
 // digits give 0 and values past 32 bits give 0xFFFFFFFF.
 uint32_t ReadHexIndex(std::string_view text);
 
-enum class FindStatus { Found, NotFound, WalkError };
+enum class FindStatus { kFound, kNotFound, kWalkError };
 struct FindResult {
-  FindStatus status = FindStatus::NotFound;
+  FindStatus status = FindStatus::kNotFound;
   Member member;
 };
 

@@ -20,35 +20,33 @@ class ByteReader {
 
 // Where a format's directory lies, as its header says.
 struct Directory {
-  uint32_t storedCount = 0;  // member count N from the header
+  uint32_t stored_count = 0;  // member count N from the header
   uint64_t start = 0;        // file offset of the first directory entry
-  uint64_t dataStart = 0;    // where entry offsets count from, or where back-to-back data begins
+  uint64_t data_start = 0;    // where entry offsets count from, or where back-to-back data begins
 };
 
 // How the member name the frame hands out is made and read back.
 enum class NameRule {
-  DirectoryName,  // the directory name; Open compares it on the name width
-  RawSuffix,      // the directory name + ".raw"; Open drops the suffix
-  ClusterIndex,   // "%08lX.CLUSFX" of the index; Open reads the index alone
+  kDirectoryName,  // the directory name; Open compares it on the name width
+  kRawSuffix,      // the directory name + ".raw"; Open drops the suffix
+  kClusterIndex,   // "%08lX.CLUSFX" of the index; Open reads the index alone
 };
 
 struct EntryLayout {
-  uint32_t entrySize;
-  uint32_t nameOffset;
-  uint32_t nameWidth;     // 0: entries carry no name
-  uint32_t sizeOffset;
-  int32_t dataOffset;     // offset of the member's data offset; -1: data stored back to back
+  uint32_t entry_size;
+  uint32_t name_offset;
+  uint32_t name_width;     // 0: entries carry no name
+  uint32_t size_offset;
+  int32_t data_offset;     // offset of the member's data offset; -1: data stored back to back
 };
 
 struct ArchiveFormat {
   EntryLayout layout;
-  NameRule nameRule;
-  bool indexOption;  // whether the AddIndex setting applies
+  NameRule name_rule;
+  bool index_option;  // whether the AddIndex setting applies
   // The directory of a file of this format, or nothing when the file is
   // not of it. A count of 0 is returned only where the format accepts it.
   std::optional<Directory> (*detect)(ByteReader& file);
 };
-
-uint32_t ReadLe32(const uint8_t* bytes);
 
 }  // namespace kvl::archive

@@ -7,31 +7,31 @@
 #include <windows.h>
 
 #include "plugin/kvl_plugin.h"
-#include "plugins/audio/frame/plugin_options.h"
+#include "plugins/common/plugin_options.h"
 #include "plugins/resource/frame/archive_format.h"
 
 namespace kvl::archive {
 
 // The values of one plug-in's "Select" dialog.
 struct SelectDialogValues {
-  const char* captionFormat;  // "Select files to process from archive: %s"
-  int statusBar;
-  int progressBar;
-  int statusMargin;    // pixels left between the status part and the progress bar
-  int tabDivisor;      // the list's tab stop is its client width / this
-  int storagePerItem;  // bytes reserved in the list box per member
-  const char* readingStatus;
-  const char* listLine;  // "%-12s\t%ld KB"
-  bool filterBox;
-  bool laterSeparator;  // caption file name after the later of '\' and '/'
+  const char* caption_format;  // "Select files to process from archive: %s"
+  int status_bar;
+  int progress_bar;
+  int status_margin;    // pixels left between the status part and the progress bar
+  int tab_divisor;      // the list's tab stop is its client width / this
+  int storage_per_item;  // bytes reserved in the list box per member
+  const char* reading_status;
+  const char* list_line;  // "%-12s\t%ld KB"
+  bool filter_box;
+  bool later_separator;  // caption file name after the later of '\' and '/'
 };
 
 struct ArchivePlugin {
   ResourceFilePlugin* descriptor;
   const ArchiveFormat* format;
-  audio::OptionsView options;  // AskSelect first, then AddIndex where the format has it
-  int defaultsButton;
-  const char* aboutExtraLine;  // or null
+  common::OptionsView options;  // "AskSelect", and "AddIndex" where the format has it
+  int defaults_button;
+  const char* about_extra_line;  // or null
   SelectDialogValues select;
 };
 

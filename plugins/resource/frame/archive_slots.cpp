@@ -5,11 +5,11 @@
 #include <cstring>
 #include <new>
 
-#include "plugins/audio/frame/config_dialog.h"
+#include "plugins/common/config_dialog.h"
 #include "plugins/resource/frame/archive_directory.h"
 #include "plugins/resource/frame/archive_file.h"
 #include "plugins/resource/frame/archive_plugin.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 #include "plugins/resource/frame/entry_chain.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/frame/index_cache.h"
@@ -46,7 +46,7 @@ ArchiveEntry* ListMembers(const char* path) {
 }
 
 DWORD FindError(FindStatus status) {
-  return KVL_PLUGIN_ERROR(status == FindStatus::WalkError ? IDS_ARCHIVE_WALK_ERROR : IDS_ARCHIVE_NO_MEMBER);
+  return KVL_PLUGIN_ERROR(status == FindStatus::kWalkError ? IDS_ARCHIVE_WALK_ERROR : IDS_ARCHIVE_NO_MEMBER);
 }
 
 ResourceHandle* OpenMember(const char* path, const char* name) {
@@ -62,7 +62,7 @@ ResourceHandle* OpenMember(const char* path, const char* name) {
     std::shared_ptr<const MemberIndex> index;
     if (LookupWalks(*plugin.format, name)) index = IndexOf(path, file.Reader(), *plugin.format, *opened);
     found = FindMember(file.Reader(), *plugin.format, *opened, name != nullptr ? name : "", index.get());
-    if (found.status != FindStatus::Found) error = FindError(found.status);
+    if (found.status != FindStatus::kFound) error = FindError(found.status);
   }
   if (error != 0) {
     CloseHandle(file.Release());
@@ -83,15 +83,15 @@ ResourceHandle* OpenMember(const char* path, const char* name) {
 
 int WINAPI Config(HWND owner) try {
   const ArchivePlugin& p = ThisArchive();
-  return audio::ShowConfigDialog(p.descriptor->Instance, owner, p.options, p.defaultsButton);
+  return common::ShowConfigDialog(p.descriptor->Instance, owner, p.options, p.defaults_button);
 } catch (...) {
   return 0;
 }
 
 int WINAPI About(HWND owner) try {
   const ArchivePlugin& p = ThisArchive();
-  return frame::ShowAboutDialog(p.descriptor->Instance, owner,
-                                {p.descriptor->Description, p.descriptor->VersionText, p.aboutExtraLine});
+  return common::ShowAboutDialog(p.descriptor->Instance, owner,
+                                {p.descriptor->Description, p.descriptor->VersionText, p.about_extra_line});
 } catch (...) {
   return 0;
 }
@@ -99,7 +99,7 @@ int WINAPI About(HWND owner) try {
 int WINAPI Init() try {
   const ArchivePlugin& p = ThisArchive();
   DisableThreadLibraryCalls(p.descriptor->Instance);
-  audio::LoadOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
+  common::LoadOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
   return 1;
 } catch (...) {
   return 0;
@@ -107,7 +107,7 @@ int WINAPI Init() try {
 
 int WINAPI Shutdown() try {
   const ArchivePlugin& p = ThisArchive();
-  audio::SaveOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
+  common::SaveOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
   return 1;
 } catch (...) {
   return 0;
@@ -132,12 +132,9 @@ ResourceHandle* WINAPI Open(const char* path, const char* name) {
 
 }  // namespace
 
-bool AskSelect() { return ThisArchive().options.values[0]; }
+bool AskSelect() { return ThisArchive().options.IsOn("AskSelect"); }
 
-bool AddIndex() {
-  const audio::OptionsView& options = ThisArchive().options;
-  return options.values.size() > 1 && options.values[1];
-}
+bool AddIndex() { return ThisArchive().options.IsOn("AddIndex"); }
 
 bool EntryChain::Append(const std::string& name) {
   auto* entry = static_cast<ArchiveEntry*>(GlobalAlloc(GPTR, sizeof(ArchiveEntry)));

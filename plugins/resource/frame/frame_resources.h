@@ -1,9 +1,9 @@
-/* Control identifiers of the shared dialog templates (used by .rc files). */
+/* Control identifiers of the archive plug-ins' shared dialog templates
+ * (used by .rc files); the About dialog's are in plugins/common. */
 #ifndef KVL_FRAME_RESOURCES_H
 #define KVL_FRAME_RESOURCES_H
 
-#define IDC_ABOUT_CREDITS 1001
-#define IDC_ABOUT_TEXT 1006
+#include "plugins/common/about_resources.h"
 
 /* The archive plug-ins' string tables (plug-in error code 0x20000000 + id). */
 #define IDS_ARCHIVE_NO_MEMORY 1

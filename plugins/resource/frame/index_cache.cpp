@@ -29,8 +29,8 @@ std::shared_ptr<const MemberIndex> g_index;
 }  // namespace
 
 bool LookupWalks(const ArchiveFormat& format, const char* memberName) {
-  if (format.nameRule == NameRule::ClusterIndex) return false;
-  return memberName == nullptr || std::strchr(memberName, '/') == nullptr || format.layout.dataOffset < 0;
+  if (format.name_rule == NameRule::kClusterIndex) return false;
+  return memberName == nullptr || std::strchr(memberName, '/') == nullptr || format.layout.data_offset < 0;
 }
 
 std::shared_ptr<const MemberIndex> IndexOf(const char* path, FileReader& file, const ArchiveFormat& format,

@@ -13,12 +13,12 @@ uint64_t KeyOf(std::string_view name) { return std::hash<std::string_view>{}(nam
 
 MemberIndex MemberIndex::Build(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened) {
   MemberIndex index;
-  const bool backToBack = format.layout.dataOffset < 0;
+  const bool backToBack = format.layout.data_offset < 0;
   if (backToBack) index.starts_.reserve(opened.count);
   index.keys_.reserve(opened.count);
   WalkDirectory(file, format, opened, [&](const Member& m) {
     if (backToBack) index.starts_.push_back(m.start);
-    index.keys_.emplace_back(KeyOf(m.directoryName), m.index);
+    index.keys_.emplace_back(KeyOf(m.directory_name), m.index);
     ++index.count_;
     return true;
   });

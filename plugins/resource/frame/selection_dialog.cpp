@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 #include "plugins/resource/frame/entry_chain.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/frame/selection_list.h"
@@ -29,14 +29,14 @@ struct Selection {
 const SelectDialogValues& Values(const Selection& s) { return s.plugin.select; }
 
 void SetStatus(HWND dialog, const Selection& s, const char* text) {
-  SendDlgItemMessageA(dialog, Values(s).statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  SendDlgItemMessageA(dialog, Values(s).status_bar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
 }
 
 // Moves the progress bar to 100 × done / total, repainting only when the
 // bar changes.
 void SetProgress(HWND dialog, const Selection& s, size_t done, size_t total) {
   int percent = total == 0 ? 0 : MulDiv(100, static_cast<int>(done), static_cast<int>(total));
-  HWND bar = GetDlgItem(dialog, Values(s).progressBar);
+  HWND bar = GetDlgItem(dialog, Values(s).progress_bar);
   if (static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)) == percent) return;
   SendMessageA(bar, PBM_SETPOS, percent, 0);
   UpdateWindow(dialog);
@@ -61,12 +61,12 @@ void FillList(HWND dialog, Selection& s, const std::string* filter) {
   HWND list = List(dialog);
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  bool collect = Values(s).filterBox && filter == nullptr && !s.extensionsCollected;
+  bool collect = Values(s).filter_box && filter == nullptr && !s.extensionsCollected;
   for (size_t i = 0; i < s.members.size(); ++i) {
     const Member& m = s.members[i];
     std::string name = BaseName(*s.plugin.format, m);
     if (filter == nullptr || PassesFilter(*filter, name)) {
-      std::string line = ListLine(Values(s).listLine, name, m.size);
+      std::string line = ListLine(Values(s).list_line, name, m.size);
       LRESULT item = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
       if (item >= 0) SendMessageA(list, LB_SETITEMDATA, item, static_cast<LPARAM>(i));
     }
@@ -133,20 +133,20 @@ void Refilter(HWND dialog, Selection& s) {
 
 void LayOut(HWND dialog, Selection& s) {
   char caption[MAX_PATH + 128];
-  std::string file(CaptionFileName(s.path, Values(s).laterSeparator));
-  wsprintfA(caption, Values(s).captionFormat, file.substr(0, MAX_PATH).c_str());
+  std::string file(CaptionFileName(s.path, Values(s).later_separator));
+  wsprintfA(caption, Values(s).caption_format, file.substr(0, MAX_PATH).c_str());
   SetWindowTextA(dialog, caption);
   RECT status{}, progress{}, list{};
-  GetClientRect(GetDlgItem(dialog, Values(s).statusBar), &status);
-  GetClientRect(GetDlgItem(dialog, Values(s).progressBar), &progress);
-  int edge = status.right - progress.right - Values(s).statusMargin;
-  SendDlgItemMessageA(dialog, Values(s).statusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&edge));
-  SendDlgItemMessageA(dialog, Values(s).progressBar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-  SendDlgItemMessageA(dialog, Values(s).progressBar, PBM_SETPOS, 0, 0);
+  GetClientRect(GetDlgItem(dialog, Values(s).status_bar), &status);
+  GetClientRect(GetDlgItem(dialog, Values(s).progress_bar), &progress);
+  int edge = status.right - progress.right - Values(s).status_margin;
+  SendDlgItemMessageA(dialog, Values(s).status_bar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&edge));
+  SendDlgItemMessageA(dialog, Values(s).progress_bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+  SendDlgItemMessageA(dialog, Values(s).progress_bar, PBM_SETPOS, 0, 0);
   GetClientRect(List(dialog), &list);
-  int tab = list.right / Values(s).tabDivisor;
+  int tab = list.right / Values(s).tab_divisor;
   SendMessageA(List(dialog), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab));
-  if (Values(s).filterBox) {
+  if (Values(s).filter_box) {
     AddFilterText(dialog, s, "*.*");
     SendDlgItemMessageA(dialog, IDC_SELECT_FILTER, CB_SETCURSEL, 0, 0);
   }
@@ -155,25 +155,25 @@ void LayOut(HWND dialog, Selection& s) {
 // Reads the whole directory; false when it cannot be held or read.
 bool ReadDirectory(HWND dialog, Selection& s) {
   const uint32_t n = s.opened.count;
-  const uint32_t entrySize = s.plugin.format->layout.entrySize;
+  const uint32_t entry_size = s.plugin.format->layout.entry_size;
   SetStatus(dialog, s, "Allocating memory for list...");
-  SendMessageA(List(dialog), LB_INITSTORAGE, n, static_cast<LPARAM>(n) * Values(s).storagePerItem);
+  SendMessageA(List(dialog), LB_INITSTORAGE, n, static_cast<LPARAM>(n) * Values(s).storage_per_item);
   std::vector<uint8_t> directory;
   try {
-    directory.resize(size_t{n} * entrySize);
+    directory.resize(size_t{n} * entry_size);
     s.members.reserve(n);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  SetStatus(dialog, s, Values(s).readingStatus);
+  SetStatus(dialog, s, Values(s).reading_status);
   if (s.file.ReadAt(s.opened.directory.start, directory.data(), directory.size()) != directory.size()) return false;
   EntryDecoder decoder(*s.plugin.format, s.opened.directory);
-  for (uint32_t i = 0; i < n; ++i) s.members.push_back(decoder.Next(directory.data() + size_t{i} * entrySize));
+  for (uint32_t i = 0; i < n; ++i) s.members.push_back(decoder.Next(directory.data() + size_t{i} * entry_size));
   return true;
 }
 
 void Initialise(HWND dialog, Selection& s) {
-  frame::CenterDialog(dialog);
+  common::CenterDialog(dialog);
   LayOut(dialog, s);
   ShowWindow(dialog, SW_SHOW);
   if (!ReadDirectory(dialog, s)) {
@@ -193,7 +193,7 @@ bool Command(HWND dialog, Selection& s, int id, int code) {
     case IDC_SELECT_NONE: SendMessageA(List(dialog), LB_SETSEL, FALSE, -1); return true;
     case IDC_SELECT_INVERT: Invert(dialog, s); return true;
     case IDC_SELECT_FILTER:
-      if (code != CBN_SELCHANGE || !Values(s).filterBox) return false;
+      if (code != CBN_SELCHANGE || !Values(s).filter_box) return false;
       Refilter(dialog, s);
       return true;
     default: return false;

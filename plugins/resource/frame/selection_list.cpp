@@ -43,11 +43,11 @@ std::optional<std::string> ExtensionPattern(std::string_view name) {
   return "*" + std::string(name.substr(dot));
 }
 
-std::string_view CaptionFileName(std::string_view path, bool laterSeparator) {
+std::string_view CaptionFileName(std::string_view path, bool later_separator) {
   size_t backslash = path.rfind('\\');
   size_t slash = path.rfind('/');
   size_t cut = std::string_view::npos;
-  if (laterSeparator) {
+  if (later_separator) {
     if (backslash != std::string_view::npos) cut = backslash;
     if (slash != std::string_view::npos && (cut == std::string_view::npos || slash > cut)) cut = slash;
   } else {

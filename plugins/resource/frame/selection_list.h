@@ -28,8 +28,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 // The file name shown in the dialog's caption: the text after the last
 // backslash, or after the last slash when there is no backslash; with
-// `laterSeparator` after whichever of the two comes last.
-std::string_view CaptionFileName(std::string_view path, bool laterSeparator);
+// `later_separator` after whichever of the two comes last.
+std::string_view CaptionFileName(std::string_view path, bool later_separator);
 
 // The texts in the filter box, compared as EqualIgnoringCase compares, so
 // that adding an extension costs the same however many are there.

@@ -11,11 +11,11 @@ namespace kvl::archive {
 
 namespace {
 
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"AskSelect", true, IDC_ASK_SELECT},
     {"AddIndex", true, KVL_ADD_INDEX_ID},
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 ResourceFilePlugin g_descriptor =
     ArchiveDescriptor("OWZ GRP Resource File Plug-In", "v0.90",

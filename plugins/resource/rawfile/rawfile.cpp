@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "plugin/kvl_plugin.h"
-#include "plugins/resource/frame/dialogs.h"
+#include "plugins/common/dialogs.h"
 #include "plugins/resource/rawfile/rawfile_resources.h"
 
 namespace {
@@ -24,7 +24,7 @@ extern ResourceFilePlugin g_descriptor;
 PlainHandle* AsPlain(ResourceHandle* handle) { return reinterpret_cast<PlainHandle*>(handle); }
 
 int WINAPI About(HWND owner) {
-  return kvl::frame::ShowAboutDialog(g_descriptor.Instance, owner,
+  return kvl::common::ShowAboutDialog(g_descriptor.Instance, owner,
                                      {g_descriptor.Description, g_descriptor.VersionText});
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "plugins/common/little_endian.h"
+
 namespace kvl::archive {
 
 namespace {
@@ -13,11 +15,11 @@ std::optional<Directory> DetectWad(ByteReader& file) {
   uint8_t header[12];
   if (file.ReadAt(0, header, sizeof header) != sizeof header) return std::nullopt;
   if (std::memcmp(header, "IWAD", 4) != 0 && std::memcmp(header, "PWAD", 4) != 0) return std::nullopt;
-  return Directory{ReadLe32(header + 4), ReadLe32(header + 8), 0};
+  return Directory{common::LoadLe32(header + 4), common::LoadLe32(header + 8), 0};
 }
 
 }  // namespace
 
-const ArchiveFormat kWadFormat = {{16, 8, 8, 4, 0}, NameRule::DirectoryName, true, DetectWad};
+const ArchiveFormat kWadFormat = {{16, 8, 8, 4, 0}, NameRule::kDirectoryName, true, DetectWad};
 
 }  // namespace kvl::archive

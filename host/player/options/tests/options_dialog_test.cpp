@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "host/commands/program_actions.h"
+#include "host/app/program_actions.h"
+#include "host/app/program_session.h"
 #include "host/player/kvl_resources.h"
 #include "host/player/options/options_page.h"
 #include "host/player/options/options_resources.h"
-#include "host/player/program_session.h"
 #include "host/player/window_picture.h"
 #include "host/plugins/reporting.h"
+#include "tests/support/captured_reports.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/windows_test_support.h"
 
@@ -31,12 +32,6 @@ using kvl::test::Once;
 
 enum Page { kPlayback, kPlaylist, kSaving, kAudioPlugins, kResourcePlugins };
 
-class RecordedMessages : public host::ReportSink {
- public:
-  void Show(host::Severity, const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
-
 class OptionsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,24 +39,22 @@ class OptionsDialogTest : public ::testing::Test {
     kvl::test::CopyFiles(kvl::test::DistDir() + "Plugins\\", plugins, {"rawfile.dll", "xadec.dll", "wavdec.dll"});
     kvl::test::CopyFiles(kvl::test::TestPluginDir(), plugins, {"test_pcm_plugin.dll"});
     kvl::test::WriteFileText(dir.File("KVL.ini"), "");
-    host::SetReportSink(&messages);
     OptionsStartPage() = 0;
     Start();
   }
 
   void TearDown() override {
     End();
-    host::SetReportSink(nullptr);
     SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
   }
 
   void Start() {
-    program = std::make_unique<Program>();
+    program = std::make_unique<app::Program>();
     program->instance = GetModuleHandleA(nullptr);
     program->location = {dir.Path(), dir.File("KVL.ini")};
-    commands::InstallProgramActions(*program);
-    session = std::make_unique<ProgramSession>(*program);
+    app::InstallProgramActions(*program);
+    session = std::make_unique<app::ProgramSession>(*program);
     window = session->Start(nullptr);
     ASSERT_NE(window, nullptr);
   }
@@ -133,9 +126,9 @@ class OptionsDialogTest : public ::testing::Test {
 
   kvl::test::TempDir dir;
   std::string plugins;
-  RecordedMessages messages;
-  std::unique_ptr<Program> program;
-  std::unique_ptr<ProgramSession> session;
+  kvl::test::CapturedReports messages;
+  std::unique_ptr<app::Program> program;
+  std::unique_ptr<app::ProgramSession> session;
   HWND window = nullptr;
   kvl::test::SheetScript sheetScript{"KVL Options"};
 };

@@ -17,6 +17,7 @@
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/ffmpeg_peer.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -31,11 +32,7 @@ Bytes DecodeAll(const Bytes& file) {
   Bytes buffer(kApcDataBufferSize);
   ApcDecodeState state{};
   StartApcDecode(state, *header, buffer.data());
-  Bytes pcm, out(8192);
-  while (uint32_t n = DecodeApc(state, source, out.data(), uint32_t(out.size()), {})) {
-    pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-  }
-  return pcm;
+  return test::DecodeToEnd(8192, [&](uint8_t* out, uint32_t size) { return DecodeApc(state, source, out, size, {}); });
 }
 
 TEST(ApcDecoderPeer, DiffersFromFfmpegOnlyByItsRoundedMultiply) {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "plugins/audio/apcdec/apc_decoder.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -26,12 +27,9 @@ Bytes DecodeAll(const Bytes& file, const audio::ImaOptions& options, uint32_t ch
   Bytes buffer(kApcDataBufferSize);
   ApcDecodeState state{};
   StartApcDecode(state, *header, buffer.data());
-  Bytes pcm, out(chunk);
-  while (uint32_t n = DecodeApc(state, source, out.data(), chunk, options)) {
-    EXPECT_LE(n, chunk);
-    pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-  }
-  return pcm;
+  return test::DecodeToEnd(chunk, [&](uint8_t* out, uint32_t size) {
+    return DecodeApc(state, source, out, size, options);
+  });
 }
 
 TEST(ApcHeader, ChecksFollowTheOptions) {
@@ -39,7 +37,7 @@ TEST(ApcHeader, ChecksFollowTheOptions) {
   Bytes good = testgen::MakeApcFile(form, Bytes(10));
   auto with = [&](size_t at, uint32_t v) {
     Bytes b = good;
-    audio::StoreLe32(&b[at], v);
+    common::StoreLe32(&b[at], v);
     return b;
   };
   Bytes version = good;
@@ -94,8 +92,8 @@ TEST(ApcDecoder, WorkedStereoExample) {
   form.initial[1] = -100;
   Bytes pcm = DecodeAll(testgen::MakeApcFile(form, Bytes{0x70}), {});
   ASSERT_EQ(pcm.size(), 4u);
-  EXPECT_EQ(int16_t(audio::LoadLe16(&pcm[0])), 111);
-  EXPECT_EQ(int16_t(audio::LoadLe16(&pcm[2])), -100);
+  EXPECT_EQ(int16_t(common::LoadLe16(&pcm[0])), 111);
+  EXPECT_EQ(int16_t(common::LoadLe16(&pcm[2])), -100);
 }
 
 TEST(ApcDecoder, MatchesTheReferenceForEveryOption) {

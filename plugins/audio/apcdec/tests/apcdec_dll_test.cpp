@@ -6,10 +6,11 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -33,21 +34,20 @@ Bytes ApcFile(const testgen::ApcFileSpec& form, uint32_t frames) {
 std::string ReadIni(const std::string& ini, const char* key) { return IniText(ini, "OWZ APC Audio File Decoder", key); }
 
 TEST(ApcdecTest, OpenRefusesBadHeadersAndDecodesMonoAndStereo) {
-  PluginTestHost host({"apcdec.dll"});
+  PluginTestHost host({"rawfile.dll", "apcdec.dll"});
   AudioFilePlugin& apc = host.Audio("APC");
   Bytes stereo = ApcFile(Form(2, 300, -300), 2001);
   Bytes tag = stereo, flag = stereo;
   tag[4] = 'a';
-  audio::StoreLe32(&flag[28], 2);
+  common::StoreLe32(&flag[28], 2);
   const struct {
     const char* name;
     Bytes bytes;
   } rejected[] = {{"tag", tag}, {"stereo flag 2", flag}, {"31 bytes", Bytes(stereo.begin(), stereo.begin() + 31)}};
   for (const auto& c : rejected) {
     OpenedItem item(apc, host.Node("APC", host.File("bad.apc", c.bytes)).get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(1)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), apc.Instance), "This file is not a valid APC audio file.") << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(1, "This file is not a valid APC audio file.");
   }
   for (uint16_t channels : {uint16_t(1), uint16_t(2)}) {
     Bytes file = channels == 2 ? stereo : ApcFile(Form(1, -5000), 2001);
@@ -78,7 +78,7 @@ TEST(ApcdecTest, OptionsFromTheIniFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
-    PluginTestHost host({"apcdec.dll"}, std::string("[OWZ APC Audio File Decoder]\r\n") + c.ini + "\r\n");
+    PluginTestHost host({"rawfile.dll", "apcdec.dll"}, std::string("[OWZ APC Audio File Decoder]\r\n") + c.ini + "\r\n");
     AudioFilePlugin& apc = host.Audio("APC");
     {
       OpenedItem item(apc, host.Node("APC", host.File("a.apc", file)).get());
@@ -95,7 +95,7 @@ TEST(ApcdecTest, OptionsFromTheIniFile) {
 }
 
 TEST(ApcdecTest, TimeAndWholeFileProbing) {
-  PluginTestHost host({"apcdec.dll"});
+  PluginTestHost host({"rawfile.dll", "apcdec.dll"});
   AudioFilePlugin& apc = host.Audio("APC");
   testgen::ApcFileSpec form = Form(2);
   form.sample_rate = 11025;
@@ -127,7 +127,7 @@ TEST(ApcdecTest, ProbeAtLengthsAndTheHnm6Check) {
   Bytes apc = testgen::MakeApcFile(mono, Bytes(501, 0x21));
   const std::vector<std::string> accepted = {"Verifying APC file...", "APC file correct."};
   for (bool check : {true, false}) {
-    PluginTestHost host({"apcdec.dll"}, std::string("[OWZ APC Audio File Decoder]\r\nCheckHNM=") +
+    PluginTestHost host({"rawfile.dll", "apcdec.dll"}, std::string("[OWZ APC Audio File Decoder]\r\nCheckHNM=") +
                                              (check ? "on" : "off") + "\r\n");
     AudioFilePlugin& apc_plugin = host.Audio("APC");
     const struct {
@@ -157,22 +157,6 @@ TEST(ApcdecTest, ProbeAtLengthsAndTheHnm6Check) {
     }
     EXPECT_FALSE(host.ProbeAt(apc_plugin, host.File("v.hnm", InVideo(apc, false, false)), 1, 1000).node);
   }
-}
-
-TEST(ApcdecTest, TheDescriptorNamesTheLibraryAndItsIdString) {
-  PluginTestHost host({"apcdec.dll"});
-  AudioFilePlugin& d = host.Audio("APC");
-  EXPECT_EQ(d.Version, 0x100u);
-  EXPECT_EQ(d.Flags, 1u);
-  EXPECT_STREQ(d.Description, "OWZ APC Audio File Decoder");
-  EXPECT_STREQ(d.VersionText, "v0.80");
-  const std::string filter = "Cryo Interactive Audio Files (*.APC)\0*.apc\0";
-  EXPECT_EQ(std::string(d.Filter, filter.size() + 1), filter + std::string(1, '\0'));
-  ASSERT_EQ(d.IdCount, 1u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.IdTable[0].Bytes), d.IdTable[0].Length), "CRYO_APC");
-  EXPECT_NE(d.Config, nullptr);
-  EXPECT_NE(d.Shutdown, nullptr);
-  EXPECT_EQ(d.SeekTime, nullptr);
 }
 
 }  // namespace

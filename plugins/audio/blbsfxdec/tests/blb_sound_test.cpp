@@ -6,6 +6,7 @@
 
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/byte_code_reference.h"
+#include "tests/support/decode_to_end.h"
 
 namespace kvl::blbsfxdec {
 namespace {
@@ -43,12 +44,7 @@ TEST(BlbItem, DataStringsAndResourceTypes) {
 }
 
 std::vector<uint8_t> DecodeAll(BlbDecodeState& state, MemoryByteSource& source, uint32_t call) {
-  std::vector<uint8_t> out(call), all;
-  while (uint32_t n = DecodeBlb(state, source, out.data(), call)) {
-    EXPECT_EQ(n % 2, 0u);
-    all.insert(all.end(), out.begin(), out.begin() + n);
-  }
-  return all;
+  return test::DecodeToEnd(call, [&](uint8_t* out, uint32_t size) { return DecodeBlb(state, source, out, size); }, 2);
 }
 
 TEST(BlbDecode, DwAdpcmWorkedCases) {

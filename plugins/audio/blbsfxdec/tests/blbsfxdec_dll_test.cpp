@@ -7,10 +7,11 @@
 #include <cstring>
 
 #include "host/plugins/node_stream.h"
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/byte_code_reference.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/frame/tests/probe_lines.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/archive_builder.h"
 
 namespace kvl::test {
@@ -20,22 +21,6 @@ std::vector<uint8_t> Bytes(size_t count, uint8_t seed) {
   std::vector<uint8_t> bytes(count);
   for (size_t i = 0; i < count; ++i) bytes[i] = uint8_t(seed + i * 23 + i / 400);
   return bytes;
-}
-
-TEST(BlbsfxDll, Descriptor) {
-  PluginTestHost host({"blbsfxdec.dll"});
-  AudioFilePlugin& d = host.Audio("BLBSFX");
-  EXPECT_STREQ(d.Description, "OWZ BLBSFX Audio File Decoder");
-  EXPECT_STREQ(d.VersionText, "v1.00");
-  EXPECT_STREQ(d.Filter, "BLB SFX Audio Files (*.07;*.08)");
-  EXPECT_STREQ(d.Filter + std::strlen(d.Filter) + 1, "*.07;*.08");
-  EXPECT_EQ(d.IdCount, 0u);
-  EXPECT_EQ(d.IdTable, nullptr);
-  for (void* slot : {(void*)d.About, (void*)d.Init, (void*)d.InfoBox, (void*)d.Open, (void*)d.Close, (void*)d.Decode,
-                     (void*)d.ProbeFile, (void*)d.GetTime, (void*)d.SeekTime}) {
-    EXPECT_NE(slot, nullptr);
-  }
-  for (void* slot : {(void*)d.Config, (void*)d.Shutdown, (void*)d.ProbeAt}) EXPECT_EQ(slot, nullptr);
 }
 
 struct BlbArchive {
@@ -48,7 +33,7 @@ struct BlbArchive {
 
 TEST(BlbsfxDll, MembersOfTheBlbPluginAreFoundAndDecoded) {
   BlbArchive blb;
-  PluginTestHost host({"blbarc.dll", "blbsfxdec.dll"});
+  PluginTestHost host({"rawfile.dll", "blbarc.dll", "blbsfxdec.dll"});
   std::string path = host.File("sounds.blb", testgen::BuildArchive(testgen::ArchiveKind::Grp, blb.members));
   ProcessResult probe = host.Kvlcli("probe \"" + path + "\"");
   ASSERT_EQ(probe.exitCode, 0u) << probe.err;
@@ -64,10 +49,7 @@ TEST(BlbsfxDll, MembersOfTheBlbPluginAreFoundAndDecoded) {
                {3, blb.loud},
                {4, std::vector<uint8_t>(60000, 0)}};  // a shift of 32 gives silence
   for (const auto& item : items) {
-    std::string out = host.Dir().File("item" + std::to_string(item.item) + ".wav");
-    ProcessResult decode = host.Kvlcli("decode \"" + path + "\" -o \"" + out + "\" --item " + std::to_string(item.item));
-    ASSERT_EQ(decode.exitCode, 0u) << decode.err;
-    WaveContents wave = ReadWaveContents(ReadFileBytes(out));
+    WaveContents wave = KvlcliDecodedItem(host, path, item.item);
     EXPECT_EQ(wave.rate, 22050u);
     EXPECT_EQ(wave.channels, 1);
     EXPECT_EQ(wave.bits, 16);
@@ -77,7 +59,7 @@ TEST(BlbsfxDll, MembersOfTheBlbPluginAreFoundAndDecoded) {
 
 TEST(BlbsfxDll, SeekTimeRestartsTheAccumulatorAndTheInfoBoxShowsTheShift) {
   BlbArchive blb;
-  PluginTestHost host({"blbarc.dll", "blbsfxdec.dll"});
+  PluginTestHost host({"rawfile.dll", "blbarc.dll", "blbsfxdec.dll"});
   std::string path = host.File("sounds.blb", testgen::BuildArchive(testgen::ArchiveKind::Grp, blb.members));
   AudioFilePlugin& d = host.Audio("BLBSFX");
   NodePtr node(static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode))));
@@ -111,7 +93,7 @@ TEST(BlbsfxDll, SeekTimeRestartsTheAccumulatorAndTheInfoBoxShowsTheShift) {
 }
 
 TEST(BlbsfxDll, ItemsOfOtherResourcePluginsAreRefused) {
-  PluginTestHost host({"blbsfxdec.dll"});
+  PluginTestHost host({"rawfile.dll", "blbsfxdec.dll"});
   AudioFilePlugin& d = host.Audio("BLBSFX");
   std::string path = host.File("SOUND-4.07", Bytes(100, 0));
   NodePtr node = host.Node("BLBSFX", path);

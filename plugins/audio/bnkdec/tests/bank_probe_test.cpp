@@ -7,8 +7,8 @@
 #include <cstring>
 #include <functional>
 
-#include "plugins/audio/frame/data_string.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/data_string.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "tools/testgen/bnk_file.h"
 #include "tools/testgen/test_signal.h"
@@ -71,7 +71,7 @@ TEST(BankProbeTest, EverySoundOfEveryBankIsOneItem) {
     for (size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(items[i].start, expected[i].bank) << b.block << " " << i;
       EXPECT_EQ(items[i].length, file.size() - expected[i].bank) << b.block << " " << i;
-      EXPECT_EQ(items[i].strings.data_string, audio::HexText(expected[i].header)) << b.block << " " << i;
+      EXPECT_EQ(items[i].strings.data_string, common::HexText(expected[i].header)) << b.block << " " << i;
       EXPECT_EQ(*items[i].next_offset, expected[i].bank + expected[i].header + 4) << b.block << " " << i;
     }
   }
@@ -82,8 +82,8 @@ TEST(BankProbeTest, ATableWhoseFirstEntryIsEmptyIsKept) {
   testgen::BnkBank bank = testgen::MakeBank({std::nullopt, Sound(40, 1), std::nullopt, Sound(40, 2)});
   std::vector<audio::FoundItem> items = Scan(bank.bytes);
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0].strings.data_string, audio::HexText(bank.headers[0]));
-  EXPECT_EQ(items[1].strings.data_string, audio::HexText(bank.headers[1]));
+  EXPECT_EQ(items[0].strings.data_string, common::HexText(bank.headers[0]));
+  EXPECT_EQ(items[1].strings.data_string, common::HexText(bank.headers[1]));
 }
 
 TEST(BankProbeTest, BadTablesGiveNoItems) {
@@ -93,13 +93,13 @@ TEST(BankProbeTest, BadTablesGiveNoItems) {
     std::function<void(Bytes&)> change;
     size_t items;
   } cases[] = {
-      {"first entry at garbage", [](Bytes& f) { audio::StoreLe32(&f[12], 3); }, 0},
-      {"first entry far outside", [](Bytes& f) { audio::StoreLe32(&f[12], 0x7FFFFFFF); }, 0},
-      {"second entry at garbage", [](Bytes& f) { audio::StoreLe32(&f[16], 3); }, 1},
+      {"first entry at garbage", [](Bytes& f) { common::StoreLe32(&f[12], 3); }, 0},
+      {"first entry far outside", [](Bytes& f) { common::StoreLe32(&f[12], 0x7FFFFFFF); }, 0},
+      {"second entry at garbage", [](Bytes& f) { common::StoreLe32(&f[16], 3); }, 1},
       {"count beyond the file", [](Bytes& f) { f[6] = 0xFF; f[7] = 0xFF; }, 2},
       {"count of 0", [](Bytes& f) { f[6] = 0; f[7] = 0; }, 0},
       {"cut inside the count", [](Bytes& f) { f.resize(7); }, 0},
-      {"entries pointing before the bank", [](Bytes& f) { audio::StoreLe32(&f[12], 0xFFFFFFF0); }, 0},
+      {"entries pointing before the bank", [](Bytes& f) { common::StoreLe32(&f[12], 0xFFFFFFF0); }, 0},
   };
   for (const auto& c : cases) {
     Bytes file = bank.bytes;

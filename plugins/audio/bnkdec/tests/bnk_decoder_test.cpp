@@ -8,7 +8,8 @@
 
 #include "plugins/audio/bnkdec/tests/bnk_reference.h"
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/bnk_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -22,16 +23,11 @@ Bytes DecodeFile(const Bytes& file, uint32_t block, bool clip = true) {
   std::optional<PtHeader> header = FindBnkHeader(source, std::nullopt);
   EXPECT_TRUE(header);
   if (!header) return {};
-  Bytes data(kBnkDataBufferSize), out(block), pcm;
+  Bytes data(kBnkDataBufferSize);
   BnkDecodeState state{};
   StartBnkDecode(state, *header, data.data(), source);
-  for (int guard = 0; guard < 1000000; ++guard) {
-    uint32_t n = DecodeBnk(state, source, out.data(), block, clip);
-    if (n == 0) break;
-    EXPECT_EQ(n % state.frame_size, 0u);
-    pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-  }
-  return pcm;
+  return test::DecodeToEnd(
+      block, [&](uint8_t* out, uint32_t size) { return DecodeBnk(state, source, out, size, clip); }, state.frame_size);
 }
 
 Bytes DataOf(const Bytes& eas, const testgen::PtSoundSpec& sound) {
@@ -99,7 +95,7 @@ TEST(BnkDecoderTest, Times) {
   h.frames = 22050;
   EXPECT_EQ(BnkTimeMs(h), 1000u);
   h.sample_rate = 0;
-  EXPECT_EQ(BnkTimeMs(h), audio::kUnknown);
+  EXPECT_EQ(BnkTimeMs(h), common::kUnknown);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include "host/plugins/node_opening.h"
 #include "host/scanning/file_scanner.h"
 #include "plugins/audio/bnkdec/tests/bnk_reference.h"
-#include "plugins/audio/frame/data_string.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/common/data_string.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/bnk_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -58,7 +59,7 @@ TEST(BnkdecScanTest, EachBankSoundInALargeFileIsOneItemThatPlays) {
     }
   }
 
-  PluginTestHost host({"bnkdec.dll"});
+  PluginTestHost host({"rawfile.dll", "bnkdec.dll"});
   std::string path = host.File("sounds.viv", file);
   std::vector<NodePtr> nodes;
   scan::ScanProgress quiet;
@@ -72,7 +73,7 @@ TEST(BnkdecScanTest, EachBankSoundInALargeFileIsOneItemThatPlays) {
     PlaylistNode* node = nodes[i].get();
     EXPECT_EQ(node->Start, expected[i].bank) << i;
     EXPECT_EQ(node->Length, file.size() - expected[i].bank) << i;
-    EXPECT_EQ(std::string(node->AudioDataString), audio::HexText(expected[i].header)) << i;
+    EXPECT_EQ(std::string(node->AudioDataString), common::HexText(expected[i].header)) << i;
     EXPECT_STREQ(node->AudioType, "BNK");
     OpenedItem item(host.Audio("BNK"), node);
     ASSERT_TRUE(item.Ok()) << i;
@@ -81,7 +82,7 @@ TEST(BnkdecScanTest, EachBankSoundInALargeFileIsOneItemThatPlays) {
 }
 
 TEST(BnkdecTest, SingleSoundFilesAreWholeItems) {
-  PluginTestHost host({"bnkdec.dll"});
+  PluginTestHost host({"rawfile.dll", "bnkdec.dll"});
   AudioFilePlugin& bnk = host.Audio("BNK");
   testgen::PtSoundSpec sound = Sound(2, 4410, 1, 44100);
   std::string path = host.File("one.eas", testgen::MakeEasFile(sound));
@@ -107,7 +108,7 @@ TEST(BnkdecTest, SingleSoundFilesAreWholeItems) {
 }
 
 TEST(BnkdecTest, OpenErrors) {
-  PluginTestHost host({"bnkdec.dll"});
+  PluginTestHost host({"rawfile.dll", "bnkdec.dll"});
   AudioFilePlugin& bnk = host.Audio("BNK");
   testgen::PtSoundSpec adpcm = Sound(1, 100, 1);
   testgen::PtSoundSpec other = adpcm;
@@ -133,18 +134,17 @@ TEST(BnkdecTest, OpenErrors) {
     NodePtr node = host.Node("BNK", host.File("e.bnk", c.bytes));
     std::strcpy(node->AudioDataString, c.dataString);
     OpenedItem item(bnk, node.get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.error)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), bnk.Instance), c.text) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.error, c.text);
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }
   NodePtr good = host.Node("BNK", host.File("g.bnk", bank.bytes));
-  std::strcpy(good->AudioDataString, audio::HexText(bank.headers[0]).c_str());
+  std::strcpy(good->AudioDataString, common::HexText(bank.headers[0]).c_str());
   EXPECT_TRUE(OpenedItem(bnk, good.get()).Ok());
 }
 
 TEST(BnkdecTest, ClippingOptionIsReadAndWritten) {
-  PluginTestHost host({"bnkdec.dll"}, "[OWZ BNK Audio File Decoder]\r\nUseClipping=Off\r\n");
+  PluginTestHost host({"rawfile.dll", "bnkdec.dll"}, "[OWZ BNK Audio File Decoder]\r\nUseClipping=Off\r\n");
   host.Unload();
   char text[16] = {};
   GetPrivateProfileStringA("OWZ BNK Audio File Decoder", "UseClipping", "?", text, sizeof text, host.IniPath().c_str());

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/byte_code_reference.h"
+#include "tests/support/decode_to_end.h"
 
 namespace kvl::clusfxdec {
 namespace {
@@ -52,9 +53,7 @@ std::vector<uint8_t> DecodeAll(const std::vector<uint8_t>& item, uint32_t call, 
   EXPECT_EQ(state.sample_rate, 22050u);
   EXPECT_EQ(state.bits, 16);
   EXPECT_EQ(state.channels, 1);
-  std::vector<uint8_t> out(call), all;
-  while (uint32_t n = DecodeClu(state, source, out.data(), call)) all.insert(all.end(), out.begin(), out.begin() + n);
-  return all;
+  return test::DecodeToEnd(call, [&](uint8_t* out, uint32_t size) { return DecodeClu(state, source, out, size); });
 }
 
 TEST(CluDecode, WorkedCases) {
@@ -81,7 +80,7 @@ TEST(CluDecode, ItemsTooShortForThePredictor) {
     int16_t predictor = 0;
     EXPECT_FALSE(ReadCluPredictor(source, predictor));
     EXPECT_FALSE(IsCluItemSize(uint32_t(item.size())));
-    EXPECT_EQ(CluTimeMs(uint32_t(item.size())), audio::kUnknown);
+    EXPECT_EQ(CluTimeMs(uint32_t(item.size())), common::kUnknown);
   }
 }
 

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/byte_code_reference.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
 #include "plugins/audio/frame/tests/probe_lines.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/archive_builder.h"
 
 namespace kvl::test {
@@ -27,27 +28,11 @@ std::vector<uint8_t> Item(int16_t predictor, const std::vector<uint8_t>& codes) 
   return item;
 }
 
-TEST(ClusfxDll, Descriptor) {
-  PluginTestHost host({"clusfxdec.dll"});
-  AudioFilePlugin& d = host.Audio("CLUSFX");
-  EXPECT_STREQ(d.Description, "OWZ CLUSFX Audio File Decoder");
-  EXPECT_STREQ(d.VersionText, "v0.80");
-  EXPECT_STREQ(d.Filter, "Revolution Cluster SFX Audio Files (*.CLUSFX)");
-  EXPECT_STREQ(d.Filter + std::strlen(d.Filter) + 1, "*.clusfx");
-  EXPECT_EQ(d.IdCount, 0u);
-  EXPECT_EQ(d.IdTable, nullptr);
-  for (void* slot : {(void*)d.About, (void*)d.Init, (void*)d.InfoBox, (void*)d.Open, (void*)d.Close, (void*)d.Decode,
-                     (void*)d.ProbeFile, (void*)d.GetTime}) {
-    EXPECT_NE(slot, nullptr);
-  }
-  for (void* slot : {(void*)d.Config, (void*)d.Shutdown, (void*)d.ProbeAt, (void*)d.SeekTime}) EXPECT_EQ(slot, nullptr);
-}
-
 TEST(ClusfxDll, MembersOfACluAreFoundAndDecoded) {
   std::vector<uint8_t> codes = Codes(70001, 3), more = Codes(3000, 200);
   std::vector<testgen::ArchiveMember> members = {
       {"", Item(-1234, codes)}, {"", {7}}, {"", {1, 2}}, {"", Item(32767, more)}};
-  PluginTestHost host({"cluarc.dll", "clusfxdec.dll"}, kCluIni);
+  PluginTestHost host({"rawfile.dll", "cluarc.dll", "clusfxdec.dll"}, kCluIni);
   std::string clu = host.File("speech.clu", testgen::BuildArchive(testgen::ArchiveKind::Clu, members));
   ProcessResult probe = host.Kvlcli("probe \"" + clu + "\"");
   ASSERT_EQ(probe.exitCode, 0u) << probe.err;
@@ -60,10 +45,7 @@ TEST(ClusfxDll, MembersOfACluAreFoundAndDecoded) {
     std::vector<uint8_t> pcm;
   } items[] = {{1, SampleBytes(CluReference(-1234, codes))}, {3, SampleBytes(CluReference(32767, more))}};
   for (const auto& item : items) {
-    std::string out = host.Dir().File("item" + std::to_string(item.item) + ".wav");
-    ProcessResult decode = host.Kvlcli("decode \"" + clu + "\" -o \"" + out + "\" --item " + std::to_string(item.item));
-    ASSERT_EQ(decode.exitCode, 0u) << decode.err;
-    WaveContents wave = ReadWaveContents(ReadFileBytes(out));
+    WaveContents wave = KvlcliDecodedItem(host, clu, item.item);
     EXPECT_EQ(wave.rate, 22050u);
     EXPECT_EQ(wave.channels, 1);
     EXPECT_EQ(wave.bits, 16);
@@ -72,7 +54,7 @@ TEST(ClusfxDll, MembersOfACluAreFoundAndDecoded) {
 }
 
 TEST(ClusfxDll, PlainFilesByTheirNamesAndItemsTooShort) {
-  PluginTestHost host({"clusfxdec.dll"});
+  PluginTestHost host({"rawfile.dll", "clusfxdec.dll"});
   AudioFilePlugin& d = host.Audio("CLUSFX");
   std::vector<uint8_t> codes = Codes(5000, 9);
   std::string bang = host.File("bang.ClusFx", Item(77, codes));

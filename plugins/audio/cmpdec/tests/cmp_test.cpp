@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "plugins/audio/cmpdec/cmp_decoder.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/cmp_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -26,19 +27,16 @@ Bytes DecodeAll(const Bytes& file, CmpDataStart start, const CmpDecodeOptions& o
   Bytes buffer(kCmpDataBufferSize);
   CmpDecodeState state{};
   StartCmpDecode(state, *header, buffer.data(), source, CmpDataOffset(start));
-  Bytes pcm, out(chunk);
-  while (uint32_t n = DecodeCmp(state, source, out.data(), chunk, options)) {
-    EXPECT_LE(n, chunk);
-    pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-  }
-  return pcm;
+  return test::DecodeToEnd(chunk, [&](uint8_t* out, uint32_t size) {
+    return DecodeCmp(state, source, out, size, options);
+  });
 }
 
 TEST(CmpHeader, ChecksFollowTheOptions) {
   Bytes good = testgen::MakeCmpFile({22050, 16}, Bytes(10));
   auto with = [&](size_t at, uint32_t v, int width) {
     Bytes b = good;
-    width == 4 ? audio::StoreLe32(&b[at], v) : audio::StoreLe16(&b[at], uint16_t(v));
+    width == 4 ? common::StoreLe32(&b[at], v) : common::StoreLe16(&b[at], uint16_t(v));
     return b;
   };
   const struct {
@@ -95,7 +93,7 @@ TEST(CmpDecoder, MatchesTheReferenceForEveryOption) {
     Bytes coded = testgen::EncodeCmpFile({22050, 16}, testgen::MakeTestSignal(samples, 1, 22050));
     for (uint16_t bits : {uint16_t(16), uint16_t(8), uint16_t(12)}) {
       Bytes file = coded;
-      audio::StoreLe16(&file[12], bits);
+      common::StoreLe16(&file[12], bits);
       for (int start = 0; start < 3; ++start) {
         for (int options = 0; options < 8; ++options) {
           CmpDecodeOptions o{(options & 1) != 0, {(options & 2) != 0, (options & 4) != 0}};
@@ -141,10 +139,8 @@ TEST(CmpDecoder, SkipTailAndDataStartCases) {
   slow.LimitReadsTo(3);
   CmpDecodeState s2{};
   StartCmpDecode(s2, *header, buffer.data(), slow, 69);
-  Bytes big(4096);
-  uint32_t total = 0;
-  while (uint32_t n = DecodeCmp(s2, slow, big.data(), uint32_t(big.size()), {})) total += n;
-  EXPECT_EQ(total, 31u * 4);
+  Bytes all = test::DecodeToEnd(4096, [&](uint8_t* out, uint32_t size) { return DecodeCmp(s2, slow, out, size, {}); });
+  EXPECT_EQ(all.size(), 31u * 4);
 }
 
 }  // namespace

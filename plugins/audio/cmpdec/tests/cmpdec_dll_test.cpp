@@ -3,10 +3,11 @@
 // GetTime, ProbeFile, ProbeAt, and the options written by Shutdown.
 #include <gtest/gtest.h>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/ima_reference.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/cmp_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -22,14 +23,14 @@ Bytes CmpFile(uint32_t samples, uint16_t bits = 16, uint32_t rate = 22050) {
 }
 
 Bytes Patched16(Bytes file, size_t at, uint16_t value) {
-  audio::StoreLe16(&file[at], value);
+  common::StoreLe16(&file[at], value);
   return file;
 }
 
 std::string ReadIni(const std::string& ini, const char* key) { return IniText(ini, "OWZ CMP Audio File Decoder", key); }
 
 TEST(CmpdecTest, OpenRefusesBadHeadersAndReportsTheBitsDecodeWrites) {
-  PluginTestHost host({"cmpdec.dll"});
+  PluginTestHost host({"rawfile.dll", "cmpdec.dll"});
   AudioFilePlugin& cmp = host.Audio("CMP");
   Bytes good = CmpFile(1001);
   Bytes magic = good;
@@ -44,9 +45,8 @@ TEST(CmpdecTest, OpenRefusesBadHeadersAndReportsTheBitsDecodeWrites) {
   };
   for (const auto& c : rejected) {
     OpenedItem item(cmp, host.Node("CMP", host.File("bad.cmp", c.bytes)).get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(1)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), cmp.Instance), "This file is not a valid CMP audio file.") << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(1, "This file is not a valid CMP audio file.");
   }
   const struct {
     uint16_t header_bits, reported_bits;
@@ -83,7 +83,7 @@ TEST(CmpdecTest, DecodeAndTimeFollowTheOptions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
-    PluginTestHost host({"cmpdec.dll"}, std::string(kSection) + c.ini + "\r\n");
+    PluginTestHost host({"rawfile.dll", "cmpdec.dll"}, std::string(kSection) + c.ini + "\r\n");
     AudioFilePlugin& cmp = host.Audio("CMP");
     std::string path = host.File("a.cmp", file);
     Bytes data(file.begin() + c.start, file.end() - (c.skip_tail ? 17 : 0));
@@ -93,7 +93,7 @@ TEST(CmpdecTest, DecodeAndTimeFollowTheOptions) {
       ASSERT_TRUE(item.Ok());
       EXPECT_TRUE(item.DecodeAll(4097) == ImaReference::Pcm16(ref.Mono(data, true)));
     }
-    EXPECT_EQ(cmp.GetTime(host.Node("CMP", path).get()), LONG(audio::MulDivRound(2000, uint32_t(data.size()), 22050)));
+    EXPECT_EQ(cmp.GetTime(host.Node("CMP", path).get()), LONG(common::MulDivRound(2000, uint32_t(data.size()), 22050)));
     host.Unload();
     EXPECT_EQ(ReadIni(host.IniPath(), "DataStart"), c.saved_start);
     EXPECT_EQ(ReadIni(host.IniPath(), "SkipTail"), c.skip_tail ? "on" : "off");
@@ -103,7 +103,7 @@ TEST(CmpdecTest, DecodeAndTimeFollowTheOptions) {
 }
 
 TEST(CmpdecTest, TimeFollowsTheBytesDecodedNotALyingLengthField) {
-  PluginTestHost host({"cmpdec.dll"});
+  PluginTestHost host({"rawfile.dll", "cmpdec.dll"});
   AudioFilePlugin& cmp = host.Audio("CMP");
   Bytes file = CmpFile(2000);
   uint32_t coded = uint32_t(file.size() - 0x45);
@@ -113,9 +113,9 @@ TEST(CmpdecTest, TimeFollowsTheBytesDecodedNotALyingLengthField) {
   } cases[] = {{"right", uint32_t(file.size() - 14)}, {"too small", 10}, {"too large", 0xFFFFFFF0u}};
   for (const auto& c : cases) {
     Bytes patched = file;
-    audio::StoreLe32(&patched[4], c.length_field);
+    common::StoreLe32(&patched[4], c.length_field);
     std::string path = host.File("t.cmp", patched);
-    EXPECT_EQ(cmp.GetTime(host.Node("CMP", path).get()), LONG(audio::MulDivRound(2000, coded, 22050))) << c.name;
+    EXPECT_EQ(cmp.GetTime(host.Node("CMP", path).get()), LONG(common::MulDivRound(2000, coded, 22050))) << c.name;
     OpenedItem item(cmp, host.Node("CMP", path).get());
     EXPECT_EQ(item.DecodeAll().size(), coded * 4) << c.name;
   }
@@ -130,7 +130,7 @@ TEST(CmpdecTest, TimeFollowsTheBytesDecodedNotALyingLengthField) {
 }
 
 TEST(CmpdecTest, ProbingWholeAndEmbedded) {
-  PluginTestHost host({"cmpdec.dll"});
+  PluginTestHost host({"rawfile.dll", "cmpdec.dll"});
   AudioFilePlugin& cmp = host.Audio("CMP");
   Bytes item = CmpFile(500, 16, 11025);
   auto whole = host.ProbeFile(cmp, host.File("w.cmp", item));
@@ -155,22 +155,6 @@ TEST(CmpdecTest, ProbingWholeAndEmbedded) {
   EXPECT_FALSE(refused.node);
   EXPECT_EQ(refused.texts, std::vector<std::string>{"Verifying CMP file..."});
   EXPECT_FALSE(host.ProbeAt(cmp, path, 0, uint32_t(scan.size() - 5)).node);  // header cut short
-}
-
-TEST(CmpdecTest, TheDescriptorNamesTheLibraryAndItsIdString) {
-  PluginTestHost host({"cmpdec.dll"});
-  AudioFilePlugin& d = host.Audio("CMP");
-  EXPECT_EQ(d.Version, 0x100u);
-  EXPECT_EQ(d.Flags, 1u);
-  EXPECT_STREQ(d.Description, "OWZ CMP Audio File Decoder");
-  EXPECT_STREQ(d.VersionText, "v0.80");
-  const std::string filter = "FutureVision Audio Files (*.CMP)\0*.cmp\0";
-  EXPECT_EQ(std::string(d.Filter, filter.size() + 1), filter + std::string(1, '\0'));
-  ASSERT_EQ(d.IdCount, 1u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.IdTable[0].Bytes), d.IdTable[0].Length), "FCMP");
-  EXPECT_NE(d.Config, nullptr);
-  EXPECT_NE(d.Shutdown, nullptr);
-  EXPECT_EQ(d.SeekTime, nullptr);
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/cmp_file.h"
 #include "tools/testgen/test_signal.h"
@@ -31,7 +32,7 @@ void RunConfigCases(const char* dll, const char* type, const char* section, cons
                     const char* caption, const std::vector<int>& ids, const std::string& shown,
                     const std::vector<const char*>& keys, const std::vector<DialogCase>& cases) {
   for (const auto& c : cases) {
-    PluginTestHost host({dll}, std::string("[") + section + "]\r\n" + ini);
+    PluginTestHost host({"rawfile.dll", dll}, std::string("[") + section + "]\r\n" + ini);
     std::string boxes;
     bool driven = DriveDialog(
         caption,
@@ -95,9 +96,9 @@ std::string InfoBoxFormat(AudioFilePlugin& plugin, PlaylistNode* node, const cha
 }
 
 TEST(ImaInfoBoxTest, ShowsEachFormatsText) {
-  PluginTestHost host({"cmpdec.dll", "apcdec.dll"});
+  PluginTestHost host({"rawfile.dll", "cmpdec.dll", "apcdec.dll"});
   auto cmp = testgen::EncodeCmpFile({11025, 16}, testgen::MakeTestSignal(100, 1, 11025));
-  audio::StoreLe16(&cmp[12], 12);
+  common::StoreLe16(&cmp[12], 12);
   EXPECT_EQ(InfoBoxFormat(host.Audio("CMP"), host.Node("CMP", host.File("a.cmp", cmp)).get(), "CMP File Info Box"),
             "Format: FCMP\r\nCompression: IMA ADPCM\r\nChannels: 1 (mono)\r\nSample Rate: 11025 Hz\r\n"
             "Resolution: 12-bit");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plugins/audio/frame/ima_adpcm.h"
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 
 using namespace kvl::audio;
 
@@ -22,8 +22,8 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 9) return 0;
   ImaOptions options{bool(data[0] & 1), bool(data[0] & 2)};
-  ImaChannel start{int32_t(data[0] >> 2) % (kImaMaxStepIndex + 1), int32_t(LoadLe32(data + 1))};
-  ImaChannel right_start{int32_t(data[0] >> 3) % (kImaMaxStepIndex + 1), int32_t(LoadLe32(data + 5))};
+  ImaChannel start{int32_t(data[0] >> 2) % (kImaMaxStepIndex + 1), int32_t(kvl::common::LoadLe32(data + 1))};
+  ImaChannel right_start{int32_t(data[0] >> 3) % (kImaMaxStepIndex + 1), int32_t(kvl::common::LoadLe32(data + 5))};
   const uint8_t* codes = data + 9;
   size_t n = size - 9;
   std::vector<uint8_t> out(n * 4), out8(n * 2);
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImaChannel a = start, b = start;
   DecodeImaMonoLowFirst16(a, codes, n, out.data(), options);
   for (size_t i = 0; i < n; ++i) {
-    Check(LoadLe16(&out[4 * i]) == ImaPcm16(ImaStep(b, codes[i] & 15u, options)));
-    Check(LoadLe16(&out[4 * i + 2]) == ImaPcm16(ImaStep(b, codes[i] >> 4, options)));
+    Check(kvl::common::LoadLe16(&out[4 * i]) == ImaPcm16(ImaStep(b, codes[i] & 15u, options)));
+    Check(kvl::common::LoadLe16(&out[4 * i + 2]) == ImaPcm16(ImaStep(b, codes[i] >> 4, options)));
   }
   Check(a.sample == b.sample && a.step_index == b.step_index);
 
@@ -46,15 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   a = start, b = start;
   DecodeImaMonoHighFirst16(a, codes, n, out.data(), options);
   for (size_t i = 0; i < n; ++i) {
-    Check(LoadLe16(&out[4 * i]) == ImaPcm16(ImaStep(b, codes[i] >> 4, options)));
-    Check(LoadLe16(&out[4 * i + 2]) == ImaPcm16(ImaStep(b, codes[i] & 15u, options)));
+    Check(kvl::common::LoadLe16(&out[4 * i]) == ImaPcm16(ImaStep(b, codes[i] >> 4, options)));
+    Check(kvl::common::LoadLe16(&out[4 * i + 2]) == ImaPcm16(ImaStep(b, codes[i] & 15u, options)));
   }
 
   ImaChannel pair[2] = {start, right_start}, left = start, right = right_start;
   DecodeImaStereoHighLeft16(pair, codes, n, out.data(), options);
   for (size_t i = 0; i < n; ++i) {
-    Check(LoadLe16(&out[4 * i]) == ImaPcm16(ImaStep(left, codes[i] >> 4, options)));
-    Check(LoadLe16(&out[4 * i + 2]) == ImaPcm16(ImaStep(right, codes[i] & 15u, options)));
+    Check(kvl::common::LoadLe16(&out[4 * i]) == ImaPcm16(ImaStep(left, codes[i] >> 4, options)));
+    Check(kvl::common::LoadLe16(&out[4 * i + 2]) == ImaPcm16(ImaStep(right, codes[i] & 15u, options)));
   }
   Check(pair[0].step_index >= 0 && pair[0].step_index <= kImaMaxStepIndex);
   return 0;

@@ -5,7 +5,7 @@
 #include <mmreg.h>
 #include <msacm.h>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "tools/testgen/ms_adpcm_encoder.h"
 #include "tools/testgen/riff_builder.h"
 
@@ -76,7 +76,7 @@ std::vector<uint8_t> AcmWaveFile(const AcmWave& wave, bool withFact) {
   riff.Chunk("fmt ", wave.format);
   if (withFact) {
     uint8_t fact[4];
-    audio::StoreLe32(fact, wave.frames);
+    common::StoreLe32(fact, wave.frames);
     riff.Chunk("fact", fact);
   }
   riff.Chunk("data", wave.data);

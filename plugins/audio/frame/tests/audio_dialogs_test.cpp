@@ -10,9 +10,10 @@
 #include <msacm.h>
 
 #include "plugins/audio/frame/tests/acm_fixtures.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/frame/tests/info_box_reader.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "tests/support/plugin_test_host.h"
 #include <cstring>
 #include <functional>
 
@@ -65,7 +66,7 @@ TEST(ConfigDialogTest, OnlyOkStoresTheBoxesAndShutdownSavesThem) {
   };
   for (const auto& c : cases) {
     // CheckRate starts off, so that the boxes show the loaded options.
-    PluginTestHost host({"xadec.dll"}, std::string("[") + kXaSection + "]\r\nCheckRate=Off\r\n");
+    PluginTestHost host({"rawfile.dll", "xadec.dll"}, std::string("[") + kXaSection + "]\r\nCheckRate=Off\r\n");
     AudioFilePlugin& xa = host.Audio("XA");
     std::string initial, before;
     int result = -1;
@@ -120,7 +121,7 @@ std::string TagName(uint16_t tag) {
 }
 
 TEST(InfoBoxTest, ShowsTheNodeTheFormatAndTheLength) {
-  PluginTestHost host({"xadec.dll", "wavdec.dll"});
+  PluginTestHost host({"rawfile.dll", "xadec.dll", "wavdec.dll"});
   testgen::XaFileSpec wanted;
   wanted.music = true;
   wanted.channels = 2;
@@ -158,7 +159,7 @@ TEST(InfoBoxTest, ShowsTheNodeTheFormatAndTheLength) {
 // An owner that carries the frame's text property gets the dialog's fields
 // or the warning as text, and no window is shown.
 TEST(InfoBoxTest, TextPathGivesTheDialogsFieldsAndTheWarnings) {
-  PluginTestHost host({"xadec.dll", "wavdec.dll"});
+  PluginTestHost host({"rawfile.dll", "xadec.dll", "wavdec.dll"});
   testgen::XaFileSpec wanted;
   wanted.channels = 1;
   wanted.sample_rate = 22050;
@@ -182,7 +183,7 @@ TEST(InfoBoxTest, TextPathGivesTheDialogsFieldsAndTheWarnings) {
 }
 
 TEST(InfoBoxTest, WarnsWithThePluginsDescriptionWhenTheNodeIsNoItem) {
-  PluginTestHost host({"xadec.dll", "wavdec.dll"});
+  PluginTestHost host({"rawfile.dll", "xadec.dll", "wavdec.dll"});
   const struct {
     const char* type;
     std::string path;
@@ -211,7 +212,7 @@ TEST(InfoBoxTest, WarnsWithThePluginsDescriptionWhenTheNodeIsNoItem) {
 }
 
 TEST(AboutDialogTest, EachPluginShowsItsCredits) {
-  PluginTestHost host({"xadec.dll", "wavdec.dll"});
+  PluginTestHost host({"rawfile.dll", "xadec.dll", "wavdec.dll"});
   const struct {
     const char* type;
     const char* caption;
@@ -253,7 +254,7 @@ TEST(FrameHooksDialogTest, ConfigShowsChoicesAndNumbersAndAppliesThemOnOk) {
       {"OK after Defaults", [](HWND d) { SendMessageA(d, WM_COMMAND, 1008, 0); }, IDOK, 2, "C 5 off"},
   };
   for (const auto& c : cases) {
-    PluginTestHost host({"hooks.dll"}, "[OWZ HOOKS Audio File Decoder]\r\nStart=B\r\nCount=3\r\n");
+    PluginTestHost host({"rawfile.dll", "hooks.dll"}, "[OWZ HOOKS Audio File Decoder]\r\nStart=B\r\nCount=3\r\n");
     AudioFilePlugin& hooks = host.Audio("HOOKS");
     std::string shownStart, shownCount;
     bool shown = DriveDialog(
@@ -281,7 +282,7 @@ TEST(FrameHooksDialogTest, ConfigShowsChoicesAndNumbersAndAppliesThemOnOk) {
 }
 
 TEST(FrameHooksDialogTest, InfoBoxUsesThePluginsRefusalTextsAndTheNodesTexts) {
-  PluginTestHost host({"hooks.dll"});
+  PluginTestHost host({"rawfile.dll", "hooks.dll"});
   AudioFilePlugin& hooks = host.Audio("HOOKS");
   const struct {
     const char* content;
@@ -308,7 +309,7 @@ TEST(FrameHooksDialogTest, InfoBoxUsesThePluginsRefusalTextsAndTheNodesTexts) {
 }
 
 TEST(FrameHooksDialogTest, AboutShowsExtraLinesAndTheTextResource) {
-  PluginTestHost host({"hooks.dll"});
+  PluginTestHost host({"rawfile.dll", "hooks.dll"});
   std::string credits, text;
   bool shown = DriveDialog(
       "About OWZ HOOKS Plug-In",

@@ -9,8 +9,10 @@
 
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/acm_fixtures.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/xadec/xa_decoder.h"
+#include "tests/support/decode_to_end.h"
+#include "tests/support/plugin_test_host.h"
 #include "tests/support/windows_test_support.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
@@ -105,11 +107,7 @@ std::vector<uint8_t> PortableXaDecode(const std::vector<uint8_t>& file) {
   std::vector<uint8_t> buffer(xadec::XaDataBufferSize(header->channels));
   xadec::XaDecodeState state{};
   xadec::StartXaDecode(state, *header, buffer.data());
-  std::vector<uint8_t> pcm, block(64000);
-  while (uint32_t n = xadec::DecodeXa(state, source, block.data(), uint32_t(block.size()), true)) {
-    pcm.insert(pcm.end(), block.begin(), block.begin() + n);
-  }
-  return pcm;
+  return DecodeToEnd(64000, [&](uint8_t* out, uint32_t size) { return xadec::DecodeXa(state, source, out, size, true); });
 }
 
 TEST_F(DecodeCommandTest, XaFilesDecodeAsThePortableDecoderDoes) {

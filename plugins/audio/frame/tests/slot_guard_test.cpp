@@ -9,7 +9,8 @@
 
 #include "host/plugins/node_stream.h"
 #include "plugins/audio/frame/audio_plugin.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 namespace {
@@ -45,7 +46,7 @@ struct ThrowingFormat {
 using Throwing = audio::AudioPlugin<ThrowingFormat>;
 
 TEST(AudioSlotGuard, ExceptionsBecomeEachSlotsFailureValue) {
-  PluginTestHost host({});
+  PluginTestHost host({"rawfile.dll"});
   AudioFilePlugin& plugin = Throwing::Descriptor();
   plugin.HostStreams = &host::HostStreams();
   std::string path = host.File("item.thr", std::vector<uint8_t>(64, 7));

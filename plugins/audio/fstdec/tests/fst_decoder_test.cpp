@@ -7,6 +7,7 @@
 
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/fstdec/fst_decoder.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/fst_file.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
@@ -25,14 +26,8 @@ struct Decoder {
   }
   ~Decoder() { std::free(state.table); }
   Bytes All(uint32_t block) {
-    Bytes pcm, out(block);
-    for (int guard = 0; guard < 1000000; ++guard) {
-      uint32_t n = DecodeFst(state, source, out.data(), block);
-      if (n == 0) break;
-      EXPECT_EQ(n % state.frame_size, 0u);
-      pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-    }
-    return pcm;
+    return test::DecodeToEnd(
+        block, [&](uint8_t* out, uint32_t size) { return DecodeFst(state, source, out, size); }, state.frame_size);
   }
   audio::MemoryByteSource source;
   FstDecodeState state{};

@@ -7,10 +7,12 @@
 #include <cstdlib>
 
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/common/mul_div.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/fstdec/fst_decoder.h"
+#include "tests/support/decode_to_end.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/fst_file.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
@@ -34,14 +36,13 @@ Bytes NativePcm(const Bytes& file, std::optional<uint32_t> seek_ms = std::nullop
   fstdec::FstDecodeState state{};
   fstdec::StartFstDecode(state, *header, fstdec::ReadFstTable(source, *header));
   if (seek_ms) fstdec::SeekFst(state, source, *seek_ms);
-  Bytes pcm, out(65536);
-  while (uint32_t n = fstdec::DecodeFst(state, source, out.data(), 65536)) pcm.insert(pcm.end(), out.begin(), out.begin() + n);
+  Bytes pcm = DecodeToEnd(65536, [&](uint8_t* out, uint32_t size) { return fstdec::DecodeFst(state, source, out, size); });
   std::free(state.table);
   return pcm;
 }
 
 TEST(FstdecTest, OpenDecodeAndSeek) {
-  PluginTestHost host({"fstdec.dll"});
+  PluginTestHost host({"rawfile.dll", "fstdec.dll"});
   AudioFilePlugin& fst = host.Audio("FST");
   Bytes cutTable = testgen::MakeFstFile({}, {{10, Bytes(100, 1)}}, 1000);
   const struct {
@@ -55,9 +56,8 @@ TEST(FstdecTest, OpenDecodeAndSeek) {
   };
   for (const auto& c : refused) {
     OpenedItem item(fst, host.Node("FST", host.File("bad.fst", c.file)).get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.error)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), fst.Instance), c.message) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.error, c.message);
   }
   Bytes file = Video(3);
   auto node = host.Node("FST", host.File("v.fst", file));
@@ -83,7 +83,7 @@ TEST(FstdecTest, OptionsDecideWhatIsAccepted) {
     bool accepted;
   } cases[] = {{"", true}, {"CheckFrameRate=on", false}, {"CheckFrameRate=Off", true}};
   for (const auto& c : cases) {
-    PluginTestHost host({"fstdec.dll"}, std::string("[") + kSection + "]\r\n" + c.ini + "\r\n");
+    PluginTestHost host({"rawfile.dll", "fstdec.dll"}, std::string("[") + kSection + "]\r\n" + c.ini + "\r\n");
     EXPECT_EQ(host.ProbeFile(host.Audio("FST"), host.File("s.fst", slow)) != nullptr, c.accepted) << c.ini;
     host.Unload();
     char text[16] = {};
@@ -93,7 +93,7 @@ TEST(FstdecTest, OptionsDecideWhatIsAccepted) {
 }
 
 TEST(FstdecTest, ProbeAtTakesTheWholeVideoUpToTheResourcesEnd) {
-  PluginTestHost host({"fstdec.dll"});
+  PluginTestHost host({"rawfile.dll", "fstdec.dll"});
   AudioFilePlugin& fst = host.Audio("FST");
   Bytes video = Video(1);
   Bytes scan(500, 0x11);
@@ -123,7 +123,7 @@ TEST(FstdecTest, ProbeAtTakesTheWholeVideoUpToTheResourcesEnd) {
 }
 
 TEST(FstdecTest, InfoBoxAndConfigDefaults) {
-  PluginTestHost host({"fstdec.dll"}, std::string("[") + kSection + "]\r\nCheckWidth=off\r\nCheckUnknown2=on\r\n");
+  PluginTestHost host({"rawfile.dll", "fstdec.dll"}, std::string("[") + kSection + "]\r\nCheckWidth=off\r\nCheckUnknown2=on\r\n");
   AudioFilePlugin& fst = host.Audio("FST");
   auto node = host.Node("FST", host.File("v.fst", Video(0)));
   auto texts = DialogTextsOf("FST File Info Box", {1003, 1005}, [&] { fst.InfoBox(node.get(), nullptr); });

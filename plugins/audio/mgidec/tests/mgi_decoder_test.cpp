@@ -7,9 +7,10 @@
 #include <functional>
 #include <random>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/mgidec/tests/mgi_reference.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/mgi_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -33,14 +34,8 @@ class MgiItem {
   bool Ok() const { return ok_; }
   uint32_t Table() const { return table_; }
   Bytes DecodeAll(uint32_t block, bool clip = true) {
-    Bytes pcm, out(block);
-    for (int guard = 0; guard < 1000000; ++guard) {
-      uint32_t n = DecodeMgi(state_, source_, out.data(), block, clip);
-      EXPECT_EQ(n % 4, 0u);
-      if (n == 0) break;
-      pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-    }
-    return pcm;
+    return test::DecodeToEnd(
+        block, [&](uint8_t* out, uint32_t size) { return DecodeMgi(state_, source_, out, size, clip); }, 4);
   }
   void Seek(uint32_t ms) { SeekMgi(state_, source_, ms); }
 
@@ -114,9 +109,9 @@ TEST(MgiDecoderTest, DamagedFilesEndEarlyWithoutReadingOutside) {
   } cases[] = {
       {"cut inside the last section", [&](Bytes& f) { f.resize(file.starts[2] + 1000); }},
       {"cut inside the first section", [&](Bytes& f) { f.resize(file.starts[0] + 45); }},
-      {"section start beyond the end", [&](Bytes& f) { audio::StoreLe32(&f[file.table_position + 4 + 12], 0x7FFFFFF0); }},
-      {"sections out of order", [&](Bytes& f) { audio::StoreLe32(&f[file.table_position + 4 + 24], file.starts[0]); }},
-      {"decoded size beyond the section", [&](Bytes& f) { audio::StoreLe32(&f[file.table_position + 4 + 8], 0xFFFFFFF0); }},
+      {"section start beyond the end", [&](Bytes& f) { common::StoreLe32(&f[file.table_position + 4 + 12], 0x7FFFFFF0); }},
+      {"sections out of order", [&](Bytes& f) { common::StoreLe32(&f[file.table_position + 4 + 24], file.starts[0]); }},
+      {"decoded size beyond the section", [&](Bytes& f) { common::StoreLe32(&f[file.table_position + 4 + 8], 0xFFFFFFF0); }},
   };
   for (const auto& c : cases) {
     Bytes bytes = file.bytes;

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "tools/testgen/mgi_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -26,8 +26,8 @@ testgen::MgiFileSpec TwoSections(Bytes filler = {}) {
 
 Bytes Pair(int32_t a, uint32_t b) {
   Bytes out(8);
-  audio::StoreLe32(out.data(), uint32_t(a));
-  audio::StoreLe32(out.data() + 4, b);
+  common::StoreLe32(out.data(), uint32_t(a));
+  common::StoreLe32(out.data() + 4, b);
   return out;
 }
 
@@ -125,9 +125,9 @@ TEST(MgiSectionsTest, TheTextsExampleSection) {
   audio::MemoryByteSource probe(file);
   MgiHeader header = *ReadMgiHeader(probe, 0, {});
   uint32_t first = header.table_position + 4;
-  uint32_t start = audio::LoadLe32(&file[first]);
-  audio::StoreLe32(&file[first + 8], 112);
-  audio::StoreLe32(&file[first + 12], start + 82);
+  uint32_t start = common::LoadLe32(&file[first]);
+  common::StoreLe32(&file[first + 8], 112);
+  common::StoreLe32(&file[first + 12], start + 82);
   audio::MemoryByteSource source(file);
   MgiSection sections[3];
   ASSERT_EQ(ReadMgiSections(source, header, {}, sections, nullptr), MgiTableResult::kAccepted);
@@ -143,15 +143,15 @@ TEST(MgiSectionsTest, ChecksAndBadTables) {
     MgiChecks checks;
     MgiTableResult result;
   } cases[] = {
-      {"last descriptor with a size", [](Bytes& f, const MgiHeader& h) { audio::StoreLe32(&f[h.table_position + 4 + 24 + 8], 5); },
+      {"last descriptor with a size", [](Bytes& f, const MgiHeader& h) { common::StoreLe32(&f[h.table_position + 4 + 24 + 8], 5); },
        {}, MgiTableResult::kRejected},
-      {"last descriptor with a size, check off", [](Bytes& f, const MgiHeader& h) { audio::StoreLe32(&f[h.table_position + 4 + 24 + 8], 5); },
+      {"last descriptor with a size, check off", [](Bytes& f, const MgiHeader& h) { common::StoreLe32(&f[h.table_position + 4 + 24 + 8], 5); },
        {false, false, true, true, true, false}, MgiTableResult::kAccepted},
-      {"index not below A", [](Bytes& f, const MgiHeader& h) { audio::StoreLe32(&f[h.table_position + 4 + 12 + 4], 1000); },
+      {"index not below A", [](Bytes& f, const MgiHeader& h) { common::StoreLe32(&f[h.table_position + 4 + 12 + 4], 1000); },
        {}, MgiTableResult::kRejected},
-      {"index not below A, check off", [](Bytes& f, const MgiHeader& h) { audio::StoreLe32(&f[h.table_position + 4 + 12 + 4], 1000); },
+      {"index not below A, check off", [](Bytes& f, const MgiHeader& h) { common::StoreLe32(&f[h.table_position + 4 + 12 + 4], 1000); },
        {false, false, true, true, false, true}, MgiTableResult::kAccepted},
-      {"count beyond the item", [](Bytes& f, const MgiHeader& h) { audio::StoreLe32(&f[h.table_position], 0xFFFFFFFF); },
+      {"count beyond the item", [](Bytes& f, const MgiHeader& h) { common::StoreLe32(&f[h.table_position], 0xFFFFFFFF); },
        {}, MgiTableResult::kUnreadable},
       {"table cut short", [](Bytes& f, const MgiHeader& h) { f.resize(h.table_position + 20); }, {}, MgiTableResult::kUnreadable},
   };
@@ -161,7 +161,7 @@ TEST(MgiSectionsTest, ChecksAndBadTables) {
     MgiHeader header = *ReadMgiHeader(probe, 0, {});
     c.change(file, header);
     audio::MemoryByteSource source(file);
-    header.count = audio::LoadLe32(&file[header.table_position]);
+    header.count = common::LoadLe32(&file[header.table_position]);
     EXPECT_EQ(ReadMgiSections(source, header, c.checks, nullptr, nullptr), c.result) << c.name;
   }
 }
@@ -170,7 +170,7 @@ TEST(MgiTimeTest, SixteenBitStereoAt22050) {
   EXPECT_EQ(MgiTimeMs(88200), 1000u);
   EXPECT_EQ(MgiTimeMs(44), 0u);
   EXPECT_EQ(MgiTimeMs(45), 1u);  // rounded to nearest
-  EXPECT_EQ(MgiTimeMs(uint64_t(1) << 40), audio::kUnknown);
+  EXPECT_EQ(MgiTimeMs(uint64_t(1) << 40), common::kUnknown);
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/data_string.h"
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/common/data_string.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/mgidec/tests/mgi_reference.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/mgi_file.h"
 #include "tools/testgen/test_signal.h"
 
@@ -34,7 +35,7 @@ TEST(MgidecTest, ProbeFileKeepsTheTablePositionAndOpenUsesIt) {
   testgen::MgiFile file = SampleFile(Bytes(16, 0));
   Bytes expected = ReferenceMgi(file.bytes, file.table_position, true);
   for (const char* keys : {"", "StorePos=off\r\n", "CheckThoroughly=off\r\n"}) {
-    PluginTestHost host({"mgidec.dll"}, Ini(keys));
+    PluginTestHost host({"rawfile.dll", "mgidec.dll"}, Ini(keys));
     AudioFilePlugin& mgi = host.Audio("MGI");
     std::string path = host.File("a.mgi", file.bytes);
     NodePtr probed = host.ProbeFile(mgi, path);
@@ -42,7 +43,7 @@ TEST(MgidecTest, ProbeFileKeepsTheTablePositionAndOpenUsesIt) {
     EXPECT_EQ(probed->Start, 0u);
     EXPECT_EQ(probed->Length, file.bytes.size());
     bool stored = std::strcmp(keys, "StorePos=off\r\n") != 0;
-    EXPECT_EQ(std::string(probed->AudioDataString), stored ? audio::HexText(file.table_position) : "") << keys;
+    EXPECT_EQ(std::string(probed->AudioDataString), stored ? common::HexText(file.table_position) : "") << keys;
 
     NodePtr node = host.Node("MGI", path);
     std::strcpy(node->AudioDataString, probed->AudioDataString);
@@ -61,7 +62,7 @@ TEST(MgidecTest, ProbeAtFindsEmbeddedFilesUpToTheirAudioEnd) {
   Bytes container(777, 0x11);
   container.insert(container.end(), file.bytes.begin(), file.bytes.end());
   container.insert(container.end(), 300, 0x22);
-  PluginTestHost host({"mgidec.dll"});
+  PluginTestHost host({"rawfile.dll", "mgidec.dll"});
   AudioFilePlugin& mgi = host.Audio("MGI");
   std::string path = host.File("big.dat", container);
   auto found = host.ProbeAt(mgi, path, 0, 777);
@@ -69,7 +70,7 @@ TEST(MgidecTest, ProbeAtFindsEmbeddedFilesUpToTheirAudioEnd) {
   EXPECT_EQ(found.node->Start, 777u);
   EXPECT_EQ(found.node->Length, file.audio_end);
   EXPECT_EQ(found.next, 777u + file.audio_end);
-  EXPECT_EQ(std::string(found.node->AudioDataString), audio::HexText(file.table_position));
+  EXPECT_EQ(std::string(found.node->AudioDataString), common::HexText(file.table_position));
   EXPECT_EQ(found.texts, (std::vector<std::string>{"Verifying MGI file...", "MGI file correct."}));
 
   auto wrongIndex = host.ProbeAt(mgi, path, 1, 777);
@@ -91,9 +92,9 @@ TEST(MgidecTest, ProbeAtFindsEmbeddedFilesUpToTheirAudioEnd) {
 TEST(MgidecTest, ABadLastDescriptorPassesAQuickProbeButNotOpen) {
   testgen::MgiFile file = SampleFile();
   Bytes bytes = file.bytes;
-  audio::StoreLe32(&bytes[file.table_position + 4 + 36 + 8], 1234);  // the end marker's size
+  common::StoreLe32(&bytes[file.table_position + 4 + 36 + 8], 1234);  // the end marker's size
   for (bool thorough : {true, false}) {
-    PluginTestHost host({"mgidec.dll"}, Ini(thorough ? "" : "CheckThoroughly=off\r\n"));
+    PluginTestHost host({"rawfile.dll", "mgidec.dll"}, Ini(thorough ? "" : "CheckThoroughly=off\r\n"));
     AudioFilePlugin& mgi = host.Audio("MGI");
     std::string path = host.File("bad.mgi", bytes);
     EXPECT_EQ(host.ProbeAt(mgi, path, 0, 0).node != nullptr, !thorough);
@@ -105,12 +106,12 @@ TEST(MgidecTest, ABadLastDescriptorPassesAQuickProbeButNotOpen) {
 }
 
 TEST(MgidecTest, OpenErrors) {
-  PluginTestHost host({"mgidec.dll"});
+  PluginTestHost host({"rawfile.dll", "mgidec.dll"});
   AudioFilePlugin& mgi = host.Audio("MGI");
   testgen::MgiFile file = SampleFile();
   Bytes countTooLarge = file.bytes;
-  audio::StoreLe32(&countTooLarge[file.table_position], 0x01000000);
-  std::string tableText = audio::HexText(file.table_position);
+  common::StoreLe32(&countTooLarge[file.table_position], 0x01000000);
+  std::string tableText = common::HexText(file.table_position);
   const struct {
     const char* name;
     Bytes bytes;
@@ -126,16 +127,15 @@ TEST(MgidecTest, OpenErrors) {
     NodePtr node = host.Node("MGI", host.File("e.mgi", c.bytes));
     std::strcpy(node->AudioDataString, c.dataString);
     OpenedItem item(mgi, node.get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.error)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), mgi.Instance), c.text) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.error, c.text);
     EXPECT_EQ(item.Close(), TRUE) << c.name;
     EXPECT_EQ(mgi.GetTime(node.get()), -1) << c.name;
   }
 }
 
 TEST(MgidecTest, SeekTimeGoesToTheSectionStart) {
-  PluginTestHost host({"mgidec.dll"});
+  PluginTestHost host({"rawfile.dll", "mgidec.dll"});
   AudioFilePlugin& mgi = host.Audio("MGI");
   ASSERT_NE(mgi.SeekTime, nullptr);
   testgen::MgiFile file = SampleFile();
@@ -150,7 +150,7 @@ TEST(MgidecTest, SeekTimeGoesToTheSectionStart) {
 }
 
 TEST(MgidecTest, OptionsAreReadAndWritten) {
-  PluginTestHost host({"mgidec.dll"}, Ini("CheckUnknown1=on\r\nUseClipping=OFF\r\n"));
+  PluginTestHost host({"rawfile.dll", "mgidec.dll"}, Ini("CheckUnknown1=on\r\nUseClipping=OFF\r\n"));
   host.Unload();
   const struct {
     const char* key;

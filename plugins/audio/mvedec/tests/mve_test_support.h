@@ -8,6 +8,7 @@
 
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/mvedec/mve_decoder.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/mve_file.h"
 
 namespace kvl::mvedec {
@@ -19,15 +20,10 @@ inline std::optional<Bytes> DecodeMveFile(const Bytes& file, uint32_t block = 65
   audio::MemoryByteSource source(file);
   auto track = ReadMveSoundtrack(source);
   if (!track) return std::nullopt;
-  Bytes data(kMveDataBufferSize), out(block), pcm;
+  Bytes data(kMveDataBufferSize);
   MveDecodeState state{};
   StartMveDecode(state, *track, data.data());
-  for (int guard = 0; guard < 10000000; ++guard) {
-    uint32_t n = DecodeMve(state, source, out.data(), block);
-    if (n == 0) break;
-    pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-  }
-  return pcm;
+  return test::DecodeToEnd(block, [&](uint8_t* out, uint32_t size) { return DecodeMve(state, source, out, size); });
 }
 
 // The reference: every audio data opcode (type 8) of every chunk of type 1

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "plugin/kvl_progress_messages.h"
-#include "plugins/audio/frame/tests/dialog_driver.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/mvedec/tests/mve_test_support.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/test_signal.h"
 
 namespace kvl::test {
@@ -27,7 +28,7 @@ Bytes Movie(uint16_t channels, bool compressed, uint32_t frames) {
 }
 
 TEST(MvedecTest, OpenAndDecodeGiveTheSoundtrack) {
-  PluginTestHost host({"mvedec.dll"});
+  PluginTestHost host({"rawfile.dll", "mvedec.dll"});
   AudioFilePlugin& mve = host.Audio("MVE");
   EXPECT_EQ(mve.SeekTime, nullptr);
   auto silent = host.Node("MVE", host.File("silent.mve", MveFileWriter().VideoSetup().End().Bytes()));
@@ -56,7 +57,7 @@ TEST(MvedecTest, TimeIsWalkedOnlyWhenNoWalkIsOff) {
     const char* saved;
   } cases[] = {{"", -1, "on"}, {"NoWalk=off", 3000, "off"}, {"NoWalk=OFF", 3000, "off"}, {"NoWalk=no", -1, "on"}};
   for (const auto& c : cases) {
-    PluginTestHost host({"mvedec.dll"}, std::string("[") + kSection + "]\r\n" + c.ini + "\r\n");
+    PluginTestHost host({"rawfile.dll", "mvedec.dll"}, std::string("[") + kSection + "]\r\n" + c.ini + "\r\n");
     AudioFilePlugin& mve = host.Audio("MVE");
     EXPECT_EQ(mve.GetTime(host.Node("MVE", host.File("t.mve", file)).get()), c.time) << c.ini;
     host.Unload();
@@ -67,7 +68,7 @@ TEST(MvedecTest, TimeIsWalkedOnlyWhenNoWalkIsOff) {
 }
 
 TEST(MvedecTest, ProbingFindsMoviesWithSoundAndEmbeddedMoviesToTheirEnd) {
-  PluginTestHost host({"mvedec.dll"});
+  PluginTestHost host({"rawfile.dll", "mvedec.dll"});
   AudioFilePlugin& mve = host.Audio("MVE");
   Bytes movie = Movie(1, false, 5000);
   EXPECT_TRUE(host.ProbeFile(mve, host.File("a.mve", movie)));
@@ -90,13 +91,8 @@ TEST(MvedecTest, ProbingFindsMoviesWithSoundAndEmbeddedMoviesToTheirEnd) {
       {"no header", scan, 401, 0, {"Verifying MVE file..."}},
   };
   for (const auto& c : cases) {
-    auto r = host.ProbeAt(mve, host.File("scan.bin", c.file), 0, c.offset);
-    ASSERT_EQ(r.node != nullptr, c.length != 0) << c.name;
-    EXPECT_EQ(r.texts, c.texts) << c.name;
-    if (!r.node) continue;
-    EXPECT_EQ(r.node->Start, c.offset) << c.name;
-    EXPECT_EQ(r.node->Length, c.length) << c.name;
-    EXPECT_EQ(r.next, c.offset + c.length) << c.name;
+    SCOPED_TRACE(c.name);
+    ExpectProbeAt(host, mve, host.File("scan.bin", c.file), 0, c.offset, c.length, c.texts);
   }
 }
 
@@ -158,7 +154,7 @@ TEST(MvedecTest, TheEndWalkOverManyTinyChunksIsPacedAndStopsOnSkip) {
 }
 
 TEST(MvedecTest, InfoBoxUsesItsOwnControlsAndRefusalText) {
-  PluginTestHost host({"mvedec.dll"});
+  PluginTestHost host({"rawfile.dll", "mvedec.dll"});
   AudioFilePlugin& mve = host.Audio("MVE");
   auto node = host.Node("MVE", host.File("coded.mve", Movie(2, true, 3000)));
   auto texts = DialogTextsOf("MVE File Info Box", {1000, 1002, 1004}, [&] { mve.InfoBox(node.get(), nullptr); });
@@ -173,7 +169,7 @@ TEST(MvedecTest, InfoBoxUsesItsOwnControlsAndRefusalText) {
 }
 
 TEST(MvedecTest, ConfigDefaultsChecksNoWalkAndOkStoresIt) {
-  PluginTestHost host({"mvedec.dll"}, std::string("[") + kSection + "]\r\nNoWalk=off\r\n");
+  PluginTestHost host({"rawfile.dll", "mvedec.dll"}, std::string("[") + kSection + "]\r\nNoWalk=off\r\n");
   AudioFilePlugin& mve = host.Audio("MVE");
   bool before = true, afterDefaults = false;
   int result = 0;

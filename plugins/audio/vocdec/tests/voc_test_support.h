@@ -8,6 +8,7 @@
 
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/vocdec/voc_decoder.h"
+#include "tests/support/decode_to_end.h"
 
 namespace kvl::vocdec {
 
@@ -32,12 +33,7 @@ inline std::optional<DecodedVoc> DecodeVocFile(const Bytes& file, uint32_t block
   VocDecodeState state{};
   StartVocDecode(state, result.summary, list, conversion.data());
   if (seek_ms) SeekVoc(state, source, *seek_ms);
-  Bytes out(block);
-  for (int guard = 0; guard < 10000000; ++guard) {
-    uint32_t n = DecodeVoc(state, source, out.data(), block);
-    if (n == 0) break;
-    result.pcm.insert(result.pcm.end(), out.begin(), out.begin() + n);
-  }
+  result.pcm = test::DecodeToEnd(block, [&](uint8_t* out, uint32_t size) { return DecodeVoc(state, source, out, size); });
   FreeVocBlocks(state.list);
   return result;
 }

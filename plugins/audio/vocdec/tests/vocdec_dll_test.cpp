@@ -4,9 +4,10 @@
 // and the About box with its credits text.
 #include <gtest/gtest.h>
 
-#include "plugins/audio/frame/tests/dialog_driver.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/vocdec/tests/voc_test_support.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/voc_file.h"
@@ -24,7 +25,7 @@ Bytes Pcm(uint32_t frames, unsigned channels, uint16_t bits, uint32_t seed = 1) 
 std::string MessageOf(AudioFilePlugin& voc, DWORD error) { return host::ErrorText(error, voc.Instance); }
 
 TEST(VocdecTest, OpenReportsTheFirstSoundBlockOrItsError) {
-  PluginTestHost host({"vocdec.dll"});
+  PluginTestHost host({"rawfile.dll", "vocdec.dll"});
   AudioFilePlugin& voc = host.Audio("VOC");
   Bytes s(100, 0x80);
   const struct {
@@ -60,7 +61,7 @@ TEST(VocdecTest, OpenReportsTheFirstSoundBlockOrItsError) {
 }
 
 TEST(VocdecTest, DecodeAndSeekGiveTheDecodersPcm) {
-  PluginTestHost host({"vocdec.dll"});
+  PluginTestHost host({"rawfile.dll", "vocdec.dll"});
   AudioFilePlugin& voc = host.Audio("VOC");
   const struct {
     const char* name;
@@ -92,7 +93,7 @@ TEST(VocdecTest, DecodeAndSeekGiveTheDecodersPcm) {
 }
 
 TEST(VocdecTest, ProbingTakesTheHeaderOrTheChainUpToItsTerminator) {
-  PluginTestHost host({"vocdec.dll"});
+  PluginTestHost host({"rawfile.dll", "vocdec.dll"});
   AudioFilePlugin& voc = host.Audio("VOC");
   Bytes item = VocFileWriter().Sound(166, 0, Bytes(500, 0x80)).Marker(2).Terminator().Bytes();
   EXPECT_TRUE(host.ProbeFile(voc, host.File("w.voc", item)));
@@ -118,18 +119,13 @@ TEST(VocdecTest, ProbingTakesTheHeaderOrTheChainUpToItsTerminator) {
       {"unknown block type", badType, 200, 0, {verifying}},
   };
   for (const auto& c : cases) {
-    auto r = host.ProbeAt(voc, host.File("scan.bin", c.file), 0, c.offset);
-    ASSERT_EQ(r.node != nullptr, c.length != 0) << c.name;
-    EXPECT_EQ(r.texts, c.texts) << c.name;
-    if (!r.node) continue;
-    EXPECT_EQ(r.node->Start, c.offset) << c.name;
-    EXPECT_EQ(r.node->Length, c.length) << c.name;
-    EXPECT_EQ(r.next, c.offset + c.length) << c.name;
+    SCOPED_TRACE(c.name);
+    ExpectProbeAt(host, voc, host.File("scan.bin", c.file), 0, c.offset, c.length, c.texts);
   }
 }
 
 TEST(VocdecTest, InfoBoxShowsTheFormatOrWhyNot) {
-  PluginTestHost host({"vocdec.dll"});
+  PluginTestHost host({"rawfile.dll", "vocdec.dll"});
   AudioFilePlugin& voc = host.Audio("VOC");
   Bytes packed = VocFileWriter(0x0114).Sound(166, 1, Bytes(11111 * 61, 0x80)).Terminator().Bytes();
   auto node = host.Node("VOC", host.File("packed.voc", packed));
@@ -154,7 +150,7 @@ TEST(VocdecTest, InfoBoxShowsTheFormatOrWhyNot) {
 }
 
 TEST(VocdecTest, AboutShowsTheCreditsText) {
-  PluginTestHost host({"vocdec.dll"});
+  PluginTestHost host({"rawfile.dll", "vocdec.dll"});
   auto texts = DialogTextsOf("About OWZ VOC Plug-In", {1001, 1006}, [&] { host.Audio("VOC").About(nullptr); });
   ASSERT_TRUE(texts);
   const std::string& credits = (*texts)[0];

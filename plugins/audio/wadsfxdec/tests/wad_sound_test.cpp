@@ -7,6 +7,7 @@
 
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/wadsfxdec/tests/wad_lump.h"
+#include "tests/support/decode_to_end.h"
 
 namespace kvl::wadsfxdec {
 namespace {
@@ -94,8 +95,8 @@ TEST(WadSound, DecodesTheSamplesAsTheyStandInAnyCallSize) {
     EXPECT_EQ(state.sample_rate, 11025u);
     EXPECT_EQ(state.channels, 1);
     EXPECT_EQ(state.bits, 8);
-    std::vector<uint8_t> out(call), all;
-    while (uint32_t n = DecodeWadSound(state, source, out.data(), call)) all.insert(all.end(), out.begin(), out.begin() + n);
+    std::vector<uint8_t> all =
+        test::DecodeToEnd(call, [&](uint8_t* out, uint32_t size) { return DecodeWadSound(state, source, out, size); });
     EXPECT_TRUE(std::equal(all.begin(), all.end(), lump.begin() + 8, lump.end()) && all.size() == 5000) << call;
   }
 }

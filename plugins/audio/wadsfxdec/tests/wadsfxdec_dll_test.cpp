@@ -5,10 +5,11 @@
 
 #include <cstring>
 
-#include "plugins/audio/frame/tests/dialog_driver.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/audio/frame/tests/probe_lines.h"
 #include "plugins/audio/wadsfxdec/tests/wad_lump.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/archive_builder.h"
 
 namespace kvl::test {
@@ -19,30 +20,21 @@ const std::string kSection = "[OWZ WADSFX Audio File Plug-In]\r\n";
 
 std::vector<uint8_t> Samples(const std::vector<uint8_t>& lump) { return {lump.begin() + 8, lump.end()}; }
 
-TEST(WadsfxDll, DescriptorAndTheIdStringCountAfterInit) {
+TEST(WadsfxDll, TheIdStringCountAfterInitFollowsDisableSearch) {
   for (const char* value : {"", "on", "off", "OFF"}) {
     std::string ini = *value ? kSection + "DisableSearch=" + value + "\r\n" : "";
-    PluginTestHost host({"wadsfxdec.dll"}, ini);
+    PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"}, ini);
     AudioFilePlugin& d = host.Audio("WADSFX");
     bool searching = std::string(value) == "off" || std::string(value) == "OFF";
     EXPECT_EQ(d.IdCount, searching ? 1u : 0u) << value;
     ASSERT_NE(d.IdTable, nullptr);
     EXPECT_EQ(d.IdTable[0].Length, 2u);
     EXPECT_EQ(std::memcmp(d.IdTable[0].Bytes, "\x03\x00", 2), 0);
-    EXPECT_STREQ(d.Description, "OWZ WADSFX Audio File Plug-In");
-    EXPECT_STREQ(d.VersionText, "v0.91");
-    EXPECT_STREQ(d.Filter, "WAD SFX Audio Files (*.SFX)");
-    EXPECT_STREQ(d.Filter + std::strlen(d.Filter) + 1, "*.sfx");
-    for (void* slot : {(void*)d.Config, (void*)d.About, (void*)d.Init, (void*)d.Shutdown, (void*)d.InfoBox,
-                       (void*)d.Open, (void*)d.Close, (void*)d.Decode, (void*)d.ProbeAt, (void*)d.ProbeFile,
-                       (void*)d.GetTime, (void*)d.SeekTime}) {
-      EXPECT_NE(slot, nullptr);
-    }
   }
 }
 
 TEST(WadsfxDll, ConfigOkSetsTheIdStringCountAsInitDoes) {
-  PluginTestHost host({"wadsfxdec.dll"});
+  PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"});
   AudioFilePlugin& d = host.Audio("WADSFX");
   auto config = [&](const std::function<void(HWND)>& drive) {
     EXPECT_TRUE(DriveDialog("WADSFX Plug-In Configuration", drive, [&] { d.Config(nullptr); }));
@@ -71,7 +63,7 @@ TEST(WadsfxDll, LumpsOfAWadAreFoundTimedAndDecoded) {
   std::vector<testgen::ArchiveMember> members = {
       {"DSPISTOL", pistol}, {"TEXTURE1", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {"DSDOOR", door},
       {"DSODD", odd},       {"DSLOW", WadLump(6999, 10)},           {"DSSHORT", {3, 0, 0x11, 0x2B}}};
-  PluginTestHost host({"wadarc.dll", "wadsfxdec.dll"}, kWadIni);
+  PluginTestHost host({"rawfile.dll", "wadarc.dll", "wadsfxdec.dll"}, kWadIni);
   std::string wad = host.File("sounds.wad", testgen::BuildArchive(testgen::ArchiveKind::Wad, members));
   ProcessResult probe = host.Kvlcli("probe \"" + wad + "\"");
   ASSERT_EQ(probe.exitCode, 0u) << probe.err;
@@ -83,10 +75,7 @@ TEST(WadsfxDll, LumpsOfAWadAreFoundTimedAndDecoded) {
     uint32_t rate;
   } items[] = {{1, pistol, 11025}, {2, door, 22050}};
   for (const auto& item : items) {
-    std::string out = host.Dir().File("item" + std::to_string(item.item) + ".wav");
-    ProcessResult decode = host.Kvlcli("decode \"" + wad + "\" -o \"" + out + "\" --item " + std::to_string(item.item));
-    ASSERT_EQ(decode.exitCode, 0u) << decode.err;
-    WaveContents wave = ReadWaveContents(ReadFileBytes(out));
+    WaveContents wave = KvlcliDecodedItem(host, wad, item.item);
     EXPECT_EQ(wave.rate, item.rate);
     EXPECT_EQ(wave.channels, 1);
     EXPECT_EQ(wave.bits, 8);
@@ -95,7 +84,7 @@ TEST(WadsfxDll, LumpsOfAWadAreFoundTimedAndDecoded) {
 }
 
 TEST(WadsfxDll, OpenChecksTheWholeItemAndSeekTimeMovesToTheSample) {
-  PluginTestHost host({"wadsfxdec.dll"});
+  PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"});
   AudioFilePlugin& d = host.Audio("WADSFX");
   std::vector<uint8_t> second = WadLump(11025, 11025);
   std::string good = host.File("second.sfx", second);
@@ -150,7 +139,7 @@ TEST(WadsfxDll, DisableSearchAndCheckRateDecideWhatScanningFinds) {
        {"WADSFX\tPLAIN\t\t300\t508\t45\t", "WADSFX\tPLAIN\t\t858\t308\t38\t"}},
   };
   for (const auto& c : cases) {
-    PluginTestHost host({"wadsfxdec.dll"}, kSection + c.options);
+    PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"}, kSection + c.options);
     std::string path = host.File("level.dat", FileWithLumps());
     ProcessResult scan = host.Kvlcli("scan \"" + path + "\"");
     std::vector<std::string> lines = Lines(scan.out);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/riff_builder.h"
 
@@ -19,7 +19,7 @@ using testgen::PcmWaveSpec;
 using testgen::RiffBuilder;
 using testgen::WaveFormatBody;
 
-constexpr uint32_t kNone = audio::kUnknown;
+constexpr uint32_t kNone = common::kUnknown;
 
 Bytes Wave(PcmWaveSpec wanted, uint32_t data_bytes = 400) { return testgen::MakePcmWave(wanted, Bytes(data_bytes, 0x80)); }
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/wavdec/wav_format_record.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/riff_builder.h"
@@ -15,7 +15,7 @@ namespace kvl::wavdec {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr uint32_t kNone = audio::kUnknown;
+constexpr uint32_t kNone = common::kUnknown;
 
 Bytes Compressed(bool with_fact) {
   testgen::RiffBuilder riff;
@@ -110,12 +110,12 @@ TEST(CodecFormatRecord, NeverStatesMoreExtraBytesThanPresent) {
   } cases[] = {
       {Bytes(16, 0), 18, 0},
       {testgen::WaveFormatBody(2, 1, 8000, 4000, 256, 4, Bytes(32)), 50, 32},
-      {[] { Bytes b = testgen::WaveFormatBody(2, 1, 8000, 4000, 256, 4, Bytes(4)); audio::StoreLe16(&b[16], 500); return b; }(), 22, 4},
+      {[] { Bytes b = testgen::WaveFormatBody(2, 1, 8000, 4000, 256, 4, Bytes(4)); common::StoreLe16(&b[16], 500); return b; }(), 22, 4},
   };
   for (const auto& c : cases) {
     Bytes record = MakeCodecFormatRecord(c.body);
     EXPECT_EQ(record.size(), c.size);
-    EXPECT_EQ(audio::LoadLe16(&record[16]), c.extra);
+    EXPECT_EQ(common::LoadLe16(&record[16]), c.extra);
   }
 }
 

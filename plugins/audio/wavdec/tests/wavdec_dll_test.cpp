@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/acm_fixtures.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/riff_builder.h"
 #include "tools/testgen/test_signal.h"
@@ -16,7 +17,7 @@
 namespace kvl::test {
 namespace {
 
-using audio::MulDivRound;
+using common::MulDivRound;
 
 std::vector<uint8_t> PcmWave(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t frames,
                              std::vector<uint8_t>* pcmOut = nullptr, testgen::PcmWaveSpec wanted = {}) {
@@ -42,7 +43,7 @@ std::vector<uint8_t> Junk(size_t size, uint8_t seed) {
 
 class WavdecTest : public testing::Test {
  protected:
-  PluginTestHost host_{{"wavdec.dll"}};
+  PluginTestHost host_{{"rawfile.dll", "wavdec.dll"}};
   AudioFilePlugin& wav_ = host_.Audio("WAV");
 };
 
@@ -84,9 +85,8 @@ TEST_F(WavdecTest, OpenRefusesWithTheLibrarysMessagesAndCloseFreesNothing) {
     auto node = host_.Node("WAV", host_.File("bad.wav", c.bytes));
     OpenedItem item(wav_, node.get());
     ASSERT_NE(item.Stream(), nullptr) << c.name;
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(c.id)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), wav_.Instance), c.message) << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(c.id, c.message);
     EXPECT_EQ(item.Stream()->DecoderState, nullptr) << c.name;
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }
@@ -198,9 +198,9 @@ TEST_F(WavdecTest, ProbeAtFindsRiffItemsInsideLargerFiles) {
   // A RIFF size beyond the file's end is taken as it stands; one that would
   // end beyond 4 GB is refused.
   auto beyond = file;
-  audio::StoreLe32(&beyond[1004], 1000000);
+  common::StoreLe32(&beyond[1004], 1000000);
   auto huge = file;
-  audio::StoreLe32(&huge[1004], 0xFFFFFFF0u);
+  common::StoreLe32(&huge[1004], 0xFFFFFFF0u);
   const std::vector<std::string> accepted = {"Verifying WAV file...", "WAV file correct."};
   const std::vector<std::string> rejected = {"Verifying WAV file..."};
   const struct {
@@ -232,14 +232,14 @@ TEST_F(WavdecTest, ProbeAtFindsRiffItemsInsideLargerFiles) {
 TEST_F(WavdecTest, DamagedFilesDecodeInWholeFrames) {
   auto pcm = PcmWave(2, 16, 22050, 30001);
   auto align3 = pcm;
-  audio::StoreLe16(&align3[32], 3);  // the fmt body starts at 20; block align at 32
+  common::StoreLe16(&align3[32], 3);  // the fmt body starts at 20; block align at 32
   auto align16k = pcm;
-  audio::StoreLe16(&align16k[32], 16384);
+  common::StoreLe16(&align16k[32], 16384);
   AcmWave ima = ImaWave(2, 30000);
   AcmWave truncated = ima;
   truncated.data.resize(truncated.data.size() - truncated.block_align / 2 - 3);
   auto imaAlign = AcmWaveFile(ima, true);
-  audio::StoreLe16(&imaAlign[32], uint16_t(ima.block_align / 2 + 1));
+  common::StoreLe16(&imaAlign[32], uint16_t(ima.block_align / 2 + 1));
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;

@@ -10,6 +10,7 @@
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/ffmpeg_peer.h"
 #include "plugins/audio/xadec/xa_decoder.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
 
@@ -24,11 +25,7 @@ Bytes DecodeAll(const Bytes& file) {
   Bytes buffer(XaDataBufferSize(header->channels));
   XaDecodeState state{};
   StartXaDecode(state, *header, buffer.data());
-  Bytes pcm, out(8192);
-  while (uint32_t n = DecodeXa(state, source, out.data(), uint32_t(out.size()), true)) {
-    pcm.insert(pcm.end(), out.begin(), out.begin() + n);
-  }
-  return pcm;
+  return test::DecodeToEnd(8192, [&](uint8_t* out, uint32_t size) { return DecodeXa(state, source, out, size, true); });
 }
 
 TEST(XaDecoderPeer, MatchesFfmpegBitForBit) {

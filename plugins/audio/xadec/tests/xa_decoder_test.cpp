@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plugins/audio/frame/memory_byte_source.h"
+#include "tests/support/decode_to_end.h"
 #include "tools/testgen/ea_xa_encoder.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
@@ -32,14 +33,12 @@ DecodeRun DecodeFile(const Bytes& file, uint32_t buffer_size, uint32_t read_limi
   Bytes buffer(XaDataBufferSize(header->channels));
   XaDecodeState state{};
   if (!StartXaDecode(state, *header, buffer.data())) return run;
-  Bytes out(buffer_size);
-  for (;;) {
-    uint32_t n = DecodeXa(state, source, out.data(), buffer_size, clip);
-    if (n == 0) break;
-    ++run.calls;
-    if (n % state.frame_bytes != 0 || n > buffer_size) run.whole_frames = false;
-    run.pcm.insert(run.pcm.end(), out.begin(), out.begin() + n);
-  }
+  run.pcm = test::DecodeToEnd(buffer_size, [&](uint8_t* out, uint32_t size) {
+    uint32_t n = DecodeXa(state, source, out, size, clip);
+    if (n != 0) ++run.calls;
+    if (n % state.frame_bytes != 0) run.whole_frames = false;
+    return n;
+  });
   return run;
 }
 

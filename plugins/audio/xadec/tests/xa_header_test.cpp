@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "plugins/audio/frame/little_endian.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "tools/testgen/xa_file.h"
 
@@ -17,8 +17,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes ValidHeader() { return testgen::XaHeaderBytes({false, 2, 22050, std::nullopt}, 1120); }
 
-void Set16(Bytes& h, size_t at, uint16_t v) { audio::StoreLe16(&h[at], v); }
-void Set32(Bytes& h, size_t at, uint32_t v) { audio::StoreLe32(&h[at], v); }
+void Set16(Bytes& h, size_t at, uint16_t v) { common::StoreLe16(&h[at], v); }
+void Set32(Bytes& h, size_t at, uint32_t v) { common::StoreLe32(&h[at], v); }
 
 XaChecks AllOff() { return {false, false, false, false, false, false}; }
 XaChecks AllOn() { return {true, true, true, true, true, true}; }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugins/audio/frame/mul_div.h"
+#include "plugins/common/mul_div.h"
 
 namespace kvl::xadec {
 namespace {
@@ -22,7 +22,7 @@ const TimeCase kTimeCases[] = {
     {Header(44099, 1, 22050), 1000},      // 999.98 rounds up
     {Header(44077, 1, 22050), 999},       // 999.48 rounds down
     {Header(0, 1, 22050), 0},
-    {Header(1000, 1, 0), audio::kUnknown},
+    {Header(1000, 1, 0), common::kUnknown},
     // The data decodes to 16-bit samples whatever the header's bits say.
     {Header(44100, 1, 22050, 8), 1000},
     // 3 GB of output: 9 h 44 min, not a negative time.

@@ -3,10 +3,11 @@
 // options read in Init and written in Shutdown.
 #include <gtest/gtest.h>
 
-#include "plugins/audio/frame/little_endian.h"
-#include "plugins/audio/frame/mul_div.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/common/little_endian.h"
+#include "plugins/common/mul_div.h"
+#include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/xadec/xa_length.h"
+#include "tests/support/plugin_test_host.h"
 #include "tools/testgen/test_signal.h"
 #include "tools/testgen/xa_file.h"
 
@@ -23,14 +24,14 @@ std::vector<uint8_t> XaFile(uint16_t channels, uint32_t frames, bool music = fal
 
 // A header field changed after the file was made.
 std::vector<uint8_t> Patched(std::vector<uint8_t> file, size_t at, uint16_t value) {
-  audio::StoreLe16(&file[at], value);
+  common::StoreLe16(&file[at], value);
   return file;
 }
 
 std::string ReadIni(const std::string& ini, const char* key) { return IniText(ini, "OWZ XA Audio File Decoder", key); }
 
 TEST(XadecTest, OpenRefusesBadHeadersWithItsMessageAndReports16Bits) {
-  PluginTestHost host({"xadec.dll"});
+  PluginTestHost host({"rawfile.dll", "xadec.dll"});
   AudioFilePlugin& xa = host.Audio("XA");
   auto good = XaFile(2, 3000);
   auto fourthByte = good;
@@ -46,15 +47,14 @@ TEST(XadecTest, OpenRefusesBadHeadersWithItsMessageAndReports16Bits) {
   for (const auto& c : rejected) {
     auto node = host.Node("XA", host.File("bad.xa", c.bytes));
     OpenedItem item(xa, node.get());
-    EXPECT_FALSE(item.Ok()) << c.name;
-    EXPECT_EQ(item.Error(), KVL_PLUGIN_ERROR(1)) << c.name;
-    EXPECT_EQ(host::ErrorText(item.Error(), xa.Instance), "This file is not a valid XA audio file.") << c.name;
+    SCOPED_TRACE(c.name);
+    item.ExpectRefused(1, "This file is not a valid XA audio file.");
     EXPECT_EQ(item.Close(), TRUE) << c.name;
   }
   // A header stating 8 bits (consistent with its align and byte rate)
   // still decodes to 16-bit samples, and Open says so.
   auto eightBits = Patched(Patched(good, 22, 8), 20, 2);
-  audio::StoreLe32(&eightBits[16], 22050 * 2);
+  common::StoreLe32(&eightBits[16], 22050 * 2);
   OpenedItem item(xa, host.Node("XA", host.File("8.xa", eightBits)).get());
   ASSERT_TRUE(item.Ok());
   EXPECT_EQ(item.rate, 22050u);
@@ -64,13 +64,13 @@ TEST(XadecTest, OpenRefusesBadHeadersWithItsMessageAndReports16Bits) {
 }
 
 TEST(XadecTest, TimeAndProbingFollowTheHeader) {
-  PluginTestHost host({"xadec.dll"});
+  PluginTestHost host({"rawfile.dll", "xadec.dll"});
   AudioFilePlugin& xa = host.Audio("XA");
   auto mono = XaFile(1, 44100, false, 22050);
   auto stereo = XaFile(2, 5000, true, 11025);
-  uint32_t monoSize = audio::LoadLe32(&mono[4]);
+  uint32_t monoSize = common::LoadLe32(&mono[4]);
   EXPECT_EQ(xa.GetTime(host.Node("XA", host.File("m.xa", mono)).get()),
-            LONG(audio::MulDivRound(8000, monoSize, 22050 * 16)));
+            LONG(common::MulDivRound(8000, monoSize, 22050 * 16)));
   EXPECT_EQ(xa.GetTime(host.Node("XA", host.File("j.xa", std::vector<uint8_t>(40, 0))).get()), -1);
   EXPECT_EQ(xa.GetTime(nullptr), -1);
 
@@ -82,7 +82,7 @@ TEST(XadecTest, TimeAndProbingFollowTheHeader) {
   // Embedded: an output size that ends inside a block counts that block's
   // header bytes only.
   auto partial = stereo;
-  audio::StoreLe32(&partial[4], 56 * 2 * 10 + 8);
+  common::StoreLe32(&partial[4], 56 * 2 * 10 + 8);
   std::vector<uint8_t> file = partial;
   file.insert(file.begin(), 777, 0x55);
   const std::vector<std::string> accepted = {"Verifying XA file...", "XA file correct."};
@@ -96,13 +96,8 @@ TEST(XadecTest, TimeAndProbingFollowTheHeader) {
       {"no header there", 0, 100, 0, {"Verifying XA file..."}},
   };
   for (const auto& c : cases) {
-    auto r = host.ProbeAt(xa, host.File("scan.bin", file), c.index, c.offset);
-    ASSERT_EQ(r.node != nullptr, c.length != 0) << c.name;
-    EXPECT_EQ(r.texts, c.texts) << c.name;
-    if (!r.node) continue;
-    EXPECT_EQ(r.node->Start, c.offset) << c.name;
-    EXPECT_EQ(r.node->Length, c.length) << c.name;
-    EXPECT_EQ(r.next, c.offset + c.length) << c.name;
+    SCOPED_TRACE(c.name);
+    ExpectProbeAt(host, xa, host.File("scan.bin", file), c.index, c.offset, c.length, c.texts);
   }
 }
 
@@ -121,7 +116,7 @@ TEST(XadecTest, InitReadsOffOnlyFromOffAndShutdownWritesEveryOption) {
       {"CheckTag=no", false},
   };
   for (const auto& c : cases) {
-    PluginTestHost host({"xadec.dll"}, std::string("[OWZ XA Audio File Decoder]\r\n") + c.ini + "\r\n");
+    PluginTestHost host({"rawfile.dll", "xadec.dll"}, std::string("[OWZ XA Audio File Decoder]\r\n") + c.ini + "\r\n");
     EXPECT_EQ(host.ProbeFile(host.Audio("XA"), host.File("z.xa", tagZero)) != nullptr, c.accepted) << c.ini;
     host.Unload();
     EXPECT_EQ(ReadIni(host.IniPath(), "CheckTag"), c.accepted ? "off" : "on") << c.ini;

@@ -47,7 +47,7 @@ TEST(CluFormat, HeaderChecks) {
   // More members announced than the file holds: only whole entries count.
   std::vector<uint8_t> cut(file.begin(), file.begin() + 8 + 8 * 2 + 4);
   EXPECT_EQ(ListArchive(cut, kCluFormat, false).size(), 2u);
-  EXPECT_EQ(Find(cut, kCluFormat, "2").found.status, FindStatus::NotFound);
+  EXPECT_EQ(Find(cut, kCluFormat, "2").found.status, FindStatus::kNotFound);
 }
 
 }  // namespace

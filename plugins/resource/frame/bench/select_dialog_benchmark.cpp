@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/resource/frame/tests/archive_dll.h"
 #include "tools/testgen/archive_builder.h"
 

@@ -5,7 +5,7 @@
 
 #include <commctrl.h>
 
-#include "plugins/audio/frame/tests/dialog_driver.h"
+#include "tests/support/dialog_driver.h"
 #include "plugins/resource/frame/tests/archive_dll.h"
 #include "tools/testgen/archive_builder.h"
 
@@ -101,9 +101,9 @@ std::string StatusText(HWND dialog, int id) {
   return text;
 }
 
-void WaitReady(HWND dialog, int statusBar) {
-  WaitFor([&] { return StatusText(dialog, statusBar) == "Ready"; });
-  ASSERT_EQ(StatusText(dialog, statusBar), "Ready");
+void WaitReady(HWND dialog, int status_bar) {
+  WaitFor([&] { return StatusText(dialog, status_bar) == "Ready"; });
+  ASSERT_EQ(StatusText(dialog, status_bar), "Ready");
 }
 
 int ListCount(HWND dialog) { return static_cast<int>(SendDlgItemMessageA(dialog, kList, LB_GETCOUNT, 0, 0)); }
@@ -216,7 +216,7 @@ TEST(ArchiveSelection, OtherFormatsUseTheirCaptionsAndLines) {
     const char* dll;
     ArchiveKind kind;
     const char* caption;
-    int statusBar;
+    int status_bar;
     const char* firstLine;
     const char* firstName;
   } plugins[] = {
@@ -235,9 +235,9 @@ TEST(ArchiveSelection, OtherFormatsUseTheirCaptionsAndLines) {
     bool shown = DriveDialog(
         p.caption,
         [&](HWND dialog) {
-          WaitReady(dialog, p.statusBar);
+          WaitReady(dialog, p.status_bar);
           EXPECT_EQ(ListLine(dialog, 0), p.firstLine);
-          EXPECT_EQ(GetDlgItem(dialog, kFilter) == nullptr, p.statusBar != 1005) << "the filter box is GRP's alone";
+          EXPECT_EQ(GetDlgItem(dialog, kFilter) == nullptr, p.status_bar != 1005) << "the filter box is GRP's alone";
           Select(dialog, 0, true);
           PressButton(dialog, IDOK);
         },

@@ -4,26 +4,12 @@
 
 namespace kvl::test {
 
-ArchiveDll::ArchiveDll(const std::string& dll, const std::string& ini) {
-  module_ = LoadLibraryA((DistDir() + "Plugins\\" + dll).c_str());
-  EXPECT_NE(module_, nullptr) << dll;
-  if (module_ == nullptr) return;
-  auto get = reinterpret_cast<GetResourceFilePluginFn>(
-      reinterpret_cast<void*>(GetProcAddress(module_, KVL_RESOURCE_EXPORT_NAME)));
-  d_ = get();
-  d_->Instance = module_;
-  if (!ini.empty()) {
-    WriteFileText(IniPath(), ini);
-    iniPath_ = IniPath();
-    d_->IniPath = iniPath_.c_str();
-  } else {
-    d_->IniPath = nullptr;
-  }
-  d_->Init();
-}
-
-ArchiveDll::~ArchiveDll() {
-  if (module_ != nullptr) FreeLibrary(module_);
+ArchiveDll::ArchiveDll(const std::string& dll, const std::string& ini) : host_({dll}, ini) {
+  const host::PluginList& loaded = host_.Plugins().ResourcePlugins();
+  EXPECT_NE(loaded.Head, nullptr) << dll;
+  if (loaded.Head == nullptr) return;
+  d_ = loaded.Head->Resource();
+  if (ini.empty()) d_->IniPath = nullptr;
 }
 
 std::vector<std::string> ArchiveDll::List(const std::string& path, bool* listed) const {

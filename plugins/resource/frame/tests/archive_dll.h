@@ -1,5 +1,6 @@
-// One archive plug-in DLL loaded from dist for a test, with a private INI
-// file that sets its options before Init.
+// One archive plug-in DLL loaded by the test host for a test, with a
+// private INI file that sets its options before Init, and its members
+// listed and read through its slots.
 #pragma once
 
 #include <windows.h>
@@ -8,21 +9,19 @@
 #include <vector>
 
 #include "plugin/kvl_plugin.h"
-#include "tests/support/windows_test_support.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 
 class ArchiveDll {
  public:
-  // `ini` is the text of the INI file ("" for none: Init sees no INI path).
+  // `ini` is the text of the INI file ("" for none: the plug-in keeps no
+  // INI path after Init).
   ArchiveDll(const std::string& dll, const std::string& ini);
-  ~ArchiveDll();
-  ArchiveDll(const ArchiveDll&) = delete;
-  ArchiveDll& operator=(const ArchiveDll&) = delete;
 
   ResourceFilePlugin* operator->() const { return d_; }
-  const TempDir& Dir() const { return dir_; }
-  std::string IniPath() const { return dir_.File("KVL.ini"); }
+  const TempDir& Dir() const { return host_.Dir(); }
+  const std::string& IniPath() const { return host_.IniPath(); }
 
   // The names ListEntries returns (the chain freed again); `listed` tells
   // whether a chain came back at all.
@@ -33,9 +32,7 @@ class ArchiveDll {
                                   DWORD* error = nullptr) const;
 
  private:
-  TempDir dir_;
-  std::string iniPath_;
-  HMODULE module_ = nullptr;
+  PluginTestHost host_;
   ResourceFilePlugin* d_ = nullptr;
 };
 

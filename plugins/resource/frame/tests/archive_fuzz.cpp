@@ -28,7 +28,7 @@ void FuzzArchive(const ArchiveFormat& format, const uint8_t* data, size_t size) 
     for (const auto& [name, member] : listed) {
       FindResult found = FindMember(file, format, *opened, name);
       bool addressable = ToWindow32(member).has_value();
-      if (addressable != (found.status == FindStatus::Found)) std::abort();
+      if (addressable != (found.status == FindStatus::kFound)) std::abort();
       if (addressable && found.member.index != member.index) std::abort();
     }
   }

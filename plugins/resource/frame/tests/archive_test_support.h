@@ -36,7 +36,7 @@ inline std::vector<std::string> Names(const std::vector<Listed>& listed) {
   return names;
 }
 
-// Detection and lookup as Open does them; NotFound stands in for a file
+// Detection and lookup as Open does them; kNotFound stands in for a file
 // that is not of the format only where `detected` says so.
 struct Lookup {
   bool detected = false;
@@ -62,7 +62,7 @@ inline void ExpectLookups(const std::vector<uint8_t>& bytes, const ArchiveFormat
   for (const LookupCase& c : cases) {
     Lookup lookup = Find(bytes, format, c.name);
     ASSERT_TRUE(lookup.detected);
-    EXPECT_EQ(lookup.found.status == FindStatus::Found, c.found) << c.name;
+    EXPECT_EQ(lookup.found.status == FindStatus::kFound, c.found) << c.name;
     if (c.found) {
       EXPECT_EQ(lookup.found.member.index, c.index) << c.name;
     }

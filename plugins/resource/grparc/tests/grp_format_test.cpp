@@ -47,7 +47,7 @@ TEST(GrpFormat, NameLookup) {
   for (const Case& c : cases) {
     Lookup lookup = Find(Grp(), kGrpFormat, c.name);
     ASSERT_TRUE(lookup.detected);
-    EXPECT_EQ(lookup.found.status == FindStatus::Found, c.found) << c.name;
+    EXPECT_EQ(lookup.found.status == FindStatus::kFound, c.found) << c.name;
     if (c.found) {
       EXPECT_EQ(lookup.found.member.index, c.index) << c.name;
       EXPECT_EQ(MemberBytes(Grp(), lookup.found.member), kFiles[c.index].data);
@@ -70,7 +70,7 @@ TEST(GrpFormat, StartsThatPass4GBAreNotWrappedBackIntoTheFile) {
   std::vector<uint8_t> grp = BuildArchive(ArchiveKind::Grp, {{"BIG", {1}}, {"NEXT", {2}}, {"LAST", {3}}});
   testgen::PutLe32(grp, 16 + 12, 0xFFFFFFF0);
   Lookup lookup = Find(grp, kGrpFormat, "NEXT");
-  EXPECT_EQ(lookup.found.status, FindStatus::NotFound);
+  EXPECT_EQ(lookup.found.status, FindStatus::kNotFound);
   EXPECT_EQ(ListArchive(grp, kGrpFormat, true)[1].member.start, 16 * 4 + uint64_t{0xFFFFFFF0});
   // A count beyond the file is cut to the entries it holds.
   testgen::PutLe32(grp, 12, 0x10000000);
@@ -113,7 +113,7 @@ TEST(GrpFormat, LookupThroughTheIndexFindsWhatTheWalkFinds) {
       EXPECT_EQ(indexed.member.index, walked.member.index) << name;
       EXPECT_EQ(indexed.member.start, walked.member.start) << name;
       EXPECT_EQ(indexed.member.size, walked.member.size) << name;
-      EXPECT_EQ(indexed.member.directoryName, walked.member.directoryName) << name;
+      EXPECT_EQ(indexed.member.directory_name, walked.member.directory_name) << name;
     }
   }
 }

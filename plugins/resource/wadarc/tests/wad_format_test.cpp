@@ -37,7 +37,7 @@ TEST(WadFormat, EveryListedNameOpensItsOwnLump) {
   for (bool addIndex : {true, false}) {
     for (const Listed& l : ListArchive(Wad(), kWadFormat, addIndex)) {
       Lookup lookup = Find(Wad(), kWadFormat, l.name);
-      ASSERT_EQ(lookup.found.status, FindStatus::Found) << l.name;
+      ASSERT_EQ(lookup.found.status, FindStatus::kFound) << l.name;
       EXPECT_EQ(lookup.found.member.index, l.member.index) << l.name;
     }
   }
@@ -61,7 +61,7 @@ TEST(WadFormat, Detection) {
   EXPECT_FALSE(Find(std::vector<uint8_t>(wad.begin(), wad.begin() + 11), kWadFormat, "X").detected);
   // No lumps: accepted by detection (Open then finds nothing), nothing listed.
   std::vector<uint8_t> empty = BuildArchive(ArchiveKind::Wad, {});
-  EXPECT_EQ(Find(empty, kWadFormat, "X").found.status, FindStatus::NotFound);
+  EXPECT_EQ(Find(empty, kWadFormat, "X").found.status, FindStatus::kNotFound);
   EXPECT_TRUE(ListArchive(empty, kWadFormat, true).empty());
 }
 
@@ -69,7 +69,7 @@ TEST(WadFormat, DirectoryPastTheEndOrCountBeyondTheFileIsCutToWhatTheFileHolds) 
   std::vector<uint8_t> wad = Wad();
   testgen::PutLe32(wad, 4, 0xFFFFFFFF);
   EXPECT_EQ(ListArchive(wad, kWadFormat, true).size(), kLumps.size());
-  EXPECT_EQ(Find(wad, kWadFormat, "10/X").found.status, FindStatus::NotFound);
+  EXPECT_EQ(Find(wad, kWadFormat, "10/X").found.status, FindStatus::kNotFound);
   testgen::PutLe32(wad, 8, 0xFFFFFFF0);
   EXPECT_TRUE(ListArchive(wad, kWadFormat, true).empty());
 }
@@ -79,7 +79,7 @@ TEST(WadFormat, LumpPastTheEndIsListedAndFoundAsStored) {
   size_t directory = wad.size() - 16 * kLumps.size();
   testgen::PutLe32(wad, directory + 16 * 4, 0xFFFFFF00);
   Lookup lookup = Find(wad, kWadFormat, "X");
-  ASSERT_EQ(lookup.found.status, FindStatus::Found);
+  ASSERT_EQ(lookup.found.status, FindStatus::kFound);
   EXPECT_EQ(lookup.found.member.start, 0xFFFFFF00u);
   EXPECT_EQ(*ToWindow32(lookup.found.member), (Window32{0xFFFFFF00u, 3}));
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "plugins/audio/frame/audio_plugin.h"
-#include "plugins/audio/frame/data_string.h"
+#include "plugins/common/data_string.h"
 #include "plugins/audio/frame/tests/hooks/hooks_resources.h"
 
 namespace kvl::hooks {
@@ -23,13 +23,13 @@ using audio::ByteSource;
 
 enum HookOption { kDisableSearch, kStart, kCount };
 
-constexpr audio::OptionChoice kStarts[] = {{"A", IDC_HOOKS_START_A}, {"B", IDC_HOOKS_START_B}, {"C", IDC_HOOKS_START_C}};
-constexpr audio::OptionSpec kOptionSpecs[] = {
+constexpr common::OptionChoice kStarts[] = {{"A", IDC_HOOKS_START_A}, {"B", IDC_HOOKS_START_B}, {"C", IDC_HOOKS_START_C}};
+constexpr common::OptionSpec kOptionSpecs[] = {
     {"DisableSearch", false, IDC_HOOKS_DISABLE_SEARCH},
-    audio::ChoiceOption("Start", kStarts, 2),
-    audio::NumberOption("Count", 5, 1, 9, IDC_HOOKS_COUNT),
+    common::ChoiceOption("Start", kStarts, 2),
+    common::NumberOption("Count", 5, 1, 9, IDC_HOOKS_COUNT),
 };
-audio::OptionTable g_options(kOptionSpecs);
+common::OptionTable g_options(kOptionSpecs);
 
 #ifdef HOOKS_WITHOUT_PROBE_AT
 constexpr std::span<const IdStringEntry> kIds;
@@ -67,7 +67,7 @@ struct HooksFormat {
   };
 
   static const audio::PluginTable& Table() { return kTable; }
-  static audio::OptionsView Options() { return g_options.View(); }
+  static common::OptionsView Options() { return g_options.View(); }
 
   static void OptionsChanged(AudioFilePlugin& descriptor) {
     descriptor.IdCount = g_options[kDisableSearch] ? 0 : static_cast<DWORD>(std::size(kIds));
@@ -94,8 +94,8 @@ struct HooksFormat {
 
   static uint32_t TimeMs(ByteSource& source, const audio::ItemInfo& item) {
     // The data string can stand for the time, to show that the node reaches here.
-    if (item.data_string[0] != '\0') return audio::ParseHexNumber(item.data_string);
-    return audio::MulDivRound(source.Size(), 1000, 8000);
+    if (item.data_string[0] != '\0') return common::ParseHexNumber(item.data_string);
+    return common::MulDivRound(source.Size(), 1000, 8000);
   }
 
   static std::optional<audio::ItemStrings> ProbeWhole(ByteSource& source, const audio::ItemInfo& item) {
@@ -117,7 +117,7 @@ struct HooksFormat {
     item.start = bank.start;
     item.length = call.ResourceSize() - bank.start;
     item.next_offset = offset + 4;
-    item.strings.data_string = audio::HexText(offset - bank.start);
+    item.strings.data_string = common::HexText(offset - bank.start);
     return item;
   }
 #endif

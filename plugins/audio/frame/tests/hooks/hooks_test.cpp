@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "host/plugins/node_stream.h"
-#include "plugins/audio/frame/tests/plugin_test_host.h"
+#include "plugins/audio/frame/tests/audio_item.h"
+#include "tests/support/plugin_test_host.h"
 
 namespace kvl::test {
 namespace {
@@ -35,7 +36,7 @@ TEST(FrameHooksTest, ChoiceAndNumberOptionsAreReadWrittenAndApplied) {
       {"Start=B\r\nCount= 1\r\n", 2, "B", "1"},
   };
   for (const auto& c : cases) {
-    PluginTestHost host({"hooks.dll"}, std::string("[") + kSection + "]\r\n" + c.ini);
+    PluginTestHost host({"rawfile.dll", "hooks.dll"}, std::string("[") + kSection + "]\r\n" + c.ini);
     EXPECT_EQ(host.Audio("HOOKS").IdCount, c.idCount) << c.ini;
     host.Unload();
     EXPECT_EQ(ReadIni(host.IniPath(), "Start"), c.start) << c.ini;
@@ -44,7 +45,7 @@ TEST(FrameHooksTest, ChoiceAndNumberOptionsAreReadWrittenAndApplied) {
 }
 
 TEST(FrameHooksTest, ProbeAtKeepsStateAndReportsAWholeResult) {
-  PluginTestHost host({"hooks.dll"});
+  PluginTestHost host({"rawfile.dll", "hooks.dll"});
   AudioFilePlugin& hooks = host.Audio("HOOKS");
   // Bank at 10, item at 30, in a file of 64 bytes.
   std::string content(64, '.');
@@ -67,7 +68,7 @@ TEST(FrameHooksTest, ProbeAtKeepsStateAndReportsAWholeResult) {
 }
 
 TEST(FrameHooksTest, ProbeFileFillsTheNodesTexts) {
-  PluginTestHost host({"hooks.dll"});
+  PluginTestHost host({"rawfile.dll", "hooks.dll"});
   auto node = host.ProbeFile(host.Audio("HOOKS"), host.File("a.hk", Bytes("abc")));
   ASSERT_NE(node, nullptr);
   EXPECT_STREQ(node->AudioTitle, "PLAIN:");
@@ -77,7 +78,7 @@ TEST(FrameHooksTest, ProbeFileFillsTheNodesTexts) {
 }
 
 TEST(FrameHooksTest, OpenAndGetTimeSeeTheNode) {
-  PluginTestHost host({"hooks.dll"});
+  PluginTestHost host({"rawfile.dll", "hooks.dll"});
   AudioFilePlugin& hooks = host.Audio("HOOKS");
   std::string path = host.File("a.hk", Bytes("12345678"));
   auto node = host.Node("HOOKS", path);
@@ -105,7 +106,7 @@ TEST(FrameHooksTest, OpenAndGetTimeSeeTheNode) {
 }
 
 TEST(FrameHooksTest, APluginWithoutProbeAtHasNoSlotAndNoIdStrings) {
-  PluginTestHost host({"hooks_no_probe.dll"});
+  PluginTestHost host({"rawfile.dll", "hooks_no_probe.dll"});
   AudioFilePlugin& hooks = host.Audio("HOOKS");
   EXPECT_EQ(hooks.ProbeAt, nullptr);
   EXPECT_EQ(hooks.IdCount, 0u);

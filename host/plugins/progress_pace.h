@@ -1,0 +1,22 @@
+// Paces work that repaints a window (status texts, bars, the play window's
+// display, polling a progress window) by time instead of by item: a long
+// loop over small items would otherwise spend most of its time painting.
+#pragma once
+
+#include <windows.h>
+
+namespace kvl::host {
+
+class Pace {
+ public:
+  explicit Pace(DWORD intervalMs = 100) : interval_(intervalMs) {}
+  bool Due();  // true at the first call and then at most once per interval
+  bool WouldBeDue() const;  // what Due would answer, without counting it
+
+ private:
+  DWORD interval_;
+  DWORD last_ = 0;
+  bool shown_ = false;
+};
+
+}  // namespace kvl::host
