@@ -129,7 +129,7 @@ class SkipWindow {
 // million empty chunks: the walk over it shows its position now and then,
 // not after every chunk, and Skip stops it (the item is then not found).
 TEST(MvedecTest, TheEndWalkOverManyTinyChunksIsPacedAndStopsOnSkip) {
-  PluginTestHost host({"mvedec.dll"});
+  PluginTestHost host({"rawfile.dll", "mvedec.dll"});
   AudioFilePlugin& mve = host.Audio("MVE");
   Bytes file = MveFileWriter().Bytes();
   file.resize(file.size() + 16 * 1024 * 1024, 0);
