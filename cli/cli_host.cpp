@@ -25,6 +25,8 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+std::string ScopedRecording::Last() const { return OneLine(sink_.last); }
+
 GlobalOptions& Globals() {
   static GlobalOptions options;
   return options;
@@ -43,11 +45,33 @@ CliHost::CliHost() {
   probeSettings_ = ReadProbeSettings(program_.iniPath);
   PluginDirectories dirs = ReadPluginDirectories(program_);
   plugins_.SetDirectories(dirs.audio, dirs.resource);
-  plugins_.LoadAll({nullptr, program_.iniPath.c_str()});
+  pluginIni_ = PluginIniPath();
+  HostFields fields{nullptr, pluginIni_.c_str(), {}};
+  if (pluginIniCopy_) {
+    fields.BeforeResourceInit = [this](const ResourceFilePlugin& plugin) {
+      if ((plugin.Flags & KVL_FLAG_SPECIFIC) && plugin.Description != nullptr) {
+        WritePrivateProfileStringA(plugin.Description, "AskSelect", "off", pluginIni_.c_str());
+      }
+    };
+  }
+  plugins_.LoadAll(fields);
+}
+
+std::string CliHost::PluginIniPath() {
+  if (Globals().ask) return program_.iniPath;
+  char directory[MAX_PATH] = {}, copy[MAX_PATH] = {};
+  DWORD n = GetTempPathA(MAX_PATH, directory);
+  if (n == 0 || n >= MAX_PATH || GetTempFileNameA(directory, "kvl", 0, copy) == 0) return program_.iniPath;
+  // A missing settings file leaves the copy empty: every setting at its default.
+  CopyFileA(program_.iniPath.c_str(), copy, FALSE);
+  SetFileAttributesA(copy, FILE_ATTRIBUTE_NORMAL);
+  pluginIniCopy_ = true;
+  return copy;
 }
 
 CliHost::~CliHost() {
   plugins_.UnloadAll();
+  if (pluginIniCopy_) DeleteFileA(pluginIni_.c_str());
   kvl::saving::SetDirectoryQuestion(nullptr);
   SetReportSink(nullptr);
 }

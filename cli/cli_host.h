@@ -32,12 +32,32 @@ class RecordingSink : public kvl::host::ReportSink {
   kvl::host::ReportSink& next_;
 };
 
+// Keeps the host's messages while it lives, passing them on to the sink
+// that was current before.
+class ScopedRecording {
+ public:
+  ScopedRecording() : previous_(kvl::host::CurrentReportSink()), sink_(previous_) {
+    kvl::host::SetReportSink(&sink_);
+  }
+  ~ScopedRecording() { kvl::host::SetReportSink(&previous_); }
+  ScopedRecording(const ScopedRecording&) = delete;
+  ScopedRecording& operator=(const ScopedRecording&) = delete;
+  // The last message, on one line.
+  std::string Last() const;
+  void Clear() { sink_.last.clear(); }
+
+ private:
+  kvl::host::ReportSink& previous_;
+  RecordingSink sink_;
+};
+
 // The text with its line breaks as spaces and no trailing space.
 std::string OneLine(std::string text);
 
 // Options given before the command name.
 struct GlobalOptions {
   std::string iniPath;  // --ini FILE; default KVL.ini beside the program
+  bool ask = false;     // --ask: archive plug-ins may ask which members to list
 };
 GlobalOptions& Globals();
 
@@ -82,8 +102,15 @@ class CliHost {
   kvl::host::NodeSink Collector(ItemList& items);
 
  private:
+  // The settings file the plug-ins read and write: unless --ask was given, a
+  // copy of the program's in which each archive plug-in's AskSelect is off,
+  // so that archives list every member and no dialog appears.
+  std::string PluginIniPath();
+
   StderrSink sink_;
   kvl::host::ProgramLocation program_;
+  std::string pluginIni_;      // outlives the plug-ins
+  bool pluginIniCopy_ = false;
   kvl::host::ProbeSettings probeSettings_;
   kvl::host::PluginManager plugins_;
 };

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "cli/cli_host.h"
+#include "cli/item_facts.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
 #include "host/saving/raw_saving.h"
@@ -44,6 +45,11 @@ class ProgressLine {
   void End() {
     if (show_) std::fprintf(stderr, "\n");
   }
+  // A line of its own on standard error, below the progress line.
+  void Warn(const std::string& text) {
+    std::fprintf(stderr, show_ ? "\n%s\n" : "%s\n", text.c_str());
+    std::fflush(stderr);
+  }
 
  private:
   bool show_;
@@ -55,10 +61,16 @@ class ProgressLine {
 // Names from the template as KVL builds them, except that an item without a
 // title ("<Unknown>", as scanned items are) is named after its resource
 // file, as KVL's save dialog proposes; a single item named by a template
-// without "<...>" gets that name as it is, without a number.
+// without "<...>" gets that name as it is, without a number. A name that is
+// the resource file of an item of the run counts as taken even with
+// --overwrite: converting a folder into itself must not replace an input
+// before (or after) it is converted.
 class Namer {
  public:
-  Namer(const ConvertOptions& options, bool single) : options_(options), single_(single) {}
+  Namer(const ConvertOptions& options, const std::vector<BatchItem>& items)
+      : options_(options), single_(items.size() == 1) {
+    for (const BatchItem& item : items) inputs_.insert(UpperKey(FullPath(item.node->ResourceName)));
+  }
   std::string Next(const PlaylistNode* node) {
     std::string filterExtension = options_.raw ? RawExtension(node) : ".wav";
     const bool untitled = lstrcmpiA(node->AudioTitle, "<Unknown>") == 0;
@@ -68,14 +80,10 @@ class Namer {
           kvl::saving::BuildTemplateName(item, kvl::saving::kNoNumber,
                                          options_.directory, options_.title, &options_.extension),
           filterExtension);
-      if (options_.overwrite || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return path;
+      if (!Taken(path)) return path;
     }
-    std::string path = counter_.FreeName(item, options_.directory, options_.title,
-                                         options_.extension, filterExtension, [this](const std::string& name) {
-                                           return used_.count(UpperKey(name)) != 0 ||
-                                                  (!options_.overwrite &&
-                                                   GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES);
-                                         });
+    std::string path = counter_.FreeName(item, options_.directory, options_.title, options_.extension,
+                                         filterExtension, [this](const std::string& name) { return Taken(name); });
     used_.insert(UpperKey(path));
     return path;
   }
@@ -88,15 +96,24 @@ class Namer {
     return kvl::saving::FirstFilterExtension(std::string_view(filter, size + 1 + std::strlen(filter + size + 1)));
   }
 
+  bool Taken(const std::string& name) const {
+    std::string key = UpperKey(name);
+    return used_.count(key) != 0 || inputs_.count(UpperKey(FullPath(name))) != 0 ||
+           (!options_.overwrite && GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES);
+  }
+
   const ConvertOptions& options_;
   bool single_;
   kvl::saving::NameCounter counter_;
   std::set<std::string> used_;
+  std::set<std::string> inputs_;  // the resource files of the run's items, full paths
 };
 
 void PrintSummary(const BatchResult& result) {
-  std::printf("Converted %u, skipped %u, failed %zu.\n", result.converted, result.skipped, result.failures.size());
+  std::printf("Converted %u, skipped %u, failed %zu, damaged %zu.\n", result.converted, result.skipped,
+              result.failures.size(), result.damaged.size());
   for (const std::string& failure : result.failures) std::printf("Failed: %s\n", failure.c_str());
+  for (const std::string& damaged : result.damaged) std::printf("Damaged: %s\n", damaged.c_str());
 }
 
 }  // namespace
@@ -149,27 +166,36 @@ std::optional<ConvertOptions> ReadConvertOptions(const ParsedArgs& parsed, const
   return options;
 }
 
-int ConvertItems(const std::vector<BatchItem>& items, const ConvertOptions& options) {
+int ConvertItems(const std::vector<BatchItem>& items, const ConvertOptions& options,
+                 std::vector<std::string> failures) {
   kvl::host::ReportSink& previous = kvl::host::CurrentReportSink();
   RecordingSink sink(previous);
   kvl::host::SetReportSink(&sink);
   uint64_t totalBytes = 0;
   for (const BatchItem& item : items) totalBytes += item.node->Length;
   ProgressLine progress(!options.quiet && OnConsole(), items.size(), totalBytes);
-  Namer namer(options, items.size() == 1);
+  Namer namer(options, items);
   BatchResult result;
+  result.failures = std::move(failures);
   uint64_t bytes = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     progress.Update(i, bytes);
     PlaylistNode* node = items[i].node;
     std::string path = namer.Next(node);
     sink.last.clear();
+    // Raw saving refuses a short item by itself; a conversion takes what
+    // there is, so the user is told what is missing.
+    const unsigned long missing = options.raw ? 0 : MissingBytes(node);
     SaveOutcome outcome = options.raw ? kvl::saving::SaveNodeRaw(nullptr, node, path)
                                       : kvl::saving::ConvertNodeToWav(nullptr, node, path, options.tag);
     if (outcome == SaveOutcome::kSaved) {
       ++result.converted;
       std::printf("%s\n", path.c_str());
       std::fflush(stdout);
+      if (missing != 0) {
+        result.damaged.push_back(MissingBytesWarning(items[i].label, missing));
+        progress.Warn(result.damaged.back());
+      }
     } else if (outcome == SaveOutcome::kSkipped) {
       ++result.skipped;
     } else {

@@ -47,10 +47,18 @@ struct BatchResult {
   unsigned converted = 0;
   unsigned skipped = 0;
   std::vector<std::string> failures;  // "label: reason"
+  std::vector<std::string> damaged;   // converted short: "label: the file ends N bytes before the item does"
 };
 
 // Converts the items in order, printing each output path on standard
-// output, then the summary. Exit status 0, or 1 when anything failed.
-int ConvertItems(const std::vector<BatchItem>& items, const ConvertOptions& options);
+// output, then the summary. `failures` are the inputs that already failed
+// while their items were gathered ("label: reason"); they count in the
+// summary too. An item whose resource ends before the item does is
+// converted as far as it goes, with a warning on standard error, and
+// counted as damaged. No output name is ever the resource file of an item
+// of the run, even with --overwrite. Exit status 0, or 1 when anything
+// failed.
+int ConvertItems(const std::vector<BatchItem>& items, const ConvertOptions& options,
+                 std::vector<std::string> failures = {});
 
 }  // namespace kvlcli

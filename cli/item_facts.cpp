@@ -2,33 +2,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "host/plugins/node_opening.h"
 #include "host/plugins/reporting.h"
 
 namespace kvlcli {
-
-namespace {
-
-// Keeps the host's messages while it lives, passing them on to the sink
-// that was current before.
-class ScopedRecording {
- public:
-  ScopedRecording() : previous_(kvl::host::CurrentReportSink()), sink_(previous_) {
-    kvl::host::SetReportSink(&sink_);
-  }
-  ~ScopedRecording() { kvl::host::SetReportSink(&previous_); }
-  ScopedRecording(const ScopedRecording&) = delete;
-  ScopedRecording& operator=(const ScopedRecording&) = delete;
-  std::string Last() const { return OneLine(sink_.last); }
-
- private:
-  kvl::host::ReportSink& previous_;
-  RecordingSink sink_;
-};
-
-}  // namespace
 
 bool FindFileItems(CliHost& host, const std::string& path, ItemList& items, std::string& error) {
   ScopedRecording recording;
@@ -59,7 +39,48 @@ ItemFacts OpenItemFacts(PlaylistNode* node) {
   }
   facts.format = PcmFacts{rate, channels, bits};
   kvl::host::CloseAfterPlayback(stream);
+  facts.missingBytes = MissingBytes(node);
   return facts;
+}
+
+namespace {
+
+bool CanReadByteAt(ResourceFilePlugin* plugin, ResourceHandle* handle, DWORD position) {
+  BYTE byte = 0;
+  DWORD got = 0;
+  return plugin->Seek(handle, static_cast<LONG>(position), KVL_SEEK_BEGIN) == position &&
+         plugin->Read(handle, &byte, 1, &got) && got == 1;
+}
+
+}  // namespace
+
+unsigned long MissingBytes(const PlaylistNode* node) {
+  ResourceFilePlugin* plugin = node->ResourcePlugin;
+  if (plugin == nullptr || node->Length == 0) return 0;
+  ResourceHandle* handle = plugin->Open(node->ResourceName, node->ResourceDataString);
+  if (handle == nullptr) return 0;
+  const uint64_t start = node->Start, end = start + node->Length;
+  // The readable bytes end somewhere in [start, end]: found by halving,
+  // reading one byte at each step.
+  uint64_t readable = start, unreadable = end;
+  if (end - 1 > 0xFFFFFFFEu || CanReadByteAt(plugin, handle, static_cast<DWORD>(end - 1))) {
+    readable = end;
+  } else {
+    while (unreadable - readable > 0) {
+      uint64_t middle = readable + (unreadable - readable) / 2;
+      if (CanReadByteAt(plugin, handle, static_cast<DWORD>(middle))) {
+        readable = middle + 1;
+      } else {
+        unreadable = middle;
+      }
+    }
+  }
+  plugin->Close(handle);
+  return static_cast<unsigned long>(end - readable);
+}
+
+std::string MissingBytesWarning(const std::string& text, unsigned long missing) {
+  return kvl::host::Format("%s: the file ends %lu bytes before the item does", text.c_str(), missing);
 }
 
 std::string Utf8FromAnsi(const char* text) {

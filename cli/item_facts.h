@@ -25,11 +25,21 @@ struct PcmFacts {
 struct ItemFacts {
   std::optional<PcmFacts> format;  // empty when the item cannot be opened
   std::string error;               // why it cannot be opened, one line
+  unsigned long missingBytes = 0;  // see MissingBytes
 };
 
 // Opens the node as for playback, notes the format Open reports and closes
-// it again.
+// it again; also notes the bytes its resource lacks.
 ItemFacts OpenItemFacts(PlaylistNode* node);
+
+// How many bytes of the item's range [Start, Start + Length) lie beyond the
+// last byte its resource can read: a damaged or cut archive member or file
+// ends before the item does. 0 when the whole range can be read, or when
+// the resource cannot be opened at all.
+unsigned long MissingBytes(const PlaylistNode* node);
+
+// "TEXT: the file ends N bytes before the item does"
+std::string MissingBytesWarning(const std::string& text, unsigned long missing);
 
 // A text of the ANSI code page (as the plug-ins and Windows give file names
 // and data strings) in UTF-8.

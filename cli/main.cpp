@@ -14,11 +14,15 @@ using kvlcli::Command;
 
 void PrintUsage() {
   std::printf(
-      "Usage: kvlcli [--ini FILE] COMMAND [ARGUMENTS]\n"
+      "Usage: kvlcli [--ini FILE] [--ask] COMMAND [ARGUMENTS]\n"
       "\n"
       "Plays, probes and converts game audio through the Kavrel plug-ins.\n"
       "Settings and plug-in directories come from KVL.ini beside the program\n"
-      "(or FILE), as for KVL.\n\nCommands:\n");
+      "(or FILE), as for KVL, with one exception: kvlcli shows no dialog, so\n"
+      "archives list every member as if their AskSelect setting were off.\n"
+      "--ask lets archive plug-ins whose AskSelect is on ask which members to\n"
+      "take in their selection dialog, as KVL does. kvlcli leaves the settings\n"
+      "file unchanged (unless --ask is given).\n\nCommands:\n");
   for (const Command& c : AllCommands()) std::printf("  kvlcli %s\n", c.synopsis);
   std::printf("\n\"kvlcli help COMMAND\" explains a command.\n");
 }
@@ -46,6 +50,11 @@ int Main(int argc, char** argv) {
   int i = 1;
   while (i < argc && argv[i][0] == '-' && argv[i][1] == '-') {
     if (std::strcmp(argv[i], "--help") == 0) return PrintUsage(), 0;
+    if (std::strcmp(argv[i], "--ask") == 0) {
+      kvlcli::Globals().ask = true;
+      ++i;
+      continue;
+    }
     if (std::strcmp(argv[i], "--ini") == 0 && i + 1 < argc) {
       kvlcli::Globals().iniPath = argv[i + 1];
       i += 2;

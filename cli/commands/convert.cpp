@@ -38,10 +38,16 @@ extern const Command kConvertCommand = {
     "codec's name (\"IMA ADPCM\"); the default is PCM. --raw saves each item's\n"
     "bytes unchanged instead, with its plug-in's extension.\n"
     "\n"
-    "Prints each file written, then \"Converted N, skipped N, failed N.\" and a\n"
-    "line per failure. A progress line is shown on a console unless --quiet is\n"
+    "Prints each file written, then \"Converted N, skipped N, failed N, damaged\n"
+    "N.\" and a line per failure and per damaged item. An input that cannot be\n"
+    "read or holds no item counts as failed. A damaged item is one whose file\n"
+    "(or archive member) ends before the item does: what there is gets\n"
+    "converted, and a warning line says \"...: the file ends N bytes before the\n"
+    "item does\". A progress line is shown on a console unless --quiet is\n"
     "given. A failed item leaves no file and keeps an existing file of that\n"
-    "name. Exits 1 when any item failed.",
+    "name; the input files of the run are never replaced, even with\n"
+    "--overwrite (their names get a number). A WAVE file cannot pass 4 GB: a\n"
+    "longer item fails. Exits 1 when any item failed.",
     &Run};
 
 namespace {
@@ -49,7 +55,7 @@ namespace {
 struct Collected {
   ItemList items;
   std::vector<BatchItem> batch;
-  bool failed = false;
+  std::vector<std::string> failures;  // inputs that gave no item: "path: reason"
 };
 
 std::string Label(const std::string& input, size_t index, size_t count) {
@@ -75,19 +81,24 @@ class Collector {
   DWORD File(const std::string& path, bool named) {
     ItemList found;
     bool playlist = named && IsPlaylistPath(path);
+    ScopedRecording recording;
     if (playlist ? !host_.LoadPlaylist(path, found) : !host_.ProbeFile(path, found)) {
-      return out_.failed = true, 0;
+      std::string reason = recording.Last();
+      return Fail(path, reason.empty() ? kvl::host::Format("Cannot open file: %s", path.c_str()) : reason);
     }
     std::vector<PlaylistNode*> nodes = found.Nodes();
     if (all_ && !playlist) AddScanned(path, nodes);
     if (named && nodes.empty()) {
-      std::fprintf(stderr, "No playable item found in %s\n", path.c_str());
-      return out_.failed = true, 0;
+      std::string reason = kvl::host::Format("No playable item found in %s", path.c_str());
+      std::fprintf(stderr, "%s\n", reason.c_str());
+      return Fail(path, reason);
     }
     if (pickItem_ && item_ > nodes.size()) {
       if (named) {
-        std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(), nodes.size(), item_);
-        out_.failed = true;
+        std::string reason = kvl::host::Format("%s has %zu item(s); there is no item %lu.", path.c_str(),
+                                               nodes.size(), item_);
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        Fail(path, reason);
       }
       nodes.clear();
     } else if (pickItem_) {
@@ -102,6 +113,10 @@ class Collector {
   }
 
  private:
+  DWORD Fail(const std::string& path, const std::string& reason) {
+    out_.failures.push_back(path + ": " + reason);
+    return 0;
+  }
   void AddScanned(const std::string& path, std::vector<PlaylistNode*>& nodes) {
     std::set<std::string> known;
     for (const PlaylistNode* node : nodes) known.insert(ItemKey(node));
@@ -151,8 +166,7 @@ int Run(const Args& args) {
       collector.File(path, true);
     }
   }
-  int status = ConvertItems(collected.batch, *options);
-  return collected.failed ? 1 : status;
+  return ConvertItems(collected.batch, *options, std::move(collected.failures));
 }
 
 }  // namespace

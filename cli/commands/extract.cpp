@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "cli/arg_parser.h"
 #include "cli/archive_members.h"
 #include "cli/cli_host.h"
+#include "host/plugins/reporting.h"
+#include "host/plugins/text_fields.h"
+#include "host/saving/output_file.h"
 #include "host/saving/safe_file_name.h"
 
 namespace kvlcli {
@@ -18,69 +22,115 @@ int Run(const Args& args);
 }  // namespace
 
 extern const Command kExtractCommand = {
-    "extract", "extract ARCHIVE [MEMBER...] -o DIR",
-    "Writes members of a game archive as files into DIR (created when missing):\n"
-    "the named members, or every member the archive plug-in lists. Each file is\n"
-    "named after its member, made safe for the file system (a '/' becomes '_'),\n"
-    "and never lands outside DIR; a name already written in this run gets\n"
-    "\"-2\", \"-3\"... before its extension. Prints one line per member: member\n"
-    "name, tab, file written. A member that cannot be read leaves no file.\n"
-    "Exits 1 when any member failed.",
+    "extract", "extract ARCHIVE [MEMBER...] -o DIR [--overwrite]",
+    "Writes members of a game archive as files into DIR (created, with its\n"
+    "missing parents, when missing): the named members, or every member the\n"
+    "archive plug-in lists. Each file is named after its member, made safe for\n"
+    "the file system (a '/' becomes '_'), and never lands outside DIR. A name\n"
+    "already taken (by a file in DIR, or earlier in this run) gets the next\n"
+    "number of the run before its extension (NAME0001.EXT), as \"convert\" does;\n"
+    "--overwrite replaces existing files instead. Prints one line per member:\n"
+    "member name, tab, file written. A member that cannot be read or written\n"
+    "leaves no file and an existing file of its name unchanged, and is named on\n"
+    "standard error with the reason. Exits 1 when any member failed.",
     &Run};
 
 namespace {
 
-std::string CharLowerCase(std::string text) {
-  CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-  return text;
-}
+using kvl::saving::OutputFile;
 
-// A file name in DIR not yet written in this run (compared as Windows
-// compares file names, without letter case).
-std::string UniqueName(const std::string& member, std::set<std::string>& written) {
-  std::string safe = kvl::saving::SafeFileNameComponent(member);
-  std::string name = safe;
-  size_t dot = safe.rfind('.');
-  for (int n = 2; written.count(CharLowerCase(name)) != 0; ++n) {
-    name = dot == std::string::npos || dot == 0 ? safe + "-" + std::to_string(n)
-                                                : safe.substr(0, dot) + "-" + std::to_string(n) + safe.substr(dot);
+// Free names in DIR: the member's safe name, or that name numbered as
+// "convert" numbers taken names.
+class MemberNamer {
+ public:
+  MemberNamer(std::string directory, bool overwrite) : directory_(std::move(directory)), overwrite_(overwrite) {}
+
+  std::string Next(const std::string& member) {
+    const std::string safe = kvl::saving::SafeFileNameComponent(member);
+    const size_t dot = safe.rfind('.');
+    const size_t cut = dot == std::string::npos || dot == 0 ? safe.size() : dot;
+    std::string path = directory_ + safe;
+    while (Taken(path)) {
+      path = directory_ + safe.substr(0, cut) + kvl::host::Format("%04lu", ++counter_) + safe.substr(cut);
+    }
+    used_.insert(kvl::host::UpperAscii(path));
+    return path;
   }
-  written.insert(CharLowerCase(name));
-  return name;
-}
 
-bool CopyMember(ResourceHandle* member, const std::string& target) {
-  HANDLE out = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return false;
+ private:
+  bool Taken(const std::string& path) const {
+    return used_.count(kvl::host::UpperAscii(path)) != 0 ||
+           (!overwrite_ && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+  }
+
+  std::string directory_;
+  bool overwrite_;
+  unsigned long counter_ = 0;  // shared by the run, as convert numbers names
+  std::set<std::string> used_;
+};
+
+enum class CopyEnd { kDone, kReadFailed, kWriteFailed };
+
+// Copies the whole member: a read that fails, or ends before the member's
+// size, is a read failure.
+CopyEnd CopyMember(ResourceHandle* member, OutputFile& out) {
   ResourceFilePlugin* plugin = member->Plugin;
   std::vector<char> block(1 << 16);
-  bool ok = plugin->Seek(member, 0, 0) == 0;
-  DWORD got = 0, put = 0;
-  while (ok && plugin->Read(member, block.data(), static_cast<DWORD>(block.size()), &got) && got != 0) {
-    ok = WriteFile(out, block.data(), got, &put, nullptr) && put == got;
+  const DWORD size = plugin->GetSize(member);
+  if (size == 0xFFFFFFFF || plugin->Seek(member, 0, KVL_SEEK_BEGIN) != 0) return CopyEnd::kReadFailed;
+  for (DWORD done = 0; done < size;) {
+    DWORD want = std::min<DWORD>(static_cast<DWORD>(block.size()), size - done), got = 0;
+    if (!plugin->Read(member, block.data(), want, &got) || got == 0 || got > want) {
+      if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_HANDLE_EOF);
+      return CopyEnd::kReadFailed;
+    }
+    if (!out.Write(block.data(), got)) return CopyEnd::kWriteFailed;
+    done += got;
   }
-  ok = ok && plugin->Tell(member) == plugin->GetSize(member);
-  ok = CloseHandle(out) && ok;
-  if (!ok) DeleteFileA(target.c_str());
-  return ok;
+  return CopyEnd::kDone;
+}
+
+// Writes one member through a temporary file that replaces the target only
+// when complete; says what failed.
+bool ExtractMember(ResourceHandle* member, const std::string& archive, const std::string& name,
+                   const std::string& target) {
+  OutputFile out;
+  if (!out.Create(target)) {
+    kvl::host::ReportError(kvl::host::Format("Cannot create/open file: %s", target.c_str()), nullptr);
+    return false;
+  }
+  SetLastError(ERROR_SUCCESS);
+  switch (CopyMember(member, out)) {
+    case CopyEnd::kReadFailed:
+      kvl::host::ReportError(kvl::host::Format("Cannot read member %s of %s", name.c_str(), archive.c_str()),
+                             member->Plugin->Instance);
+      return false;
+    case CopyEnd::kWriteFailed:
+      kvl::host::ReportError(kvl::host::Format("Cannot write %s (member %s)", target.c_str(), name.c_str()),
+                             nullptr);
+      return false;
+    case CopyEnd::kDone:
+      break;
+  }
+  if (out.Commit()) return true;
+  kvl::host::ReportError(kvl::host::Format("Cannot write %s (member %s)", target.c_str(), name.c_str()), nullptr);
+  return false;
 }
 
 int Run(const Args& args) {
-  ParsedArgs parsed = ParseArgs(args, {"-o"});
+  ParsedArgs parsed = ParseArgs(args, {"-o"}, {"--overwrite"});
   if (!parsed.error.empty()) return UsageError(kExtractCommand, parsed.error);
   if (parsed.positional.empty()) return UsageError(kExtractCommand, "Name an archive.");
   std::optional<std::string> dir = parsed.Option("-o");
   if (!dir) return UsageError(kExtractCommand, "Name the output directory with -o DIR.");
   std::string path = FullPath(parsed.positional[0]);
   std::string outDir = FullPath(*dir);
-  CreateDirectoryA(outDir.c_str(), nullptr);
-  DWORD attributes = GetFileAttributesA(outDir.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    std::fprintf(stderr, "Cannot create directory %s\n", outDir.c_str());
+  CliHost host;
+  if (!kvl::saving::CreateDirectoryChain(outDir)) {
+    kvl::host::ReportError(kvl::host::Format("Cannot create directory: %s", outDir.c_str()), nullptr);
     return 1;
   }
-  if (outDir.back() != '\\' && outDir.back() != '/') outDir += '\\';
-  CliHost host;
+  outDir = kvl::host::WithTrailingBackslash(outDir);
   std::vector<std::string> members(parsed.positional.begin() + 1, parsed.positional.end());
   if (members.empty()) {
     ArchiveListing listing = ListArchive(host, path);
@@ -90,7 +140,7 @@ int Run(const Args& args) {
     }
     members = listing.names;
   }
-  std::set<std::string> written;
+  MemberNamer namer(outDir, parsed.Option("--overwrite").has_value());
   int failed = 0;
   for (const std::string& name : members) {
     ResourceHandle* member = OpenMember(host, path, name);
@@ -98,11 +148,10 @@ int Run(const Args& args) {
       ++failed;
       continue;
     }
-    std::string target = outDir + UniqueName(name, written);
-    if (CopyMember(member, target)) {
+    std::string target = namer.Next(name);
+    if (ExtractMember(member, path, name, target)) {
       std::printf("%s\t%s\n", name.c_str(), target.c_str());
     } else {
-      std::fprintf(stderr, "Cannot write %s (member %s)\n", target.c_str(), name.c_str());
       ++failed;
     }
     member->Plugin->Close(member);

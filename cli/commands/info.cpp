@@ -5,6 +5,7 @@
 #include "cli/cli_host.h"
 #include "cli/item_facts.h"
 #include "cli/json_writer.h"
+#include "host/plugins/reporting.h"
 
 namespace kvlcli {
 
@@ -64,6 +65,9 @@ void PrintItemText(const PlaylistNode* node, size_t index, const ItemFacts& fact
   if (node->ResourceDataString[0] != '\0') std::printf("  member:           %s\n", node->ResourceDataString);
   if (node->AudioDataString[0] != '\0') std::printf("  data string:      %s\n", node->AudioDataString);
   std::printf("  format:           %s\n", FormatText(facts).c_str());
+  if (facts.missingBytes != 0) {
+    std::printf("  damaged:          the file ends %lu bytes before the item does\n", facts.missingBytes);
+  }
   std::printf("  time:             %s\n", time.c_str());
   std::printf("  start:            %lu\n", static_cast<unsigned long>(node->Start));
   std::printf("  length:           %lu\n\n", static_cast<unsigned long>(node->Length));
@@ -95,6 +99,7 @@ void WriteItemJson(JsonWriter& json, const PlaylistNode* node, size_t index, con
   node->ResourceDataString[0] != '\0' ? json.String(Utf8FromAnsi(node->ResourceDataString)) : json.Null();
   WriteText(json, "data_string", node->AudioDataString);
   json.Key("start").Number(node->Start).Key("length").Number(node->Length);
+  json.Key("missing_bytes").Number(static_cast<int64_t>(facts.missingBytes));
   json.Key("time_ms");
   node->Time < 0 ? json.Null() : json.Number(node->Time);
   json.Key("format");
@@ -109,6 +114,10 @@ void WriteItemJson(JsonWriter& json, const PlaylistNode* node, size_t index, con
 
 // ---- the run ----
 
+std::string Label(const PlaylistNode* node, size_t index) {
+  return kvl::host::Format("%s, item %zu", node->ResourceName, index);
+}
+
 bool ReportFile(CliHost& host, const std::string& argument, bool asJson, JsonWriter& json) {
   FileReport report;
   report.path = FullPath(argument);
@@ -121,6 +130,9 @@ bool ReportFile(CliHost& host, const std::string& argument, bool asJson, JsonWri
   size_t index = 0;
   for (PlaylistNode* node : report.items.Nodes()) {
     ItemFacts facts = OpenItemFacts(node);
+    if (facts.missingBytes != 0) {
+      std::fprintf(stderr, "%s\n", MissingBytesWarning(Label(node, index + 1), facts.missingBytes).c_str());
+    }
     ok = ok && facts.format.has_value();
     asJson ? WriteItemJson(json, node, ++index, facts) : PrintItemText(node, ++index, facts);
   }

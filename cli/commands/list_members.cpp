@@ -16,7 +16,8 @@ int Run(const Args& args);
 extern const Command kListMembersCommand = {
     "list-members", "list-members ARCHIVE",
     "Lists the members of a game archive as its archive plug-in names them\n"
-    "(with its AskSelect and AddIndex settings from the INI file), one line per\n"
+    "(with its AddIndex setting from the INI file; every member, as if AskSelect\n"
+    "were off, unless kvlcli --ask is given), one line per\n"
     "member (tab-separated): resource type, member name, size in bytes (or -1\n"
     "when the member cannot be opened). The sizes of the GRP, WAD, DSND and CLU\n"
     "archive types come from the archive's directory, found as Open finds\n"

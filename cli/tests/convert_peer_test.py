@@ -5,10 +5,15 @@ A directory tree of mixed items (PCM WAVE files of several layouts, a Maxis
 XA file when kvl-testgen is built, a data file with a WAVE item inside it and
 a file with no item) is converted in one run with the shipped plug-ins.
 Each output must hold exactly the source's PCM as ffmpeg and sox decode it;
-the compressed wave formats the installed codecs offer must decode in
-ffmpeg and sox to the frame count the "fact" chunk states.
+the compressed wave formats the installed codecs offer must state every
+frame in their "fact" chunk and decode in ffmpeg and sox to at least that
+many frames, the last partial codec block included. A conversion whose
+WAVE file would pass 4 GB fails and leaves nothing.
 
-usage: convert_peer_test.py --dist DIST --wine-run WINE_RUN [--testgen EXE]
+With --large only the 4 GB case runs (it writes 4 GB before it fails, so it
+has a test and a time limit of its own).
+
+usage: convert_peer_test.py --dist DIST --wine-run WINE_RUN [--testgen EXE] [--large]
 """
 import argparse
 import math
@@ -100,7 +105,7 @@ def test_tree_batch(work):
     written = sorted(os.listdir(os.path.join(work, "out")))
     expected = sorted(t + ".wav" if not t.endswith(".dat") else t.split(".")[0] + ".wav" for t in sources)
     check(written == expected, "batch outputs %s, expected %s" % (written, expected))
-    check(out.endswith("Converted %d, skipped 0, failed 0.\n" % len(sources)), "batch summary: " + out)
+    check(out.endswith("Converted %d, skipped 0, failed 0, damaged 0.\n" % len(sources)), "batch summary: " + out)
     for title, (pcm, fmt, bits, encoding) in sources.items():
         path = os.path.join(work, "out", title.split(".")[0] + ".wav")
         if not os.path.exists(path):
@@ -114,7 +119,7 @@ def test_tree_batch(work):
         check(sox_pcm(path, bits, encoding) == pcm, title + ": sox reads different PCM")
     # The same run again numbers the names instead of replacing the files.
     code, out, _ = kvlcli(["convert", "tree/mono8.wav", "-o", "out", "--quiet"], work)
-    check(code == 0 and out.strip().endswith("Converted 1, skipped 0, failed 0."), "second run: " + out)
+    check(code == 0 and out.strip().endswith("Converted 1, skipped 0, failed 0, damaged 0."), "second run: " + out)
     check(os.path.exists(os.path.join(work, "out", "mono80001.wav")), "second run numbers the name")
 
 
@@ -138,11 +143,11 @@ def test_compressed(work):
         check(b"fmt " in found and b"fact" in found and b"data" in found, "0x%X: fmt, fact and data chunks" % tag)
         check(struct.unpack("<H", found[b"fmt "][1][:2])[0] == tag, "0x%X: format tag" % tag)
         fact = struct.unpack("<I", found[b"fact"][1])[0]
-        check(fact <= frames and fact >= frames - 1100, "0x%X: fact %d of %d frames" % (tag, fact, frames))
+        check(fact == frames, "0x%X: fact %d of %d frames" % (tag, fact, frames))
         check(struct.unpack("<I", data[4:8])[0] == len(data) - 8, "0x%X: RIFF size" % tag)
         for reader, got in (("ffmpeg", ffmpeg_pcm(out, "s16le")), ("sox", sox_pcm(out, 16, sox_encoding))):
             count = len(got) // 2
-            check(abs(count - fact) < 1100, "0x%X: %s decodes %d frames, fact says %d" % (tag, reader, count, fact))
+            check(fact <= count < fact + 1100, "0x%X: %s decodes %d frames, fact says %d" % (tag, reader, count, fact))
             if tag in (6, 7) and count == frames:
                 back = struct.unpack("<%dh" % count, got)
                 worst = max(abs(a - b) - abs(a) // 16 for a, b in zip(samples, back))
@@ -151,12 +156,79 @@ def test_compressed(work):
     check(decoded_any, "no compressed wave format could be written")
 
 
+def snr_db(wanted, got):
+    signal = sum(a * a for a in wanted)
+    noise = sum((a - b) * (a - b) for a, b in zip(wanted, got))
+    return 10 * math.log10(signal / max(noise, 1))
+
+
+def test_ima_tail(work):
+    """IMA ADPCM codes whole blocks: a tail shorter than one block (and a
+    sound shorter than one block) is padded for the codec, the fact chunk
+    keeps the real frame count, and the tail's audio is in the file."""
+    folder = os.path.join(work, "ima")
+    os.makedirs(folder)
+    cases = {}
+    for frames in (1000, 10001):
+        for rate, channels in ((22050, 1), (44100, 2)):
+            name = "t%d_%d_%d" % (frames, rate, channels)
+            pcm = signal16(frames, channels, 0.03)
+            wave_file(os.path.join(folder, name + ".wav"), rate, channels, 16, pcm)
+            cases[name] = (frames, channels, struct.unpack("<%dh" % (frames * channels), pcm))
+    code, out, err = kvlcli(["convert", "ima", "-o", "ima_out", "--tag", "0x11", "--quiet"], work)
+    if code != 0 and "No installed codec" in err:
+        print("IMA ADPCM is not encoded here: " + err.strip())
+        return
+    check(code == 0 and "Converted %d, skipped 0, failed 0, damaged 0." % len(cases) in out,
+          "IMA batch: status %d: %s %s" % (code, out, err))
+    for name, (frames, channels, samples) in sorted(cases.items()):
+        path = os.path.join(work, "ima_out", name + ".wav")
+        if not check(os.path.exists(path), name + ": no output"):
+            continue
+        found = chunks(open(path, "rb").read())
+        fact = struct.unpack("<I", found[b"fact"][1])[0] if b"fact" in found else -1
+        check(fact == frames, "%s: fact %d, %d frames went in" % (name, fact, frames))
+        check(len(found.get(b"data", (0, b""))[1]) > 0, name + ": empty data chunk")
+        for reader, got in (("ffmpeg", ffmpeg_pcm(path, "s16le")), ("sox", sox_pcm(path, 16, "signed-integer"))):
+            count = len(got) // 2 // channels
+            check(count >= frames, "%s: %s decodes %d frames of %d" % (name, reader, count, frames))
+            decoded = struct.unpack("<%dh" % (min(count, frames) * channels), got[:min(count, frames) * channels * 2])
+            tail = 800 * channels  # within the last, padded block
+            check(snr_db(samples[-tail:], decoded[-tail:]) > 10, "%s: %s decodes another tail" % (name, reader))
+
+
+def voc_of_silence(path, blocks):
+    """A VOC file of one short 48000 Hz 16-bit stereo sound block, then
+    `blocks` silence blocks of 65536 frames at the slowest rate: each
+    expands to about 3.2 MB of PCM at the sound's rate."""
+    header = b"Creative Voice File\x1a" + struct.pack("<HHH", 26, 0x010A, 0x1129)
+    sound = struct.pack("<IBBHI", 48000, 16, 2, 4, 0) + b"\0" * 400
+    body = bytes([9]) + struct.pack("<I", len(sound))[:3] + sound
+    body += (bytes([3]) + struct.pack("<I", 3)[:3] + struct.pack("<HB", 0xFFFF, 0)) * blocks
+    with open(path, "wb") as f:
+        f.write(header + body + b"\0")
+
+
+def test_too_large(work):
+    """A WAVE file cannot describe more than 4 GB: the conversion stops
+    before a size field would wrap, says so, and leaves no file."""
+    voc_of_silence(os.path.join(work, "silence.voc"), 2000)
+    out_dir = os.path.join(work, "large")
+    code, out, err = kvlcli(["convert", "silence.voc", "-o", "large", "--quiet"], work)
+    check(code == 1, "4 GB: exit status %d" % code)
+    check("would be larger than 4 GB" in err and "silence.wav" in err, "4 GB: message: " + err.strip()[-300:])
+    check("Converted 0, skipped 0, failed 1, damaged 0." in out, "4 GB: summary: " + out)
+    left = os.listdir(out_dir) if os.path.isdir(out_dir) else []
+    check(left == [], "4 GB: files left behind: %s" % left)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--dist", required=True)
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--testgen")
+    parser.add_argument("--large", action="store_true", help="only the conversion that would pass 4 GB")
     ARGS = parser.parse_args()
     if ARGS.testgen and not os.path.exists(ARGS.testgen):
         print("kvl-testgen not built; no XA item in the tree")
@@ -170,8 +242,12 @@ def main():
         plugins = os.path.join(ARGS.dist, "Plugins")
         with open(os.path.join(work, "kvl.ini"), "w", newline="\r\n") as f:
             f.write("[PluginDirectories]\nAFPlugins=Z:%s\nRFPlugins=Z:%s\n" % (plugins, plugins))
-        test_tree_batch(work)
-        test_compressed(work)
+        if ARGS.large:
+            test_too_large(work)
+        else:
+            test_tree_batch(work)
+            test_compressed(work)
+            test_ima_tail(work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return finish()

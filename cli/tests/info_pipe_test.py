@@ -10,9 +10,14 @@ no item must be reported as errors while the others still are. Then
 "decode -o -" is read from the pipe by sox and by Python's wave module and
 must give the same samples as "decode -o file.wav".
 
+The settings file names only the plug-in directories: archive plug-ins keep
+their shipped AskSelect setting (on), and kvlcli must list every member all
+the same. A GRP whose member is cut short reports the bytes it lacks.
+
 With --inputs DIR (for example dist/win64/Demo), every file in DIR goes
 through one "info --json" run instead: the document must parse and have the
-documented shape, every item must open, and files without items are listed
+documented shape, every item must open, each archive's members must be
+those "list-members" lists, and files without items are listed
 (a data file whose items are found only by scanning has none; a playlist in
 DIR gives all of its items). --expect FILE.json also checks the items:
 {"name relative to DIR": [{"audio": type, "resource": type, "rate": Hz,
@@ -37,9 +42,7 @@ from cli_test_checks import check, finish
 
 SKIPPED = 77
 ITEM_KEYS = {"index", "title", "audio_plugin", "resource_plugin", "resource_path", "member", "data_string",
-             "start", "length", "time_ms", "format"}
-ARCHIVE_SECTIONS = ["OWZ GRP Resource File Plug-In", "OWZ WAD Resource File Plug-In",
-                    "OWZ DSND Resource File Plug-In", "OWZ CLU Resource File Plug-In"]
+             "start", "length", "missing_bytes", "time_ms", "format"}
 
 
 def windows_path(path):
@@ -47,10 +50,10 @@ def windows_path(path):
 
 
 def write_ini(path):
+    """The shipped settings (archive plug-ins' AskSelect on): only the plug-in
+    directories are named. kvlcli lists every member all the same."""
     plugins = windows_path(os.path.join(ARGS.dist, "Plugins"))
     lines = ["[PluginDirectories]", "AFPlugins=" + plugins, "RFPlugins=" + plugins]
-    for section in ARCHIVE_SECTIONS:  # list every member instead of asking in a dialog
-        lines += ["[%s]" % section, "AskSelect=off"]
     with open(path, "w", newline="\r\n") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -67,12 +70,13 @@ def millis(frames, rate):
     return (frames * 1000 + rate // 2) // rate
 
 
-def item(audio, resource, rate, channels, bits, length, frames=None, time=None, member=None, slack=0):
-    """One expected item. `frames` gives the time; `slack` frames of codec block padding are allowed."""
+def item(audio, resource, rate, channels, bits, length, frames=None, time=None, member=None, slack=0, missing=0):
+    """One expected item. `frames` gives the time; `slack` frames of codec block padding are allowed;
+    `missing` bytes of the item lie beyond the end of its file."""
     if frames is not None:
         time = [millis(frames, rate), millis(frames + slack, rate) + 1]
     return {"audio": audio, "resource": resource, "rate": rate, "channels": channels, "bits": bits,
-            "length": length, "time_ms": time, "member": member}
+            "length": length, "time_ms": time, "member": member, "missing": missing}
 
 
 def wadsfx_lump(rate, samples):
@@ -146,6 +150,13 @@ def make_folder(work):
     for name, resource, members in archives:
         gen("archive", name.split(".")[1], name, "--member", "S1.WAV=w8.wav", "--member", "S2.XA=x.xa")
         expected.append((name, [member_item(resource, members[0], w8), member_item(resource, members[1], xa, 28)]))
+    # A GRP whose last member is cut 1000 bytes short.
+    gen("archive", "grp", "cut.grp", "--member", "S1.WAV=w8.wav", "--member", "S2.WAV=w16.wav")
+    with open(os.path.join(folder, "cut.grp"), "r+b") as f:
+        f.truncate(size("cut.grp") - 1000)
+    expected.append(("cut.grp", [member_item("GRP", "0/S1.WAV", w8),
+                                 item("WAV", "GRP", 44100, 1, 16, size("w16.wav"), 30000, member="1/S2.WAV",
+                                      missing=1000)]))
     gen("archive", "wad", "sfx.wad", "--member", "DSPISTOL=lump.raw")
     expected.append(("sfx.wad", [item("WADSFX", "WAD", 11025, 1, 8, len(lump), 3001, member="0/DSPISTOL")]))
     # CLU members are CLU ADPCM sounds: a 2-byte predictor, then one byte per 22050 Hz sample.
@@ -184,7 +195,8 @@ def check_shape(doc):
                 plugin = it.get(key) or {}
                 check(isinstance(plugin.get("type"), str) and "description" in plugin, "%s: %s" % (where, key))
             check(isinstance((it.get("resource_plugin") or {}).get("archive"), bool), where + ": archive flag")
-            check(all(isinstance(it.get(k), int) and it[k] >= 0 for k in ("start", "length")), where + ": range")
+            check(all(isinstance(it.get(k), int) and it[k] >= 0 for k in ("start", "length", "missing_bytes")),
+                  where + ": range")
             check(it.get("time_ms") is None or (isinstance(it["time_ms"], int) and it["time_ms"] >= 0),
                   where + ": time_ms")
             fmt = it.get("format")
@@ -215,6 +227,8 @@ def check_item(name, got, want):
     else:
         check(got["time_ms"] is not None and time[0] <= got["time_ms"] <= time[1],
               "%s: time %s ms, expected %d..%d" % (where, got["time_ms"], time[0], time[1]))
+    check(got["missing_bytes"] == want.get("missing", 0),
+          "%s: %d bytes missing, expected %d" % (where, got["missing_bytes"], want.get("missing", 0)))
     if want["member"] == "ODD-NAME":
         member = got["member"] or ""
         check(member.startswith('0/Q\x01"\\') and member.endswith(".WAV"), "%s: member %r" % (where, member))
@@ -319,6 +333,15 @@ def test_folder(folder, ini, expect_path):
             check(len(entry["items"]) == len(expected[name]), "%s: %d items" % (name, len(entry["items"])))
     check(code == (1 if empty else 0), "exit status %d with %d files without items" % (code, len(empty)))
     check(items > 0, "no item in " + folder)
+    # Every archive lists every member, under the shipped settings too.
+    for name, entry in zip(names, files):
+        members = [got["member"] for got in entry["items"] if got["resource_plugin"]["archive"]]
+        if not members or name.lower().endswith(".zpl"):
+            continue
+        result = kvlcli(["list-members", name], folder, ini, text=True, errors="replace")
+        listed = [line.split("\t")[1] for line in result.stdout.replace("\r\n", "\n").splitlines() if line]
+        check(result.returncode == 0 and sorted(listed) == sorted(members),
+              "%s: list-members gives %s, info %s (%s)" % (name, listed, members, result.stderr.strip()))
     print("%d files, %d items; without items (found only by scanning, or no audio): %s" %
           (len(names), items, ", ".join(empty) or "none"))
 

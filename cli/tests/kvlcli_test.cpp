@@ -2,6 +2,8 @@
 // directories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/fakes/fake_format.h"
 #include "tests/support/windows_test_support.h"
 
@@ -14,12 +16,27 @@ class KvlcliTest : public ::testing::Test {
   void UsePlugins(const std::vector<std::string>& plugins) {
     std::string dir = dir_.Subdir("Plugins");
     for (const auto& p : plugins) {
-      CopyFiles(p == "rawfile.dll" ? DistDir() + "Plugins\\" : TestPluginDir(), dir, {p});
+      bool shipped = p == "rawfile.dll" || p == "wavdec.dll";
+      CopyFiles(shipped ? DistDir() + "Plugins\\" : TestPluginDir(), dir, {p});
     }
     WriteFileText(ini_, "[PluginDirectories]\r\nAFPlugins=" + dir + "\r\nRFPlugins=" + dir + "\r\n");
   }
   ProcessResult Run(const std::string& args) {
     return RunProcess("\"" + DistDir() + "kvlcli.exe\" --ini \"" + ini_ + "\" " + args);
+  }
+
+  // cut.fkr: a fake archive whose members a.fak (500 bytes of 0x11) and
+  // b.fak (3000 bytes of 0x22) are fake items; b.fak ends 1000 bytes early.
+  static std::vector<uint8_t> CutArchiveMemberA() {
+    return fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(500, 0x11));
+  }
+  std::string WriteCutArchive() {
+    const std::vector<uint8_t> b = fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(3000, 0x22));
+    std::vector<uint8_t> archive = fake::MakeArchive({{"a.fak", CutArchiveMemberA()}, {"b.fak", b}});
+    archive.resize(archive.size() - 1000);
+    std::string pack = dir_.File("cut.fkr");
+    WriteFileBytes(pack, archive);
+    return pack;
   }
 
   TempDir dir_;
@@ -145,7 +162,7 @@ TEST_F(KvlcliTest, ConvertsATreeAndSumsUp) {
   EXPECT_EQ(all.exitCode, 1u);
   EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"a.wav", "y.wav", "z.wav"}));
   EXPECT_NE(all.out.find(out + "y.wav\n"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("Converted 3, skipped 0, failed 1.\nFailed: " + sub +
+  EXPECT_NE(all.out.find("Converted 3, skipped 0, failed 1, damaged 0.\nFailed: " + sub +
                          "bad.fak: Failure decoding FAKE data. Fake plug-in cannot open this item.\n"),
             std::string::npos)
       << all.out;
@@ -166,8 +183,131 @@ TEST_F(KvlcliTest, ConvertsATreeAndSumsUp) {
   WriteFileBytes(tree + "game.dat", data);
   ProcessResult scan = Run("scan \"" + tree + "game.dat\" --convert \"" + out + "scan\"");
   EXPECT_EQ(scan.exitCode, 0u) << scan.err;
-  EXPECT_NE(scan.out.find("Converted 1, skipped 0, failed 0.\n"), std::string::npos) << scan.out;
+  EXPECT_NE(scan.out.find("Converted 1, skipped 0, failed 0, damaged 0.\n"), std::string::npos) << scan.out;
   EXPECT_EQ(ReadFileBytes(out + "scan\\game.wav").size(), 46u + 1001 + 1);
+}
+
+// The 46-byte header of a PCM WAVE file the converter wrote, and its data.
+std::vector<uint8_t> WavData(const std::string& path) {
+  std::vector<uint8_t> wav = ReadFileBytes(path);
+  if (wav.size() < 46) return {};
+  uint32_t size = fake::GetLe(&wav[42], 4);
+  return std::vector<uint8_t>(wav.begin() + 46, wav.begin() + 46 + std::min<size_t>(size, wav.size() - 46));
+}
+
+std::vector<uint8_t> PcmWaveFile(uint32_t rate, const std::vector<uint8_t>& pcm) {
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+  fake::PutLe(out, 36 + static_cast<uint32_t>(pcm.size()), 4);
+  for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
+  fake::PutLe(out, 16, 4);
+  fake::PutLe(out, 1, 2);
+  fake::PutLe(out, 1, 2);
+  fake::PutLe(out, rate, 4);
+  fake::PutLe(out, rate, 4);
+  fake::PutLe(out, 1, 2);
+  fake::PutLe(out, 8, 2);
+  for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
+  fake::PutLe(out, static_cast<uint32_t>(pcm.size()), 4);
+  out.insert(out.end(), pcm.begin(), pcm.end());
+  return out;
+}
+
+// Converting a folder into itself with --overwrite: an output name that is
+// the file of an item of the run gets a number instead, so every item's
+// output holds that item's own audio and no input is replaced. A file that
+// is no item is still replaced.
+TEST_F(KvlcliTest, OverwriteInPlaceKeepsEveryInput) {
+  UsePlugins({"fake_audio.dll", "wavdec.dll", "rawfile.dll"});
+  std::string dir = dir_.Subdir("inplace");
+  const std::vector<uint8_t> fakePcm(3000, 0x21), wavPcm(2000, 0x42), cPcm(1000, 0x63);
+  const std::vector<uint8_t> bWav = PcmWaveFile(8000, wavPcm);
+  WriteFileBytes(dir + "b.fak", fake::MakeAudioItem(8000, 1, 8, fakePcm));
+  WriteFileBytes(dir + "b.wav", bWav);
+  WriteFileBytes(dir + "c.fak", fake::MakeAudioItem(8000, 1, 8, cPcm));
+  WriteFileText(dir + "c.wav", "not a sound: replaced");
+  std::string target = dir.substr(0, dir.size() - 1);
+  ProcessResult r = Run("convert \"" + target + "\" -o \"" + target + "\" --overwrite --quiet");
+  EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
+  EXPECT_NE(r.out.find("Converted 3, skipped 0, failed 0, damaged 0."), std::string::npos) << r.out;
+  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"b.fak", "b.wav", "b0001.wav", "b0002.wav", "c.fak", "c.wav"}));
+  EXPECT_EQ(ReadFileBytes(dir + "b.wav"), bWav);
+  std::vector<std::vector<uint8_t>> numbered = {WavData(dir + "b0001.wav"), WavData(dir + "b0002.wav")};
+  std::sort(numbered.begin(), numbered.end());
+  EXPECT_EQ(numbered, (std::vector<std::vector<uint8_t>>{fakePcm, wavPcm}));
+  EXPECT_EQ(WavData(dir + "c.wav"), cPcm);
+}
+
+// extract writes through a temporary file: a member that cannot be read
+// leaves the file of its name as it was, one that can is numbered next to
+// an existing file (or replaces it with --overwrite), and -o creates the
+// whole directory chain.
+TEST_F(KvlcliTest, ExtractKeepsExistingFiles) {
+  UsePlugins({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
+  const std::string pack = WriteCutArchive();
+  const std::vector<uint8_t> a = CutArchiveMemberA();
+  std::string out = dir_.Subdir("extracted");
+  WriteFileText(out + "a.fak", "old a");
+  WriteFileText(out + "b.fak", "old b");
+
+  ProcessResult r = Run("extract \"" + pack + "\" -o \"" + out + ".\"");
+  EXPECT_EQ(r.exitCode, 1u);
+  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"a.fak", "a0001.fak", "b.fak"}));
+  EXPECT_EQ(ReadFileBytes(out + "a0001.fak"), a);
+  EXPECT_EQ(ReadFileBytes(out + "a.fak"), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'a'}));
+  EXPECT_EQ(ReadFileBytes(out + "b.fak"), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'b'}));
+  EXPECT_EQ(r.out, "a.fak\t" + out + "a0001.fak\n");
+  EXPECT_NE(r.err.find("Cannot read member b.fak of " + pack), std::string::npos) << r.err;
+
+  ProcessResult over = Run("extract \"" + pack + "\" a.fak b.fak -o \"" + out + ".\" --overwrite");
+  EXPECT_EQ(over.exitCode, 1u);
+  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"a.fak", "a0001.fak", "b.fak"}));
+  EXPECT_EQ(ReadFileBytes(out + "a.fak"), a);
+  EXPECT_EQ(ReadFileBytes(out + "b.fak"), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'b'}));
+
+  ProcessResult chain = Run("extract \"" + pack + "\" a.fak -o \"" + out + "x\\y\\z\"");
+  EXPECT_EQ(chain.exitCode, 0u) << chain.err;
+  EXPECT_EQ(ReadFileBytes(out + "x\\y\\z\\a.fak"), a);
+}
+
+// A member cut short converts as far as it goes, with a warning and a
+// "damaged" count; info --json gives the missing bytes per item. A missing
+// input counts as failed.
+TEST_F(KvlcliTest, DamagedAndMissingInputsAreCounted) {
+  UsePlugins({"fake_audio.dll", "fake_resource.dll", "rawfile.dll"});
+  const std::string pack = WriteCutArchive();
+  std::string missing = dir_.File("missing.fak");
+  std::string out = dir_.Path() + "conv\\";
+
+  ProcessResult r = Run("convert \"" + pack + "\" \"" + missing + "\" -o \"" + out + ".\" --quiet");
+  EXPECT_EQ(r.exitCode, 1u);
+  const std::string warning = pack + " item 2: the file ends 1000 bytes before the item does";
+  EXPECT_NE(r.err.find(warning + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Converted 2, skipped 0, failed 1, damaged 1.\nFailed: " + missing + ": Cannot open file: " +
+                       missing + " File not found.\nDamaged: " + warning + "\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(WavData(out + "b.wav"), std::vector<uint8_t>(2000, 0x22));
+
+  ProcessResult info = Run("info --json \"" + pack + "\"");
+  EXPECT_EQ(info.exitCode, 0u) << info.err;
+  size_t first = info.out.find("\"missing_bytes\": 0,");
+  size_t second = info.out.find("\"missing_bytes\": 1000,");
+  EXPECT_TRUE(first != std::string::npos && second != std::string::npos && first < second) << info.out;
+}
+
+// A target directory too long for the system's temporary names still
+// takes the converted file.
+TEST_F(KvlcliTest, ConvertsIntoALongDirectory) {
+  UsePlugins({"fake_audio.dll", "rawfile.dll"});
+  std::string item = dir_.File("a.fak");
+  WriteFileBytes(item, fake::MakeAudioItem(8000, 1, 8, std::vector<uint8_t>(100, 0x31)));
+  std::string target = dir_.Path();
+  while (target.size() + 20 < 240) target += "long_directory_name\\";
+  target += std::string(247 - target.size(), 'd');
+  ProcessResult r = Run("convert \"" + item + "\" -o \"" + target + "\" --quiet");
+  EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
+  EXPECT_EQ(WavData(target + "\\a.wav"), std::vector<uint8_t>(100, 0x31));
+  EXPECT_EQ(FilesIn(target + "\\"), std::vector<std::string>{"a.wav"});
 }
 
 TEST_F(KvlcliTest, UsageErrors) {

@@ -149,6 +149,7 @@ bool PluginManager::LoadLibraryEntry(Kind kind, const std::string& path, const c
     d->Instance = module;
     d->MainWindow = host.MainWindow;
     d->IniPath = host.IniPath;
+    if (host.BeforeResourceInit) host.BeforeResourceInit(*d);
     if (d->Init != nullptr) d->Init();
     Append(resource_, entry);
   }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "plugin/kvl_plugin.h"
@@ -40,6 +41,9 @@ struct PluginList {
 struct HostFields {
   HWND MainWindow = nullptr;
   const char* IniPath = nullptr;  // must outlive the loaded plug-ins
+  // Called for each resource plug-in after its host fields are set and
+  // before its Init (kvlcli adjusts the plug-in's settings there).
+  std::function<void(const ResourceFilePlugin&)> BeforeResourceInit;
 };
 
 class PluginManager {

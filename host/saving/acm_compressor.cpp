@@ -14,6 +14,18 @@ bool Failed(MMRESULT code, const char* text, uint32_t tag) {
   return false;
 }
 
+// The PCM bytes that make one block of the target format, as the manager
+// sizes them; one source frame when it cannot say.
+DWORD SourceBlockSize(HACMSTREAM stream, const WAVEFORMATEX& source, WORD targetBlockAlign) {
+  DWORD size = 0;
+  if (targetBlockAlign == 0 ||
+      acmStreamSize(stream, targetBlockAlign, &size, ACM_STREAMSIZEF_DESTINATION) != MMSYSERR_NOERROR ||
+      size == 0 || size > kConvertBlockSize) {
+    size = source.nBlockAlign;
+  }
+  return size == 0 ? 1 : size;
+}
+
 }  // namespace
 
 AcmCompressor::~AcmCompressor() { Close(); }
@@ -44,6 +56,8 @@ bool AcmCompressor::Open(const WAVEFORMATEX& source, uint32_t tag) {
     stream_ = nullptr;
     return Failed(code, "Failed to open conversion stream for wave format tag: 0x%X", tag);
   }
+  sourceBlock_ = SourceBlockSize(stream_, source, AsFormat(format_)->nBlockAlign);
+  silence_ = source.wBitsPerSample == 8 ? 0x80 : 0;
   DWORD targetSize = 0;
   if (acmStreamSize(stream_, kConvertBlockSize, &targetSize, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR ||
       targetSize == 0) {
@@ -67,8 +81,19 @@ bool AcmCompressor::Open(const WAVEFORMATEX& source, uint32_t tag) {
   return true;
 }
 
+void AcmCompressor::PadTail() {
+  DWORD partial = pending_ % sourceBlock_;
+  if (partial == 0) return;
+  DWORD fill = sourceBlock_ - partial;
+  if (fill > FreeRoom()) fill = FreeRoom();
+  std::memset(FreeSpace(), silence_, fill);
+  pending_ += fill;
+  padding_ += fill;
+}
+
 MMRESULT AcmCompressor::Compress() {
   used_ = 0;
+  usedPcm_ = 0;
   for (DWORD flags : {DWORD(ACM_STREAMCONVERTF_BLOCKALIGN), DWORD(0)}) {
     header_.cbSrcLength = pending_;
     header_.cbSrcLengthUsed = 0;
@@ -79,6 +104,9 @@ MMRESULT AcmCompressor::Compress() {
     if (header_.cbSrcLengthUsed > 0) break;
   }
   used_ = header_.cbSrcLengthUsed > pending_ ? pending_ : header_.cbSrcLengthUsed;
+  const DWORD pcm = pending_ - padding_;
+  usedPcm_ = used_ < pcm ? used_ : pcm;
+  padding_ -= used_ - usedPcm_;
   if (header_.cbDstLengthUsed > target_.size()) header_.cbDstLengthUsed = static_cast<DWORD>(target_.size());
   std::memmove(source_.data(), source_.data() + used_, pending_ - used_);
   pending_ -= used_;

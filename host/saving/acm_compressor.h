@@ -37,14 +37,21 @@ class AcmCompressor {
   void AddPending(DWORD bytes) { pending_ += bytes; }
   DWORD Pending() const { return pending_; }
 
+  // At the end of the item: fills the waiting PCM with silence up to a
+  // whole number of codec blocks, since a codec that works in blocks does
+  // not take a shorter tail. The silence is not counted in UsedPcm().
+  void PadTail();
+
   // Compresses the waiting PCM: whole blocks, or, when less than one block
   // waits, the rest without block alignment. Afterwards Target()/Produced()
   // hold the compressed bytes, Used() the PCM bytes consumed (the rest
-  // moves to the front). A manager error is returned (not reported).
+  // moves to the front), UsedPcm() those of them that came from the item.
+  // A manager error is returned (not reported).
   MMRESULT Compress();
   const BYTE* Target() const { return target_.data(); }
   DWORD Produced() const { return header_.cbDstLengthUsed; }
   DWORD Used() const { return used_; }
+  DWORD UsedPcm() const { return usedPcm_; }
 
  private:
   void Close();
@@ -56,7 +63,11 @@ class AcmCompressor {
   std::vector<uint8_t> target_;
   ACMSTREAMHEADER header_{};
   DWORD pending_ = 0;
+  DWORD padding_ = 0;  // silence at the end of the pending bytes
   DWORD used_ = 0;
+  DWORD usedPcm_ = 0;
+  DWORD sourceBlock_ = 1;  // PCM bytes of one codec block
+  BYTE silence_ = 0;
 };
 
 }  // namespace kvl::saving

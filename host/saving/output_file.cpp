@@ -31,7 +31,32 @@ bool DirectoryExists(const std::string& directory) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::string CreateTemporary(const std::string& directory) {
+  char temporary[MAX_PATH] = {};
+  if (GetTempFileNameA(directory.c_str(), "kvl", 0, temporary) != 0) return temporary;
+  DWORD error = GetLastError();
+  std::string made = CreateShortTemporary(directory);
+  if (made.empty()) SetLastError(error);
+  return made;
+}
+
 }  // namespace
+
+std::string CreateShortTemporary(const std::string& directory) {
+  std::string base = host::WithTrailingBackslash(directory);
+  const DWORD start = GetTickCount() ^ GetCurrentProcessId();
+  for (DWORD i = 0; i < 0x1000; ++i) {
+    std::string name = base + host::Format("~%03lx", static_cast<unsigned long>((start + i) & 0xFFF));
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      return name;
+    }
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) break;
+  }
+  return {};
+}
 
 void SetDirectoryQuestion(DirectoryQuestion question) { InstalledQuestion() = std::move(question); }
 
@@ -68,14 +93,14 @@ bool OutputFile::Create(const std::string& path) {
   Discard();
   std::string directory(host::DirectoryPart(path));
   if (directory.empty()) directory = ".";
-  char temporary[MAX_PATH] = {};
-  if (GetTempFileNameA(directory.c_str(), "kvl", 0, temporary) == 0) return false;
+  std::string temporary = CreateTemporary(directory);
+  if (temporary.empty()) return false;
   temporary_ = temporary;
-  handle_ = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  handle_ = CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle_ == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
-    DeleteFileA(temporary);
+    DeleteFileA(temporary.c_str());
     temporary_.clear();
     SetLastError(error);
     return false;

@@ -34,6 +34,11 @@ TargetDirectory CheckTargetDirectory(const std::string& path);
 // Creates the directory and its missing parents, outermost first.
 bool CreateDirectoryChain(const std::string& directory);
 
+// Creates a new empty file "~" + three hex digits in `directory` (which
+// may or may not end in '\'): the temporary name for directories too long
+// for GetTempFileName. Returns its path, empty when none can be made.
+std::string CreateShortTemporary(const std::string& directory);
+
 class OutputFile {
  public:
   OutputFile() = default;

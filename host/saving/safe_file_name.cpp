@@ -27,6 +27,14 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The digits Windows accepts after COM and LPT: 0 to 9 and the superscript
+// one, two and three (0xB9, 0xB2, 0xB3 in the Western code page the
+// names come in).
+bool IsDeviceDigit(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (c >= '0' && c <= '9') || u == 0xB9 || u == 0xB2 || u == 0xB3;
+}
+
 // Windows treats "NUL", "nul.txt" and "Nul .wav" alike: the device name is
 // the part before the first dot, trailing spaces ignored.
 bool IsReservedDeviceName(std::string_view name) {
@@ -36,7 +44,7 @@ bool IsReservedDeviceName(std::string_view name) {
   for (std::string_view r : kPlain) {
     if (EqualsIgnoringCase(stem, r)) return true;
   }
-  if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9') {
+  if (stem.size() == 4 && IsDeviceDigit(stem[3])) {
     return EqualsIgnoringCase(stem.substr(0, 3), "COM") || EqualsIgnoringCase(stem.substr(0, 3), "LPT");
   }
   return false;

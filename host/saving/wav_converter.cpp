@@ -48,6 +48,8 @@ class WaveWriter {
     ui::SetStatus2("Writing fmt chunk...");
     return WriteHeaderBytes();
   }
+  // Whether `size` more bytes still fit the 32-bit sizes of the header.
+  bool Fits(DWORD size) const { return WaveSizesFit(headerSize_, uint64_t(dataSize_) + size); }
   bool WriteData(const void* data, DWORD size) {
     ui::SetStatus2("Writing WAV data block...");
     if (!file_.Write(data, size)) return false;
@@ -65,15 +67,18 @@ class WaveWriter {
   bool WriteHeaderBytes() {
     if (compressor_ == nullptr) {
       auto header = PcmWaveHeader(pcm_, dataSize_);
+      headerSize_ = kPcmHeaderSize;
       return file_.WriteAt(0, header.data(), kPcmHeaderSize);
     }
     auto header = CompressedWaveHeader(compressor_->TargetFormat(), frames_, dataSize_);
+    headerSize_ = static_cast<uint32_t>(header.size());
     return file_.WriteAt(0, header.data(), static_cast<DWORD>(header.size()));
   }
 
   OutputFile& file_;
   PcmFormat pcm_;
   AcmCompressor* compressor_;
+  uint32_t headerSize_ = 0;
   DWORD dataSize_ = 0;
   DWORD frames_ = 0;
 };
@@ -83,6 +88,23 @@ enum class LoopEnd { kDone, kStopped, kFailed };
 void ReportWriteFailure() {
   host::ReportError("Failure writing WAV file.", nullptr);
   ui::RequestSkip();
+}
+
+// Writes one block, unless it would take the file past the 4 GB a RIFF
+// WAVE file can describe: its size fields would wrap and the header would
+// lie about the data.
+bool WriteBlock(WaveWriter& writer, const void* data, DWORD size, const std::string& path) {
+  if (!writer.Fits(size)) {
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    host::ReportError(host::Format("The WAV file %s would be larger than 4 GB, the most a WAV file can hold.",
+                                   path.c_str()),
+                      nullptr);
+    ui::RequestSkip();
+    return false;
+  }
+  if (writer.WriteData(data, size)) return true;
+  ReportWriteFailure();
+  return false;
 }
 
 // Decode failures (a result of -1 or more than was asked for) carry the
@@ -100,7 +122,7 @@ void ShowProgress(NodeStream* stream) {
   ui::SetLowerBar(io.Tell(stream), io.GetSize(stream));
 }
 
-LoopEnd WritePcm(NodeStream* stream, PlaylistNode* node, WaveWriter& writer) {
+LoopEnd WritePcm(NodeStream* stream, PlaylistNode* node, WaveWriter& writer, const std::string& path) {
   std::vector<BYTE> block(kConvertBlockSize);
   const std::string converting = host::Format("Converting %s data block to PCM...", node->AudioType);
   while (!ui::SkipRequested()) {
@@ -109,14 +131,14 @@ LoopEnd WritePcm(NodeStream* stream, PlaylistNode* node, WaveWriter& writer) {
     DWORD produced = node->AudioPlugin->Decode(stream, block.data(), kConvertBlockSize, &time);
     if (DecodeFailed(node, produced, kConvertBlockSize)) return LoopEnd::kFailed;
     if (produced == 0) return LoopEnd::kDone;
-    if (!writer.WriteData(block.data(), produced)) return ReportWriteFailure(), LoopEnd::kFailed;
+    if (!WriteBlock(writer, block.data(), produced, path)) return LoopEnd::kFailed;
     ShowProgress(stream);
   }
   return LoopEnd::kStopped;
 }
 
 LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writer, AcmCompressor& compressor,
-                        WORD sourceBlockAlign) {
+                        WORD sourceBlockAlign, const std::string& path) {
   const std::string converting = host::Format("Converting %s data block to PCM...", node->AudioType);
   while (!ui::SkipRequested()) {
     ui::SetStatus2(converting.c_str());
@@ -125,6 +147,10 @@ LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writ
     DWORD produced = requested > 0 ? node->AudioPlugin->Decode(stream, compressor.FreeSpace(), requested, &time) : 0;
     if (DecodeFailed(node, produced, requested)) return LoopEnd::kFailed;
     compressor.AddPending(produced);
+    const bool ended = requested > 0 && produced == 0;
+    // The item's last PCM, shorter than a codec block, is converted too:
+    // padded with silence, which the frame count leaves out.
+    if (ended) compressor.PadTail();
     if (compressor.Pending() == 0) return LoopEnd::kDone;
     ui::SetStatus2("Compressing PCM data block...");
     MMRESULT code = compressor.Compress();
@@ -132,11 +158,11 @@ LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writ
       host::ReportWaveError(code, "Error during compression.");
       return LoopEnd::kFailed;
     }
-    // A tail the codec cannot take even without block alignment is dropped
-    // once the item has ended, instead of being offered again forever.
-    if (compressor.Used() == 0 && (produced == 0 || compressor.FreeRoom() == 0)) return LoopEnd::kDone;
-    if (sourceBlockAlign != 0) writer.AddFrames(compressor.Used() / sourceBlockAlign);
-    if (!writer.WriteData(compressor.Target(), compressor.Produced())) return ReportWriteFailure(), LoopEnd::kFailed;
+    // A tail the codec cannot take even padded is dropped once the item
+    // has ended, instead of being offered again forever.
+    if (compressor.Used() == 0 && (ended || compressor.FreeRoom() == 0)) return LoopEnd::kDone;
+    if (sourceBlockAlign != 0) writer.AddFrames(compressor.UsedPcm() / sourceBlockAlign);
+    if (!WriteBlock(writer, compressor.Target(), compressor.Produced(), path)) return LoopEnd::kFailed;
     ShowProgress(stream);
   }
   return LoopEnd::kStopped;
@@ -170,8 +196,8 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::strin
   if (!writer.WriteHeader()) {
     ReportWriteFailure();
   } else {
-    end = compressor ? WriteCompressed(stream.get(), node, writer, *compressor, pcm.BlockAlign())
-                     : WritePcm(stream.get(), node, writer);
+    end = compressor ? WriteCompressed(stream.get(), node, writer, *compressor, pcm.BlockAlign(), path)
+                     : WritePcm(stream.get(), node, writer, path);
   }
   SaveOutcome outcome = SaveOutcome::kSaved;
   if (end != LoopEnd::kDone || ui::SkipRequested()) {

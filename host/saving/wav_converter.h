@@ -3,7 +3,11 @@
 // compressed through the Audio Compression Manager into the chosen tag.
 // Progress and status texts go to the open progress window; Skip, Cancel
 // and every failure leave no output file, and an existing file of the same
-// name is replaced only by a complete new one.
+// name is replaced only by a complete new one. A codec that works in
+// blocks gets the item's last, shorter piece padded with silence (the
+// "fact" count stays the item's own frames), and an item whose file would
+// pass the 4 GB a RIFF WAVE file can describe fails instead of wrapping its
+// size fields.
 #pragma once
 
 #include <windows.h>

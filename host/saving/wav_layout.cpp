@@ -29,6 +29,11 @@ uint32_t Padded(uint32_t size) { return size + (NeedsPadByte(size) ? 1 : 0); }
 
 }  // namespace
 
+bool WaveSizesFit(uint32_t headerSize, uint64_t dataSize) {
+  const uint64_t riffSize = uint64_t(headerSize) - 8 + dataSize + (dataSize & 1);
+  return dataSize <= 0xFFFFFFFFu && riffSize <= 0xFFFFFFFFu;
+}
+
 std::array<uint8_t, kPcmHeaderSize> PcmWaveHeader(const PcmFormat& format, uint32_t dataSize) {
   std::array<uint8_t, kPcmHeaderSize> header{};
   Writer w(header.data());

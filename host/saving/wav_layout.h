@@ -29,6 +29,11 @@ std::array<uint8_t, kPcmHeaderSize> PcmWaveHeader(const PcmFormat& format, uint3
 // Whether a pad byte follows the data.
 inline bool NeedsPadByte(uint32_t dataSize) { return (dataSize & 1) != 0; }
 
+// Whether a file of `headerSize` header bytes and `dataSize` data bytes
+// (and the pad byte an odd size needs) keeps its RIFF and data sizes
+// within their 32 bits, so that no size field wraps past 4 GB.
+bool WaveSizesFit(uint32_t headerSize, uint64_t dataSize);
+
 // The header of a compressed file: "RIFF", size, "WAVE", "fmt " with the
 // length of `format` and its bytes (and a zero byte when that length is
 // odd), "fact" 4 `frames`, "data" `dataSize`. The RIFF size counts the data

@@ -34,4 +34,23 @@ inline uint32_t MulDivRound(uint32_t a, uint32_t b, uint64_t c) {
   return !q || *q > kMulDivMax ? kUnknown : uint32_t(*q);
 }
 
+// The playing time of `units` (bytes, samples, bits) at `units_per_second`,
+// in milliseconds rounded to nearest and limited to kMulDivMax: a time
+// longer than a signed 32-bit value can hold is reported as the longest
+// one, never as -1 or a negative value. kUnknown when the rate is 0.
+inline uint32_t TimeMs(uint64_t units, uint64_t units_per_second) {
+  if (units_per_second == 0) return kUnknown;
+  // Whole seconds first, so that no count overflows the multiply.
+  uint64_t seconds = units / units_per_second;
+  if (seconds > kMulDivMax / 1000) return kMulDivMax;
+  uint64_t rest = units % units_per_second;
+  std::optional<uint64_t> part = MulDivRound64(rest, 1000, units_per_second);
+  uint64_t total = seconds * 1000 + (part ? *part : uint64_t(double(rest) * 1000 / double(units_per_second) + 0.5));
+  return total > kMulDivMax ? kMulDivMax : uint32_t(total);
+}
+
+// A time from a plug-in for the host: -1 stays unknown, anything else is
+// limited to 0 ... kMulDivMax.
+inline uint32_t ClampTimeMs(uint32_t ms) { return ms == kUnknown || ms <= kMulDivMax ? ms : kMulDivMax; }
+
 }  // namespace kvl::common

@@ -58,11 +58,13 @@ bash tools/wine/wine-env.sh start "$build" >/dev/null
 # shellcheck disable=SC1091
 . "$build/wine/env.sh"
 
-# time LABEL COMMAND...: wall time and peak RSS of one command.
+# time LABEL COMMAND...: wall time and peak RSS of one command. Its output
+# goes to a file: to /dev/null, a character device, the C library would
+# write every line on its own, and those writes would be what is timed.
 time_it() {
   local label=$1
   shift
-  /usr/bin/time -f "$(printf '%-44s' "$label") %e s  peak RSS %M KB" "$@" > /dev/null 2> "$dir/err" || {
+  /usr/bin/time -f "$(printf '%-44s' "$label") %e s  peak RSS %M KB" "$@" > "$dir/out.txt" 2> "$dir/err" || {
     echo "$label: failed"
     tail -n 3 "$dir/err"
     return 0

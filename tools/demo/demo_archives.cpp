@@ -31,7 +31,8 @@ DemoArchive MakeArchive(const std::string& name, ArchiveKind kind, const std::st
 std::vector<DemoArchive> DemoArchives() {
   std::vector<DemoArchive> archives;
   archives.push_back(MakeArchive("Demo.wad", ArchiveKind::Wad, "WAD",
-                                 {MemberClip("wav8", "DSTUNE1", 21), MemberClip("voc", "DSTUNE2", 22)}));
+                                 {MemberClip("wav8", "DSTUNE1", 21), MemberClip("voc", "DSTUNE2", 22),
+                                  MemberClip("wadsfx", "DSCHIME", 32)}));
   archives.push_back(MakeArchive("Demo.grp", ArchiveKind::Grp, "GRP",
                                  {MemberClip("voc", "INTRO.VOC", 23), MemberClip("cmp", "THEME.CMP", 24),
                                   MemberClip("xa", "SONG.XA", 25)}));
@@ -40,7 +41,8 @@ std::vector<DemoArchive> DemoArchives() {
   archives.push_back(MakeArchive("Demo.pig", ArchiveKind::Pig, "DSND",
                                  {MemberClip("wav8", "HORN", 28), MemberClip("voc", "GONG", 29)}));
   archives.push_back(MakeArchive("Demo.clu", ArchiveKind::Clu, "CLU",
-                                 {MemberClip("apc", "", 30), MemberClip("wav8", "", 31)}));
+                                 {MemberClip("apc", "", 30), MemberClip("wav8", "", 31),
+                                  MemberClip("clusfx", "", 33)}));
   return archives;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tools/testgen/apc_file.h"
 #include "tools/testgen/bnk_file.h"
+#include "tools/testgen/clu_adpcm_encoder.h"
 #include "tools/testgen/cmp_file.h"
 #include "tools/testgen/compressed_wave.h"
 #include "tools/testgen/fst_file.h"
@@ -79,6 +80,18 @@ std::vector<uint8_t> FstFile(uint32_t seed) {
   return testgen::MakeFstVideo(header, testgen::PcmBytes(Tune(header.rate, 1, seed), 16), 0);
 }
 
+// A WAD sound lump: format 3, the rate, a 32-bit sample count, then 8-bit
+// unsigned samples.
+std::vector<uint8_t> WadSoundLump(uint32_t seed) {
+  const uint32_t rate = 11025;
+  std::vector<uint8_t> samples = testgen::PcmBytes(Tune(rate, 1, seed, 2.0), 8);
+  const auto count = static_cast<uint32_t>(samples.size());
+  std::vector<uint8_t> lump = {3, 0, uint8_t(rate), uint8_t(rate >> 8),
+                               uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
+  lump.insert(lump.end(), samples.begin(), samples.end());
+  return lump;
+}
+
 }  // namespace
 
 std::vector<Clip> WaveClips() {
@@ -111,6 +124,8 @@ Clip MemberClip(const std::string& kind, const std::string& name, uint32_t seed)
   if (kind == "cmp") return {name, "CMP", "", CmpFile(seed)};
   if (kind == "xa") return {name, "XA", "", XaFile(1, seed)};
   if (kind == "apc") return {name, "APC", "", ApcFile(1, seed)};
+  if (kind == "wadsfx") return {name, "WADSFX", "", WadSoundLump(seed)};
+  if (kind == "clusfx") return {name, "CLUSFX", "", testgen::EncodeCluAdpcm(Tune(22050, 1, seed, 2.0))};
   return {name, "WAV", "", PcmWave(11025, 1, 8, seed)};
 }
 

@@ -25,8 +25,9 @@ std::vector<Clip> WaveClips();
 // EAS, CMP, APC, VOC (many block types), MVE and FST.
 std::vector<Clip> FormatClips();
 
-// A clip of `kind` ("wav8", "voc", "cmp", "xa", "apc") with the tune of
-// `seed`, named `name`; used as archive members.
+// A clip of `kind` ("wav8", "voc", "cmp", "xa", "apc", "wadsfx" for a WAD
+// sound lump, "clusfx" for a CLU sound) with the tune of `seed`, named
+// `name`; used as archive members.
 Clip MemberClip(const std::string& kind, const std::string& name, uint32_t seed);
 
 }  // namespace kvl::demo

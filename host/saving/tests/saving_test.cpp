@@ -113,11 +113,12 @@ TEST_F(SavingTest, PcmFilesHoldTheDecodedBytes) {
 TEST_F(SavingTest, CompressedTagsWriteFmtFactAndData) {
   const size_t frames = 30001;
   PlaylistNode* node = Item("in.fak", fake::MakeAudioItem(22050, 1, 16, Signal16(frames, 1)));
+  // Every frame is converted and counted, the tail shorter than a codec
+  // block included (padded for the codec, not counted).
   const struct {
     uint32_t tag;
-    size_t tailFrames;  // frames a codec may leave unconverted at the end
-  } cases[] = {{WAVE_FORMAT_IMA_ADPCM, 1017}, {WAVE_FORMAT_ADPCM, 1012}, {WAVE_FORMAT_ALAW, 0},
-               {WAVE_FORMAT_MULAW, 0}, {WAVE_FORMAT_GSM610, 320}};
+  } cases[] = {{WAVE_FORMAT_IMA_ADPCM}, {WAVE_FORMAT_ADPCM}, {WAVE_FORMAT_ALAW}, {WAVE_FORMAT_MULAW},
+               {WAVE_FORMAT_GSM610}};
   for (const auto& c : cases) {
     ACMFORMATTAGDETAILSA details{};
     details.cbStruct = sizeof details;
@@ -136,14 +137,28 @@ TEST_F(SavingTest, CompressedTagsWriteFmtFactAndData) {
     const size_t fact = 20 + f + (f & 1);
     ASSERT_EQ(std::string(wav.begin() + fact, wav.begin() + fact + 8), std::string("fact\4\0\0\0", 8));
     const uint32_t frameCount = Le(wav, fact + 8);
-    EXPECT_LE(frameCount, frames) << c.tag;
-    EXPECT_GE(frameCount + c.tailFrames, frames) << c.tag;
+    EXPECT_EQ(frameCount, frames) << c.tag;
     ASSERT_EQ(std::string(wav.begin() + fact + 12, wav.begin() + fact + 16), "data");
     const uint32_t dataSize = Le(wav, fact + 16);
     EXPECT_EQ(wav.size(), fact + 20 + dataSize + (dataSize & 1)) << c.tag;
     EXPECT_EQ(Le(wav, 4), wav.size() - 8);
   }
   EXPECT_TRUE(host.Reports().Errors().empty()) << host.Reports().Errors().front();
+}
+
+// Where the system's temporary names do not fit (a target directory close
+// to the path limit), the output file makes a short unique name of its own.
+TEST(OutputFileTemporary, ShortNamesOfItsOwnAreNewAndUnique) {
+  TempDir dir;
+  std::string first = saving::CreateShortTemporary(dir.Path());
+  std::string second = saving::CreateShortTemporary(dir.Path());
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind(dir.Path(), 0), 0u);
+  EXPECT_LE(first.size(), dir.Path().size() + 4);  // "~" and three hex digits
+  EXPECT_TRUE(ReadFileBytes(first).empty());
+  EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
 }
 
 TEST_F(SavingTest, FailuresLeaveNoFileAndKeepTheOldOne) {

@@ -49,5 +49,38 @@ TEST(CompressedWaveHeader, FormatFactAndDataChunks) {
   }
 }
 
+// No size field may wrap past 4 GB: the RIFF size (the header after its
+// first 8 bytes, the data and the pad byte of an odd size) and the data
+// size both stay within 32 bits.
+TEST(WaveSizesFit, StopsBeforeASizeFieldWraps) {
+  const uint32_t pcm = kPcmHeaderSize;                                                      // 46, no fact
+  const auto compressed = static_cast<uint32_t>(CompressedWaveHeader(std::vector<uint8_t>(20), 0, 0).size());  // 60
+  ASSERT_EQ(compressed, 60u);
+  struct Case {
+    uint32_t header;
+    uint64_t data;
+    bool fits;
+  } cases[] = {
+      {pcm, 0, true},
+      {pcm, 0xFFFFFFFFull - 38, false},      // odd: its pad byte makes the RIFF size 2^32
+      {pcm, 0xFFFFFFFFull - 39, true},       // even: RIFF size 0xFFFFFFFF exactly
+      {pcm, 0xFFFFFFFFull - 37, false},      // even, one past
+      {pcm, 0xFFFFFFFFull - 40, true},       // odd, with its pad byte 0xFFFFFFFF
+      {compressed, 0xFFFFFFFFull - 52, false},  // odd
+      {compressed, 0xFFFFFFFFull - 53, true},   // even
+      {compressed, 0xFFFFFFFFull - 51, false},  // even, one past
+      {compressed, 0xFFFFFFFFull - 54, true},   // odd
+      {pcm, 0x100000000ull, false},
+      {compressed, 4608000000ull, false},     // the 4.5 GB a few silence blocks can expand to
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WaveSizesFit(c.header, c.data), c.fits) << c.header << " + " << c.data;
+    if (c.fits && c.data <= 0xFFFFFFFFu && c.header == pcm) {
+      auto h = PcmWaveHeader({22050, 1, 16}, static_cast<uint32_t>(c.data));
+      EXPECT_EQ(uint64_t(U32(&h[4])), c.header - 8 + c.data + (c.data & 1)) << c.data;  // no wrap
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kvl::saving

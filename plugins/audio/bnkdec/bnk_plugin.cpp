@@ -84,12 +84,12 @@ struct BnkFormat {
     if (index != kBankId && index != kSoundId) return std::nullopt;
     uint32_t size = call.ResourceSize();
     banks.UseResource(call.Resource(), size);
+    audio::HostByteSource resource = call.Whole();
     if (index == kBankId) {
-      audio::HostByteSource resource = call.Whole();
       banks.AddBank(resource, offset);
       return std::nullopt;  // the bank itself is no item
     }
-    return banks.TakeSound(offset, size);
+    return banks.TakeSound(resource, offset, size);
   }
 
   static std::optional<audio::InfoBoxTexts> Describe(ByteSource& source, const audio::ItemInfo& item) {

@@ -364,7 +364,7 @@ class AudioPlugin {
     OpenedNodeStream stream(*streams, node);
     if (stream.Get() == nullptr) return -1;
     HostByteSource source(*streams, stream.Get());
-    return static_cast<LONG>(TimeOf(source, ItemInfoOf(stream.Get())));
+    return static_cast<LONG>(common::ClampTimeMs(TimeOf(source, ItemInfoOf(stream.Get()))));
   } catch (...) {
     return -1;
   }

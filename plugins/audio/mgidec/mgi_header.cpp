@@ -56,10 +56,8 @@ MgiSection DeriveSection(uint32_t start, uint32_t length, uint32_t decoded) {
 }  // namespace
 
 std::optional<uint32_t> FindMgiTable(audio::ByteSource& source, const MgiHeader& header, const MgiChecks& checks) {
-  // Tables lie on 8-byte steps from the header's end; where none is found
-  // there, the steps in between are searched the same way.
-  if (auto found = SearchFrom(source, kMgiHeaderSize, header, checks)) return found;
-  return SearchFrom(source, kMgiHeaderSize + 4, header, checks);
+  // Tables lie on 8-byte steps from the header's end.
+  return SearchFrom(source, kMgiHeaderSize, header, checks);
 }
 
 std::optional<MgiHeader> ReadMgiHeader(audio::ByteSource& source, uint32_t known_table, const MgiChecks& checks) {
@@ -125,8 +123,7 @@ std::optional<uint32_t> ReadMgiAudioEnd(audio::ByteSource& source, const MgiHead
 
 uint32_t MgiTimeMs(uint64_t decoded_total) {
   constexpr uint64_t kBytesPerSecond = uint64_t(kMgiSampleRate) * kMgiChannels * kMgiBits / 8;
-  uint64_t ms = (decoded_total * 1000 + kBytesPerSecond / 2) / kBytesPerSecond;
-  return ms >= common::kUnknown ? common::kUnknown : uint32_t(ms);
+  return common::TimeMs(decoded_total, kBytesPerSecond);
 }
 
 }  // namespace kvl::mgidec

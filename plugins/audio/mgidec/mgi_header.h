@@ -66,7 +66,7 @@ MgiTableResult ReadMgiSections(audio::ByteSource& source, const MgiHeader& heade
 // table; nothing when it cannot be read.
 std::optional<uint32_t> ReadMgiAudioEnd(audio::ByteSource& source, const MgiHeader& header);
 
-// Milliseconds of 16-bit stereo PCM at 22050 Hz; -1 beyond 32 bits.
+// Milliseconds of 16-bit stereo PCM at 22050 Hz, at most 0x7FFFFFFF.
 uint32_t MgiTimeMs(uint64_t decoded_total);
 
 }  // namespace kvl::mgidec

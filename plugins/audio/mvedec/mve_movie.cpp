@@ -105,16 +105,16 @@ std::optional<uint32_t> NextMveAudioOpcode(MveCursor& c, audio::ByteSource& sour
 uint32_t WalkMveTime(audio::ByteSource& source, const MveSoundtrack& track, audio::WalkObserver* observer) {
   MveCursor cursor = StartMveCursor();
   const uint64_t bits_per_second = uint64_t(track.rate) * track.channels * track.bits;
-  uint32_t total = 0;
+  if (bits_per_second == 0) return common::kUnknown;
+  // Bytes are summed and divided once, so that no rounding adds up.
+  uint64_t bytes = 0;
   while (NextMveAudioOpcode(cursor, source)) {
     uint8_t head[kMveAudioDataHeader];
     if (source.Read(head, kMveAudioDataHeader) != kMveAudioDataHeader) break;
     if (observer != nullptr) observer->Moved();
-    uint32_t ms = common::MulDivRound(8000, common::LoadLe16(head + 4), bits_per_second);
-    if (ms == common::kUnknown) return common::kUnknown;
-    total = ms > common::kUnknown - 1 - total ? common::kUnknown - 1 : total + ms;
+    bytes += common::LoadLe16(head + 4);
   }
-  return total;
+  return common::TimeMs(bytes * 8, bits_per_second);
 }
 
 std::optional<uint32_t> FindMveEnd(audio::ByteSource& whole, uint32_t offset, audio::WalkObserver* observer) {

@@ -11,7 +11,8 @@
 namespace kvl::vocdec {
 namespace {
 
-constexpr uint32_t kLargestTime = common::kUnknown - 1;
+// Times saturate at the longest time a caller can take.
+constexpr uint32_t kLargestTime = common::kMulDivMax;
 
 // Bytes after the fixed fields of a body; a body too short for them has
 // no samples.
@@ -48,6 +49,14 @@ class BlockAppender {
     list_->blocks[list_->count++] = block;
     return true;
   }
+  // Gives the silence blocks before the first sound that sound's frame
+  // size, which seeking into them uses.
+  void SetLeadingFrameSize(uint16_t frame_size) {
+    if (list_ == nullptr) return;
+    for (uint32_t i = 0; i < list_->count; ++i) {
+      if (list_->blocks[i].type == kVocSilence) list_->blocks[i].frame_size = frame_size;
+    }
+  }
 
  private:
   VocBlockList* list_;
@@ -67,6 +76,10 @@ class ChainReader {
       uint8_t head[4];
       size_t got = reader_.Read(head, 4);
       if (got == 0 || head[0] == kVocTerminator || got < 4) break;
+      // Some writers give the last sound block a size short of its samples,
+      // so the chain runs into sample bytes: after sound has been found, an
+      // unknown type ends the chain there.
+      if (head[0] > kVocNewSound && have_sound_) break;
       uint32_t body = uint32_t(reader_.Position());
       uint32_t body_size = head[1] | (head[2] << 8) | (head[3] << 16);
       VocChainError error = Block(head[0], body, body_size);
@@ -95,7 +108,9 @@ class ChainReader {
         time = TimeOf(body_size, rate_, frame_size_);
         break;
       case kVocSilence: {
-        if (rate_ == 0 || frame_size_ == 0) break;
+        // A silence before the first sound is timed at its own rate (it is
+        // played so); after sound, only when that sound has a frame size.
+        if (have_sound_ && (rate_ == 0 || frame_size_ == 0)) break;
         if (!ReadFixed(reader_, body, fixed, 3)) return kVocIncorrect;
         rate_ = VocRateOf(fixed[2]);
         // The silence lasts length frames, whatever the size of a frame.
@@ -121,6 +136,7 @@ class ChainReader {
 
   void First(uint32_t rate, uint16_t channels, uint16_t bits, uint8_t packing, uint16_t frame_size) {
     have_sound_ = true;
+    blocks_.SetLeadingFrameSize(frame_size);
     summary_.rate = rate;
     summary_.channels = channels;
     summary_.bits = bits;

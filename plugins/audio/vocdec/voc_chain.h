@@ -75,7 +75,9 @@ void FreeVocBlocks(VocBlockList& list);
 
 // Reads the chain after the header (the source positioned anywhere); fills
 // `summary`, and `list` when given (nothing kept on failure). Returns
-// kVocChainOk or the error; leaves the source at the first block.
+// kVocChainOk or the error; leaves the source at the first block. A block
+// of unknown type ends the chain once a sound block has been read, and is
+// an error before. A silence before the first sound counts at its own rate.
 VocChainError ReadVocChain(audio::ByteSource& source, const VocHeader& header, VocSummary& summary,
                            VocBlockList* list);
 

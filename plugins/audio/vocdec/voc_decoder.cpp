@@ -183,24 +183,20 @@ void SeekVoc(VocDecodeState& s, audio::ByteSource& source, uint32_t ms) {
   while (i < s.list.count && s.list.blocks[i].time_ms <= left) left -= s.list.blocks[i++].time_ms;
   if (i == s.list.count || s.list.blocks[i].frame_size == 0) return;
   const VocBlock& b = s.list.blocks[i];
-  uint64_t a = MulDivWide(left, uint64_t(b.frame_size) * b.rate, 1000);
-  bool silence = false;
-  switch (b.type) {
-    case kVocSound: a += 2; break;
-    case kVocSilence: silence = true; a = 0; break;
-    case kVocNewSound: a += 12; break;
-    default: break;
-  }
+  const bool silence = b.type == kVocSilence;
+  // Whole frames into the samples, which follow the block's fixed fields.
+  uint64_t a = silence ? 0 : MulDivWide(left, uint64_t(b.frame_size) * b.rate, 1000);
   a -= a % b.frame_size;
-  uint32_t aligned = Clamp32(std::min<uint64_t>(a, b.size));
+  a += b.type == kVocSound ? 2 : b.type == kVocNewSound ? 12 : 0;
+  uint32_t offset = Clamp32(std::min<uint64_t>(a, b.size));
   s.current = i;
   s.current_rate = b.rate;
-  source.SeekTo(Clamp32(uint64_t(b.body) + aligned));
+  source.SeekTo(Clamp32(uint64_t(b.body) + offset));
   if (silence) {
     SetSilence(s, MulDivWide(b.time_ms - left, s.output_rate, 1000));
   } else {
     s.silence = 0;
-    s.remaining = b.size - aligned;
+    s.remaining = b.size - offset;
     StartBlockConversion(s);
   }
 }

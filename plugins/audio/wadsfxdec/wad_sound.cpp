@@ -8,8 +8,8 @@ namespace kvl::wadsfxdec {
 using common::LoadLe16;
 
 std::optional<WadSoundHeader> ParseWadSoundHeader(const uint8_t (&bytes)[kWadSoundHeaderSize]) {
-  WadSoundHeader header{LoadLe16(bytes + 2), LoadLe16(bytes + 4)};
-  if (LoadLe16(bytes) != 3 || LoadLe16(bytes + 6) != 0) return std::nullopt;
+  WadSoundHeader header{LoadLe16(bytes + 2), common::LoadLe32(bytes + 4)};
+  if (LoadLe16(bytes) != 3) return std::nullopt;
   if (header.rate < kWadSoundMinRate || header.rate > kWadSoundMaxRate) return std::nullopt;
   return header;
 }
@@ -27,9 +27,11 @@ std::optional<WadSoundHeader> ReadWadSound(audio::ByteSource& source) {
 std::optional<uint32_t> WadSoundLengthAt(const uint8_t (&bytes)[kWadSoundHeaderSize], uint32_t offset,
                                          uint32_t resource_size, bool check_rate) {
   std::optional<WadSoundHeader> header = ParseWadSoundHeader(bytes);
-  if (!header || (check_rate && !IsCommonWadSoundRate(header->rate))) return std::nullopt;
+  if (!header || header->samples > 0xFFFF || (check_rate && !IsCommonWadSoundRate(header->rate))) {
+    return std::nullopt;
+  }
   if (offset > resource_size || header->ItemSize() > resource_size - offset) return std::nullopt;
-  return header->ItemSize();
+  return uint32_t(header->ItemSize());
 }
 
 uint32_t WadSoundTimeMs(const WadSoundHeader& header) {

@@ -1,7 +1,9 @@
 // WAD sound lumps: an 8-byte header (format 3, the rate, a 32-bit sample
-// count whose high half must be 0) and 8-bit unsigned mono PCM. Reading
-// and checking the header, the playing time, seek positions and decoding.
-// Platform-free.
+// count) and 8-bit unsigned mono PCM. A whole item may hold 65536 samples
+// or more when it is exactly its count and header long; inside larger data
+// only counts below 65536 are taken, so that random bytes are not found as
+// long lumps. Reading and checking the header, the playing time, seek
+// positions and decoding. Platform-free.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +19,8 @@ inline constexpr uint32_t kWadSoundMaxRate = 48000;
 
 struct WadSoundHeader {
   uint32_t rate = 0;
-  uint32_t samples = 0;
-  uint32_t ItemSize() const { return samples + kWadSoundHeaderSize; }
+  uint32_t samples = 0;  // the whole 32-bit count
+  uint64_t ItemSize() const { return uint64_t(samples) + kWadSoundHeaderSize; }
 };
 
 // The per-stream record: the format Open reports.
@@ -29,8 +31,7 @@ struct WadSoundState {
   uint32_t sample_rate;
 };
 
-// The header's fields when the format, the zero word and the rate range
-// hold.
+// The header's fields when the format and the rate range hold.
 std::optional<WadSoundHeader> ParseWadSoundHeader(const uint8_t (&bytes)[kWadSoundHeaderSize]);
 
 // The rates scanning accepts while the rate check is on: 11025 and 22050.
@@ -41,9 +42,9 @@ bool IsCommonWadSoundRate(uint32_t rate);
 std::optional<WadSoundHeader> ReadWadSound(audio::ByteSource& source);
 
 // A lump found at `offset` of a resource of `resource_size` bytes: its
-// length, or nothing when the header is not accepted (or, with
-// `check_rate`, the rate is not a common one) or the samples run past the
-// resource's end.
+// length, or nothing when the header is not accepted, the count's high
+// half is not 0 (or, with `check_rate`, the rate is not a common one) or
+// the samples run past the resource's end.
 std::optional<uint32_t> WadSoundLengthAt(const uint8_t (&bytes)[kWadSoundHeaderSize], uint32_t offset,
                                          uint32_t resource_size, bool check_rate);
 

@@ -41,5 +41,26 @@ TEST(MulDivRound64, KeepsWideResultsAndReportsOverflow) {
   EXPECT_EQ(MulDivRound64(5, 1, 0), std::nullopt);
 }
 
+TEST(TimeMs, RoundsOnceAndStaysInTheSigned32BitRange) {
+  const struct {
+    uint64_t units, per_second;
+    uint32_t expected;
+  } cases[] = {
+      {88200, 88200, 1000},
+      {44, 88200, 0},
+      {45, 88200, 1},  // half a millisecond rounds up
+      {18000ull * 2940, 88200, 600000},
+      {2147483647ull, 1000, 0x7FFFFFFF},
+      {2147483648ull, 1000, 0x7FFFFFFF},
+      {50ull * 0xFFFFFFFF, 88200, 0x7FFFFFFF},
+      {0xFFFFFFFFFFFFFFFFull, 1, 0x7FFFFFFF},
+      {0xFFFFFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFFFull, 1000},
+      {1, 0, kUnknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TimeMs(c.units, c.per_second), c.expected) << c.units << " / " << c.per_second;
+  for (uint32_t ms : {0u, 1u, 0x7FFFFFFFu, kUnknown}) EXPECT_EQ(ClampTimeMs(ms), ms);
+  for (uint32_t ms : {0x80000000u, 0xFFFFFFFEu}) EXPECT_EQ(ClampTimeMs(ms), 0x7FFFFFFFu);
+}
+
 }  // namespace
 }  // namespace kvl::common

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "plugins/audio/clusfxdec/clu_sound.h"
+#include "plugins/audio/frame/memory_byte_source.h"
 #include "tools/demo/demo_archives.h"
 #include "tools/demo/demo_content.h"
 #include "tools/testgen/peer_tools.h"
@@ -62,17 +64,18 @@ TEST(DemoContent, CoversEveryFormatAndArchiveType) {
     audio.insert(item.audioType);
     resources.insert(item.resourceType);
   }
-  EXPECT_EQ(audio, (std::set<std::string>{"WAV", "XA", "MGI", "BNK", "CMP", "APC", "VOC", "MVE", "FST"}));
+  EXPECT_EQ(audio, (std::set<std::string>{"WAV", "XA", "MGI", "BNK", "CMP", "APC", "VOC", "MVE", "FST", "WADSFX",
+                                          "CLUSFX"}));
   EXPECT_EQ(resources, (std::set<std::string>{"PLAIN", "WAD", "GRP", "DSND", "CLU"}));
 }
 
 TEST(DemoContent, ArchiveMembersCarryTheirPluginsNames) {
   const std::map<std::string, std::vector<std::string>> expected = {
-      {"Demo.wad", {"0/DSTUNE1", "1/DSTUNE2"}},
+      {"Demo.wad", {"0/DSTUNE1", "1/DSTUNE2", "2/DSCHIME"}},
       {"Demo.grp", {"0/INTRO.VOC", "1/THEME.CMP", "2/SONG.XA"}},
       {"Demo.s22", {"0/CHIME.raw", "1/BELL.raw"}},
       {"Demo.pig", {"0/HORN.raw", "1/GONG.raw"}},
-      {"Demo.clu", {"00000000.CLUSFX", "00000001.CLUSFX"}},
+      {"Demo.clu", {"00000000.CLUSFX", "00000001.CLUSFX", "00000002.CLUSFX"}},
   };
   for (const auto& archive : kvl::demo::DemoArchives()) {
     SCOPED_TRACE(archive.file.name);
@@ -122,6 +125,26 @@ TEST(DemoContent, CompressedWavesDecodeWithSoxToTheirTune) {
     for (size_t i = 0; i < decoded.size(); ++i) decoded[i] = int16_t(raw[2 * i] | raw[2 * i + 1] << 8);
     EXPECT_GE(SnrDb(kvl::testgen::MakeMelody(frames, c.channels, c.rate, c.seed), decoded), c.minSnr);
   }
+}
+
+// The CLU sound of Demo.clu, decoded by the CLUSFX plug-in's decoder, is
+// the tune it was encoded from.
+TEST(DemoContent, CluSoundDecodesToItsTune) {
+  const kvl::demo::Clip clip = kvl::demo::MemberClip("clusfx", "", 33);
+  kvl::audio::MemoryByteSource source(clip.bytes);
+  int16_t predictor = 0;
+  ASSERT_TRUE(kvl::clusfxdec::ReadCluPredictor(source, predictor));
+  std::vector<uint8_t> input(kvl::clusfxdec::kCluInputBufferSize), block(8192), pcm;
+  kvl::clusfxdec::CluDecodeState state{};
+  kvl::clusfxdec::StartCluDecode(state, predictor, input.data());
+  while (uint32_t n = kvl::clusfxdec::DecodeClu(state, source, block.data(), uint32_t(block.size()))) {
+    pcm.insert(pcm.end(), block.begin(), block.begin() + n);
+  }
+  const size_t frames = 2 * 22050;
+  ASSERT_EQ(pcm.size(), frames * 2);
+  std::vector<int16_t> decoded(frames);
+  for (size_t i = 0; i < frames; ++i) decoded[i] = int16_t(pcm[2 * i] | pcm[2 * i + 1] << 8);
+  EXPECT_GE(SnrDb(kvl::testgen::MakeMelody(frames, 1, 22050, 33), decoded), 30);
 }
 
 }  // namespace

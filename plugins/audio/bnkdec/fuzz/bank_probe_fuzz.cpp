@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (size_t at = start; at < start + block && at + 4 <= size; ++at) {
       if (std::memcmp(data + at, "PT\0\0", 4) != 0) continue;
-      auto item = state.TakeSound(uint32_t(at), uint32_t(size));
+      auto item = state.TakeSound(source, uint32_t(at), uint32_t(size));
       if (item && (item->start > at || uint64_t(item->start) + item->length != size)) std::abort();
     }
   }

@@ -35,7 +35,7 @@ std::vector<audio::FoundItem> Scan(const Bytes& file, uint32_t block = 64000) {
     state.UseResource(&file, uint32_t(file.size()));
     for (uint32_t bank : Hits(file, "BNKl", start, start + block)) state.AddBank(source, bank);
     for (uint32_t pt : Hits(file, "PT\0\0", start, start + block)) {
-      if (auto item = state.TakeSound(pt, uint32_t(file.size()))) items.push_back(*item);
+      if (auto item = state.TakeSound(source, pt, uint32_t(file.size()))) items.push_back(*item);
     }
   }
   return items;
@@ -116,12 +116,57 @@ TEST(BankProbeTest, AStrayHitUsesNoEntryAndAnotherResourceStartsOver) {
   state.UseResource(&bank, size);
   state.AddBank(source, 0);
   EXPECT_EQ(state.PendingSounds(), 2u);
-  EXPECT_FALSE(state.TakeSound(bank.headers[0] - 1, size));  // nothing points here
-  EXPECT_TRUE(state.TakeSound(bank.headers[0], size));
-  EXPECT_FALSE(state.TakeSound(bank.headers[0], size));  // used
+  EXPECT_FALSE(state.TakeSound(source, bank.headers[0] - 1, size));  // nothing points here
+  EXPECT_TRUE(state.TakeSound(source, bank.headers[0], size));
+  EXPECT_FALSE(state.TakeSound(source, bank.headers[0], size));  // used
   state.UseResource(&source, size);
   EXPECT_EQ(state.PendingSounds(), 0u);
-  EXPECT_FALSE(state.TakeSound(bank.headers[1], size));
+  EXPECT_FALSE(state.TakeSound(source, bank.headers[1], size));
+}
+
+// A bank whose second entry points at a place without a PT header, and a
+// resource of the same size with a loose sound exactly there.
+struct TwoResources {
+  Bytes with_bank, without_bank;
+  uint32_t pointed;  // where the bank's second entry points
+};
+
+TwoResources SameSizedResources() {
+  testgen::BnkBank bank = testgen::MakeBank({Sound(40, 1), Sound(40, 2)});
+  Bytes loose = testgen::MakeEasFile(Sound(50, 3));
+  TwoResources r;
+  r.pointed = uint32_t(bank.bytes.size() + 100);
+  r.with_bank = Join({bank.bytes, Bytes(100 + loose.size() + 50, 0x11)});
+  common::StoreLe32(&r.with_bank[16], r.pointed - 16);
+  r.without_bank = Join({Bytes(r.pointed, 0x22), loose, Bytes(50, 0x22)});
+  return r;
+}
+
+TEST(BankProbeTest, TablesOfAnotherResourceOrScanAreNotUsed) {
+  TwoResources r = SameSizedResources();
+  ASSERT_EQ(r.with_bank.size(), r.without_bank.size());
+  const uint32_t size = uint32_t(r.with_bank.size());
+  audio::MemoryByteSource first(r.with_bank), second(r.without_bank);
+  const struct {
+    const char* name;
+    std::function<void(BankProbeState&)> second_scan_starts;  // what the second scan shows first
+  } cases[] = {
+      // Same handle address, same size: only the bytes tell the resources apart.
+      {"the PT hit comes first", [](BankProbeState&) {}},
+      {"a BNKl hit below the last comes first", [&](BankProbeState& s) { s.AddBank(second, 0); }},
+      {"a PT hit below the last comes first", [&](BankProbeState& s) { s.TakeSound(second, 4, size); }},
+  };
+  for (const auto& c : cases) {
+    BankProbeState state;
+    state.UseResource(&state, size);
+    state.AddBank(first, 0);
+    ASSERT_EQ(state.PendingSounds(), 2u) << c.name;
+    testgen::BnkBank bank = testgen::MakeBank({Sound(40, 1), Sound(40, 2)});
+    EXPECT_TRUE(state.TakeSound(first, bank.headers[0], size)) << c.name;  // the second entry stays
+    state.UseResource(&state, size);
+    c.second_scan_starts(state);
+    EXPECT_FALSE(state.TakeSound(second, r.pointed, size)) << c.name;
+  }
 }
 
 }  // namespace

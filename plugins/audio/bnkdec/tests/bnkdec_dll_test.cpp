@@ -10,6 +10,7 @@
 #include "host/scanning/file_scanner.h"
 #include "plugins/audio/bnkdec/tests/bnk_reference.h"
 #include "plugins/common/data_string.h"
+#include "plugins/common/little_endian.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "tests/support/plugin_test_host.h"
 #include "tools/testgen/bnk_file.h"
@@ -79,6 +80,34 @@ TEST(BnkdecScanTest, EachBankSoundInALargeFileIsOneItemThatPlays) {
     ASSERT_TRUE(item.Ok()) << i;
     EXPECT_TRUE(item.DecodeAll() == expected[i].pcm) << i;
   }
+}
+
+TEST(BnkdecScanTest, ABankOfOneFileGivesNoItemInTheNextFileOfTheSameSize) {
+  // The bank's second entry points at a place without a PT header; the next
+  // file, as long, holds a loose sound exactly there. The plain-file plug-in
+  // opens both through handles of one size, often at one address.
+  testgen::BnkBank bank = testgen::MakeBank({Sound(1, 40, 1), Sound(1, 40, 2)});
+  Bytes loose = testgen::MakeEasFile(Sound(1, 50, 3));
+  const uint32_t pointed = uint32_t(bank.bytes.size() + 100);
+  Bytes withBank = bank.bytes, withoutBank(pointed, 0x22);
+  withBank.resize(pointed + loose.size() + 50, 0x11);
+  common::StoreLe32(&withBank[16], pointed - 16);
+  withoutBank.insert(withoutBank.end(), loose.begin(), loose.end());
+  withoutBank.resize(withBank.size(), 0x22);
+
+  PluginTestHost host({"rawfile.dll", "bnkdec.dll"});
+  const std::string first = host.File("first.viv", withBank), second = host.File("second.viv", withoutBank);
+  std::vector<std::string> found;
+  scan::ScanProgress quiet;
+  scan::FileScanner scanner(host.Plugins(), host::ProbeSettings{}, quiet, [&](PlaylistNode* node) {
+    found.push_back(node->ResourceName);
+    GlobalFree(node);
+  });
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(scanner.ScanFile(first.c_str()), 1u) << round;
+    EXPECT_EQ(scanner.ScanFile(second.c_str()), 0u) << round;
+  }
+  EXPECT_EQ(found, std::vector<std::string>(3, first));
 }
 
 TEST(BnkdecTest, SingleSoundFilesAreWholeItems) {

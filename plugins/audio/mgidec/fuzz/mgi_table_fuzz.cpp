@@ -37,7 +37,7 @@ extern "C" size_t LLVMFuzzerCustomSeedCount() { return 2; }
 
 extern "C" size_t LLVMFuzzerCustomSeed(size_t index, uint8_t* out, size_t capacity) {
   kvl::testgen::MgiFileSpec form;
-  form.filler.assign(index * 12, 0);
+  form.filler.assign(index * 16, 0);
   form.sections.push_back({kvl::testgen::MakeTestSignal(56, 2, 22050), kvl::testgen::MakeTestSignal(3, 2, 22050), 0});
   std::vector<uint8_t> bytes = kvl::testgen::MakeMgiFile(form).bytes;
   bytes.insert(bytes.begin(), uint8_t(60));

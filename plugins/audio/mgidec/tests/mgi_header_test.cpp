@@ -50,7 +50,7 @@ TEST(MgiSearchTest, FindsTheTableOrRefusesTheFile) {
   } cases[] = {
       {"table right after the header", {}, 1, {}, true},
       {"table after zero pairs", Bytes(24, 0), 1, {}, true},
-      {"table 4 bytes off the 8-byte steps", Bytes(12, 0), 1, {}, true},
+      {"table 4 bytes off the 8-byte steps", Bytes(12, 0), 1, {}, false},
       {"count below both bounds is no candidate", {}, 5, {}, false},
       // The pair (1, 4) lies below both bounds and raises m to 4: the count 3
       // is then too small.
@@ -170,7 +170,10 @@ TEST(MgiTimeTest, SixteenBitStereoAt22050) {
   EXPECT_EQ(MgiTimeMs(88200), 1000u);
   EXPECT_EQ(MgiTimeMs(44), 0u);
   EXPECT_EQ(MgiTimeMs(45), 1u);  // rounded to nearest
-  EXPECT_EQ(MgiTimeMs(uint64_t(1) << 40), common::kUnknown);
+  // Longer than a signed 32-bit count of milliseconds: the longest time.
+  EXPECT_EQ(MgiTimeMs(uint64_t(1) << 40), 0x7FFFFFFFu);
+  EXPECT_EQ(MgiTimeMs(50 * uint64_t(0xFFFFFFFF)), 0x7FFFFFFFu);
+  EXPECT_EQ(MgiTimeMs(uint64_t(88200) * 2147483), 2147483000u);
 }
 
 }  // namespace

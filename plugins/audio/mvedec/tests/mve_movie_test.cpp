@@ -87,6 +87,28 @@ TEST(MveMovie, TimeWalkAddsEveryAudioOpcode) {
   EXPECT_EQ(WalkMveTime(source, *t, nullptr), 3000u);
 }
 
+TEST(MveMovie, TimeWalkCountsBytesSoThatNoRoundingAddsUp) {
+  // Ten minutes of 16-bit stereo at 22050 Hz in opcodes of 33 1/3 ms (735
+  // frames); the opcodes' data is left out, the walk reads only lengths.
+  MveFileWriter movie;
+  movie.VideoSetup().AudioSetup(22050, 2, 16, false);
+  for (uint32_t i = 0; i < 18000; ++i) movie.AudioFrame(1, uint16_t(i), Bytes(4, 0), 735 * 4);
+  Bytes file = movie.End().Bytes();
+  audio::MemoryByteSource source(file);
+  auto t = ReadMveSoundtrack(source);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(WalkMveTime(source, *t, nullptr), 600000u);
+  // A soundtrack longer than 2^31 ms: 1 Hz, 8-bit mono, 65535 bytes an opcode.
+  MveFileWriter slow;
+  slow.VideoSetup().AudioSetup(1, 1, 8, false);
+  for (uint32_t i = 0; i < 40; ++i) slow.AudioFrame(1, uint16_t(i), Bytes(4, 0), 65535);
+  Bytes longest = slow.End().Bytes();
+  audio::MemoryByteSource long_source(longest);
+  t = ReadMveSoundtrack(long_source);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(WalkMveTime(long_source, *t, nullptr), 0x7FFFFFFFu);
+}
+
 }  // namespace
 }  // namespace kvl::mvedec
 

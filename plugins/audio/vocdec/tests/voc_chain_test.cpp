@@ -49,7 +49,7 @@ TEST(VocChain, HeaderNeedsTheSignatureAnd26Bytes) {
 TEST(VocChain, SummaryAndTimesFollowTheBlocks) {
   Bytes s8(11111, 0x80), s16(4 * 4410, 0);
   auto r = Read(VocFileWriter(0x010A, 32)
-                    .Silence(1000, 166)  // before any sound: no time
+                    .Silence(1000, 166)  // before any sound: at its own rate, 90 ms
                     .Sound(166, 0, s8)   // 11111 Hz: 1000 ms
                     .Marker(1)
                     .Silence(5556, 166)  // 500 ms
@@ -62,10 +62,11 @@ TEST(VocChain, SummaryAndTimesFollowTheBlocks) {
   EXPECT_EQ(r.summary.channels, 1);
   EXPECT_EQ(r.summary.bits, 8);
   EXPECT_EQ(r.summary.frame_size, 1);
-  EXPECT_EQ(r.summary.time_ms, 1000u + 500u + 500u + 100u);
+  EXPECT_EQ(r.summary.time_ms, 90u + 1000u + 500u + 500u + 100u);
   ASSERT_EQ(r.blocks.size(), 5u);  // the marker has no record
-  EXPECT_EQ(r.blocks[0].time_ms, 0u);
-  EXPECT_EQ(r.blocks[0].rate, 0u);
+  EXPECT_EQ(r.blocks[0].time_ms, 90u);
+  EXPECT_EQ(r.blocks[0].rate, 11111u);
+  EXPECT_EQ(r.blocks[0].frame_size, 1);  // the first sound's
   EXPECT_EQ(r.blocks[1].body, 32u + 4 + 3 + 4);
   EXPECT_EQ(r.blocks[4].frame_size, 4);
   EXPECT_EQ(r.blocks[4].rate, 44100u);
@@ -83,12 +84,41 @@ TEST(VocChain, ErrorsOfTheChain) {
   } cases[] = {
       {"no sound block", VocFileWriter().Marker(1).Text("x").Terminator().Bytes(), kVocNoSoundBlock},
       {"empty chain", VocFileWriter().Bytes(), kVocNoSoundBlock},
-      {"type 10", VocFileWriter().Sound(166, 0, s).Block(10, 1, Bytes{0}).Terminator().Bytes(), kVocUnknownBlock},
+      {"type 10 first", VocFileWriter().Block(10, 1, Bytes{0}).Sound(166, 0, s).Terminator().Bytes(),
+       kVocUnknownBlock},
+      {"type 10 after a marker", VocFileWriter().Marker(1).Block(10, 1, Bytes{0}).Sound(166, 0, s).Bytes(),
+       kVocUnknownBlock},
+      {"type 0x8C after a leading silence", VocFileWriter().Silence(10, 166).Block(0x8C, 1, Bytes{0}).Bytes(),
+       kVocUnknownBlock},
       {"sound block cut after 1 byte", VocFileWriter().Block(1, 2, Bytes{166}).Bytes(), kVocIncorrect},
       {"new sound block cut", VocFileWriter().Block(9, 12, Bytes(11, 0)).Bytes(), kVocIncorrect},
       {"silence cut", VocFileWriter().Sound(166, 0, s).Block(3, 3, Bytes{1, 0}).Bytes(), kVocIncorrect},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.file).error, c.error) << c.name;
+}
+
+TEST(VocChain, AnUnknownTypeAfterSoundEndsTheChainThere) {
+  Bytes s(11111, 0x80);
+  Bytes shortBlock = VocFileWriter().NewSound(11111, 8, 1, s).Terminator().Bytes();
+  shortBlock[27] -= 8;  // the body size: 8 bytes of samples follow it, then the terminator
+  const struct {
+    const char* name;
+    Bytes file;
+    uint32_t time_ms;
+    size_t blocks;
+  } cases[] = {
+      {"after a sound block", VocFileWriter().Sound(166, 0, s).Block(10, 1, Bytes{0}).Sound(166, 0, s).Bytes(), 1000,
+       1},
+      {"after a continuation", VocFileWriter().Sound(166, 0, s).Continue(s).Block(0xFF, 0, {}).Continue(s).Bytes(),
+       2000, 2},
+      {"sample bytes after a block that is 8 bytes short", shortBlock, 999, 1},
+  };
+  for (const auto& c : cases) {
+    auto r = Read(c.file);
+    EXPECT_EQ(r.error, kVocChainOk) << c.name;
+    EXPECT_EQ(r.summary.time_ms, c.time_ms) << c.name;
+    EXPECT_EQ(r.blocks.size(), c.blocks) << c.name;
+  }
 }
 
 TEST(VocChain, ChainsThatCouldNeverEndAreBounded) {
@@ -102,6 +132,14 @@ TEST(VocChain, ChainsThatCouldNeverEndAreBounded) {
   r = Read(VocFileWriter().Sound(166, 0, Bytes(10, 0x80)).Block(2, 0xFFFFFF, Bytes(5, 1)).Bytes());
   EXPECT_EQ(r.error, kVocChainOk);
   EXPECT_EQ(r.summary.time_ms, 1u + 1509964u);
+  // Times beyond a signed 32-bit count of milliseconds stop at the longest.
+  Bytes slow(12, 0);
+  slow[0] = 1;  // 1 Hz, 8-bit mono
+  slow[4] = 8;
+  slow[5] = 1;
+  r = Read(VocFileWriter().Block(9, 0xFFFFFF, slow).Bytes());
+  EXPECT_EQ(r.error, kVocChainOk);
+  EXPECT_EQ(r.summary.time_ms, 0x7FFFFFFFu);
 }
 
 TEST(VocChain, WalkFindsTheEmbeddedItemUpToItsTerminator) {

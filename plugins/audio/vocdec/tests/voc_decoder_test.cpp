@@ -190,7 +190,40 @@ TEST(VocDecoder, SeekToZeroKeepsALeadingSilenceAsDecodingFromTheStartDoes) {
   ASSERT_TRUE(plain && seeked);
   EXPECT_EQ(plain->pcm.size(), 400u);
   EXPECT_EQ(seeked->pcm, plain->pcm);
-  EXPECT_EQ(plain->summary.time_ms, 9u);  // the leading silence has no time
+  EXPECT_EQ(plain->summary.time_ms, 27u + 9u);
+}
+
+TEST(VocDecoder, ALeadingSilenceCountsInTheTimeAndInSeeks) {
+  // 0.5 s or 1 s of silence, then 1 s of sound; the silence at the sound's
+  // rate or at another one.
+  const struct {
+    const char* name;
+    Bytes file;
+    uint32_t rate;
+    uint32_t frame_size;
+    uint32_t time_ms;
+  } cases[] = {
+      {"8-bit mono at one rate", VocFileWriter().Silence(5000, 156).Sound(156, 0, Pcm(10000, 1, 8)).Terminator().Bytes(),
+       10000, 1, 1500},
+      {"16-bit stereo, silence at 11111 Hz",
+       VocFileWriter().Silence(11111, 166).NewSound(22050, 16, 2, Pcm(22050, 2, 16)).Terminator().Bytes(), 22050, 4,
+       2000},
+  };
+  for (const auto& c : cases) {
+    auto whole = DecodeVocFile(c.file, 3000);
+    ASSERT_TRUE(whole) << c.name;
+    EXPECT_EQ(whole->summary.time_ms, c.time_ms) << c.name;
+    const uint64_t frames = whole->pcm.size() / c.frame_size;
+    EXPECT_NEAR(double(frames) * 1000 / c.rate, c.time_ms, 1.0) << c.name;
+    for (uint32_t ms : {250u, 499u, 500u, 750u, 1250u}) {
+      auto got = DecodeVocFile(c.file, 3000, ms);
+      ASSERT_TRUE(got) << c.name;
+      const uint64_t skipped = (whole->pcm.size() - got->pcm.size()) / c.frame_size;
+      EXPECT_NEAR(double(skipped), double(ms) * c.rate / 1000, 1.0) << c.name << " at " << ms;
+      EXPECT_TRUE(std::equal(got->pcm.begin(), got->pcm.end(), whole->pcm.end() - got->pcm.size()))
+          << c.name << " at " << ms;
+    }
+  }
 }
 
 TEST(VocDecoder, SeekAlignsToTheFrameOfANewSoundBlock) {
@@ -200,6 +233,20 @@ TEST(VocDecoder, SeekAlignsToTheFrameOfANewSoundBlock) {
   ASSERT_TRUE(got);
   EXPECT_EQ(got->pcm.size(), a.size() - 3330 * 4);
   EXPECT_TRUE(std::equal(got->pcm.begin(), got->pcm.end(), a.begin() + 3330 * 4));
+}
+
+TEST(VocDecoder, SeekLandsOnAFrameForEveryChannelCountAndWidth) {
+  for (uint8_t bits : {8, 16}) {
+    for (uint8_t channels = 1; channels <= 8; ++channels) {
+      const uint32_t frame_size = bits / 8 * channels;
+      Bytes pcm = Pcm(8000, channels, bits, channels);
+      Bytes file = VocFileWriter().NewSound(8000, bits, channels, pcm).Terminator().Bytes();
+      auto got = DecodeVocFile(file, 4096, 500);
+      ASSERT_TRUE(got);
+      EXPECT_TRUE(got->pcm == Bytes(pcm.begin() + 4000 * frame_size, pcm.end()))
+          << channels << " x " << int(bits) << " bits: " << got->pcm.size() << " bytes";
+    }
+  }
 }
 
 TEST(VocDecoder, TruncatedAndPackedDataEndsTheOutput) {

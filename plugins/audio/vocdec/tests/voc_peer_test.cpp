@@ -10,6 +10,9 @@
 //  - sox 14.4 ends the sound at a marker block and refuses an extended
 //    block or a new sound block after an old-style sound block (we skip the
 //    descriptive blocks and play on), so it reads the files without them.
+// The 16-bit files sox writes itself give their one sound block a size 8
+// bytes short of the samples that follow; both peers and we play the
+// block's declared samples.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,6 +105,33 @@ TEST(VocPeer, SilenceAndRateChangesBesideFfmpeg) {
   ASSERT_EQ(peer.size(), 2 * m.size());
   ASSERT_EQ(ours.size(), m.size() + m.size() / 2);
   EXPECT_TRUE(std::equal(m.begin(), m.end(), peer.begin()) && std::equal(m.begin(), m.end(), ours.begin()));
+}
+
+}  // namespace
+}  // namespace kvl::vocdec
+
+namespace kvl::vocdec {
+namespace {
+
+TEST(VocPeer, FilesWrittenBySoxPlayAsSoxPlaysThem) {
+  if (!testgen::HavePeer("sox")) GTEST_SKIP() << "sox not installed";
+  for (int channels : {1, 2}) {
+    std::string c = std::to_string(channels);
+    Bytes file = testgen::RunPeer({}, "kvl_sox_made.txt",
+                                  "sox -V1 -n -r 22050 -c " + c + " -b 16 -t voc {out} synth 0.5 sine 440 sine 650");
+    ASSERT_GT(file.size(), 26u + 4 + 12) << channels;
+    const uint32_t declared = file[27] | file[28] << 8 | file[29] << 16;
+    ASSERT_EQ(file[26], 9);
+    ASSERT_EQ(file.size(), 26u + 4 + declared + 8 + 1) << "sox no longer writes the short block size";
+    Bytes peer = Sox(file, "kvl_sox_made.voc");
+    auto ours = DecodeVocFile(file);
+    ASSERT_TRUE(ours) << channels;
+    EXPECT_EQ(ours->summary.channels, channels);
+    EXPECT_EQ(ours->pcm.size(), declared - 12) << channels;
+    EXPECT_TRUE(ours->pcm == peer) << channels << ": " << ours->pcm.size() << " bytes, sox " << peer.size();
+    const uint32_t frames = uint32_t(peer.size() / (2 * channels));
+    EXPECT_EQ(ours->summary.time_ms, (frames * 1000 + 11025) / 22050) << channels;
+  }
 }
 
 }  // namespace

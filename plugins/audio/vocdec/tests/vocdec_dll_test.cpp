@@ -40,7 +40,8 @@ TEST(VocdecTest, OpenReportsTheFirstSoundBlockOrItsError) {
        "Non-8-bit VOC audio files are not decoded."},
       {"cut sound block", VocFileWriter().Block(1, 2, Bytes{166}).Bytes(), 6, "Incorrect VOC audio file."},
       {"no sound", VocFileWriter().Marker(1).Terminator().Bytes(), 7, "No data blocks in this VOC audio file."},
-      {"type 11", VocFileWriter().Sound(166, 0, s).Block(11, 0, {}).Bytes(), 8, "Unknown block type encountered."},
+      {"type 11 before any sound", VocFileWriter().Marker(1).Block(11, 0, {}).Sound(166, 0, s).Bytes(), 8,
+       "Unknown block type encountered."},
   };
   for (const auto& c : cases) {
     auto node = host.Node("VOC", host.File("bad.voc", c.file));

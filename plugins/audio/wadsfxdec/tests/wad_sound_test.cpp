@@ -32,7 +32,6 @@ TEST(WadSound, HeaderChecks) {
       {WadLump(0, 10), false},
       {WadLump(11025, 10, 0, 2), false},      // another format
       {WadLump(11025, 10, 0, 0x0103), false}, // 03 01
-      {WadLump(11025, 10, 0, 3, 1), false},   // a count of 65536 + 10
       {WadLump(11025, 0), true},              // no samples
   };
   for (const auto& c : cases) {
@@ -56,6 +55,38 @@ TEST(WadSound, WholeItemMustBeExactlyHeaderAndSamples) {
     MemoryByteSource source({lump.data(), cut});
     EXPECT_FALSE(ReadWadSound(source)) << cut;
   }
+}
+
+TEST(WadSound, LongLumpsAreWholeItemsButAreNotFoundInsideLargerData) {
+  // 70000 samples: the count's high half is 1.
+  std::vector<uint8_t> lump = WadLump(22050, 70000, 0, 3, 1);
+  MemoryByteSource source(lump);
+  std::optional<WadSoundHeader> header = ReadWadSound(source);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->samples, 70000u);
+  EXPECT_EQ(WadSoundTimeMs(*header), 3175u);
+  WadSoundState state{};
+  StartWadSoundDecode(state, *header);
+  source.SeekTo(kWadSoundHeaderSize);
+  std::vector<uint8_t> out(4096), all;
+  while (uint32_t n = DecodeWadSound(state, source, out.data(), 4096)) all.insert(all.end(), out.begin(), out.begin() + n);
+  EXPECT_TRUE(all == std::vector<uint8_t>(lump.begin() + 8, lump.end())) << all.size();
+
+  // Only a stream of exactly count + 8 bytes: one byte more or less, or a
+  // count of 65536 + 10 over 10 samples, is no item.
+  std::vector<uint8_t> longer = WadLump(22050, 70000, 1, 3, 1), shorter(lump.begin(), lump.end() - 1),
+                       low_samples = WadLump(11025, 10, 0, 3, 1);
+  for (const auto* bytes : {&longer, &shorter, &low_samples}) {
+    MemoryByteSource other(*bytes);
+    EXPECT_FALSE(ReadWadSound(other)) << bytes->size();
+  }
+
+  // Scanning takes only counts below 65536, whatever follows.
+  uint8_t head[kWadSoundHeaderSize];
+  Head(lump, head);
+  EXPECT_TRUE(ParseWadSoundHeader(head));
+  EXPECT_FALSE(WadSoundLengthAt(head, 0, uint32_t(lump.size()), false));
+  EXPECT_FALSE(WadSoundLengthAt(head, 100, uint32_t(lump.size()) + 1000, false));
 }
 
 TEST(WadSound, FoundInsideLargerResources) {

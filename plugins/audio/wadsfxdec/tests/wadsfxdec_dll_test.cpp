@@ -83,6 +83,45 @@ TEST(WadsfxDll, LumpsOfAWadAreFoundTimedAndDecoded) {
   }
 }
 
+TEST(WadsfxDll, ALumpOf65536SamplesOrMoreIsListedTimedAndDecodedWhole) {
+  std::vector<uint8_t> longLump = WadLump(22050, 70000, 0, 3, 1);  // the count's high half is 1
+  PluginTestHost host({"rawfile.dll", "wadarc.dll", "wadsfxdec.dll"}, kWadIni);
+  std::string wad = host.File("long.wad", testgen::BuildArchive(testgen::ArchiveKind::Wad,
+                                                                {{"DSLONG", longLump}, {"DSPISTOL", WadLump(11025, 1000)}}));
+  ProcessResult probe = host.Kvlcli("probe \"" + wad + "\"");
+  ASSERT_EQ(probe.exitCode, 0u) << probe.err;
+  EXPECT_EQ(Lines(probe.out), (std::vector<std::string>{"WADSFX\tWAD\tDSLONG\t0\t70008\t3175\tDSLONG",
+                                                         "WADSFX\tWAD\tDSPISTOL\t0\t1008\t91\tDSPISTOL"}));
+  WaveContents wave = KvlcliDecodedItem(host, wad, 1);
+  EXPECT_EQ(wave.rate, 22050u);
+  EXPECT_TRUE(wave.data == Samples(longLump)) << wave.data.size();
+
+  // The same lump as a file of its own: ProbeFile, GetTime, SeekTime.
+  AudioFilePlugin& d = host.Audio("WADSFX");
+  std::string sfx = host.File("long.sfx", longLump);
+  NodePtr probed = host.ProbeFile(d, sfx);
+  ASSERT_NE(probed, nullptr);
+  EXPECT_EQ(probed->Length, 70008u);
+  NodePtr node = host.Node("WADSFX", sfx);
+  EXPECT_EQ(d.GetTime(node.get()), 3175);
+  OpenedItem item(d, node.get());
+  ASSERT_TRUE(item.Ok());
+  d.SeekTime(item.Stream(), 3000);
+  EXPECT_TRUE(item.DecodeAll() == std::vector<uint8_t>(longLump.begin() + 8 + 66150, longLump.end()));
+
+  // Scanning keeps to counts below 65536: the lump inside a larger file is not found.
+  PluginTestHost scanning({"rawfile.dll", "wadsfxdec.dll"}, kSection + "DisableSearch=off\r\nCheckRate=off\r\n");
+  std::vector<uint8_t> level(100, 0x55);
+  level.insert(level.end(), longLump.begin(), longLump.end());
+  level.insert(level.end(), 100, 0x55);
+  std::string levelPath = scanning.File("level.dat", level);
+  ExpectProbeAt(scanning, scanning.Audio("WADSFX"), levelPath, 0, 100, 0, {"Verifying WADSFX file..."});
+  ProcessResult scan = scanning.Kvlcli("scan \"" + levelPath + "\"");
+  std::vector<std::string> lines = Lines(scan.out);
+  ASSERT_FALSE(lines.empty()) << scan.err;
+  for (const std::string& line : lines) EXPECT_EQ(line.find("\t\t100\t"), std::string::npos) << line;
+}
+
 TEST(WadsfxDll, OpenChecksTheWholeItemAndSeekTimeMovesToTheSample) {
   PluginTestHost host({"rawfile.dll", "wadsfxdec.dll"});
   AudioFilePlugin& d = host.Audio("WADSFX");

@@ -135,7 +135,7 @@ TEST_F(ArchiveKvlcli, ListMembersAndExtractStayInsideTheDirectory) {
   ASSERT_EQ(named.exitCode, 0u) << named.err;
   EXPECT_EQ(ReadFileBytes(out + "y\\3_SAME"), members[3].data);
   EXPECT_EQ(ReadFileBytes(out + "y\\4_SAME"), members[4].data);
-  EXPECT_EQ(ReadFileBytes(out + "y\\3_SAME-2"), members[3].data);
+  EXPECT_EQ(ReadFileBytes(out + "y\\3_SAME0001"), members[3].data);  // numbered as convert numbers
 
   ProcessResult missing = Run("extract \"" + archive + "\" NOSUCH -o \"" + out + "z\"");
   EXPECT_EQ(missing.exitCode, 1u);

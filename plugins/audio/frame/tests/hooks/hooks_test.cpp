@@ -85,6 +85,16 @@ TEST(FrameHooksTest, OpenAndGetTimeSeeTheNode) {
   EXPECT_EQ(hooks.GetTime(node.get()), 1);  // 8 bytes at 8000 Hz, rounded
   std::strcpy(node->AudioDataString, "3E8");
   EXPECT_EQ(hooks.GetTime(node.get()), 1000);
+  // Whatever the format computes, GetTime gives 0 ... 0x7FFFFFFF or -1.
+  const struct {
+    const char* computed;
+    LONG time;
+  } clamped[] = {{"7FFFFFFF", 0x7FFFFFFF}, {"80000000", 0x7FFFFFFF}, {"FFFFFFFE", 0x7FFFFFFF}, {"FFFFFFFF", -1}};
+  for (const auto& c : clamped) {
+    std::strcpy(node->AudioDataString, c.computed);
+    EXPECT_EQ(hooks.GetTime(node.get()), c.time) << c.computed;
+  }
+  std::strcpy(node->AudioDataString, "3E8");
 
   OpenedItem item(hooks, node.get());
   ASSERT_TRUE(item.Ok());
