@@ -35,8 +35,9 @@ struct ProgramActions {
   player::FileAction loadList;
   // The information box after a scanning drop (caption "Kavrel").
   std::function<void(HWND owner, const std::string& text)> inform;
-  // The save dialog when the user answers Yes on leaving; false when
-  // nothing was saved, cancelled or failed (the program then goes on).
+  // The save dialog when the user answers Yes on leaving or on clearing the
+  // list; false when nothing was saved, cancelled or failed (the program
+  // then goes on, the list is kept).
   std::function<bool(HWND owner)> savePlaylist;
   // The playlist window's "Add Director&y...", "Scan Directory..." and
   // "&Save List..." with their dialogs.
@@ -67,6 +68,9 @@ struct Program {
   HWND playWindow = nullptr;
   HWND playlistWindow = nullptr;
   bool editingTitle = false;  // a playlist title is edited in place: no accelerators
+  // A save or convert run holds nodes of the list: until it ends nothing may
+  // change the list, start another long operation or close the program.
+  bool listBusy = false;
   // Only the test build (KVL_test.exe) sets these from its command line.
   bool quitAtIdle = false;     // end as soon as start-up is done
   std::string idlePicture;     // with quitAtIdle: a picture of the idle window

@@ -41,6 +41,10 @@ void DropFiles(const app::Program& p, HWND window, int mode, const std::vector<s
 }  // namespace
 
 void HandleDrop(app::Program& p, HWND window, HDROP drop) {
+  if (p.listBusy) {
+    DragFinish(drop);
+    return;
+  }
   SetForegroundWindow(window);
   int mode = p.settings.program.dropSupport;
   if (mode == kDropAsk) {

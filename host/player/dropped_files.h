@@ -10,7 +10,8 @@
 
 namespace kvl::player {
 
-// Brings `window` to the foreground, handles the drop and finishes it.
+// Brings `window` to the foreground, handles the drop and finishes it. A
+// drop while a save or convert run holds nodes of the list is ignored.
 void HandleDrop(app::Program& program, HWND window, HDROP drop);
 
 }  // namespace kvl::player

@@ -28,6 +28,12 @@ constexpr int kStatusTextIndent = 3;  // pixels the status bar leaves before a p
 
 void Warn(HWND, const char* text) { host::ShowWarning(text); }
 
+// The play window's commands that add to the list or run a long operation
+// of their own; refused while a save or convert run holds nodes of the list.
+bool ChangesTheList(int id) {
+  return id == CMD_ADD_FILES || id == CMD_SCAN_FILES || id == CMD_LOAD_LIST || id == CMD_EXIT;
+}
+
 // The test build's description of the playlist at idle: node count, nodes
 // bound to both plug-ins, the current node's index and title, the
 // playlist's file and the play window's title field.
@@ -273,6 +279,7 @@ void PlayWindow::ApplyTopmost() {
 }
 
 void PlayWindow::Command(int id) {
+  if (p_.listBusy && ChangesTheList(id)) return;
   ProgramSettings& s = p_.settings.program;
   PlaybackSettings& playback = s.playback;
   switch (id) {
@@ -343,6 +350,7 @@ void PlayWindow::Command(int id) {
 }
 
 void PlayWindow::RequestClose() {
+  if (p_.listBusy) return;
   int answer = p_.playlist.AskSaveChanges(window_);
   if (answer == IDCANCEL) return;
   if (answer == IDYES && p_.actions.savePlaylist && !p_.actions.savePlaylist(window_)) return;

@@ -21,6 +21,13 @@ void ShowMessage(const char* text, host::Severity severity) {
   host::CurrentReportSink().Show(severity, text);
 }
 
+// The node's SeekTime slot, read once: a plug-in may rewrite its slots
+// when it opens another stream, so the value checked is the value called.
+AudioSeekTimeSlot SeekSlot(const PlaylistNode* node) {
+  if (node == nullptr || node->AudioPlugin == nullptr) return nullptr;
+  return *static_cast<AudioSeekTimeSlot volatile*>(&node->AudioPlugin->SeekTime);
+}
+
 }  // namespace
 
 void PlayerEngine::Init(HWND window, PlayerPlaylist* playlist, PlayerView* view,
@@ -105,7 +112,7 @@ void PlayerEngine::Play(PlaylistNode* node) {
 
   int32_t start = TimeFromSliderPos(view_->SliderPosition(), node->Time);
   curPos_ = start;
-  if (audio->SeekTime != nullptr) audio->SeekTime(stream_, static_cast<DWORD>(start));
+  if (auto seek = SeekSlot(node)) seek(stream_, static_cast<DWORD>(start));
 
   startTick_ = -1;
   view_->SetSliderPosition(SliderPosFromTime(start, node->Time));
@@ -195,6 +202,7 @@ void PlayerEngine::Next() {
     Play(next);
   } else {
     playlist_->SetCurrent(next);
+    view_->ShowCurrentRow(next);
     view_->Refresh();
   }
 }
@@ -210,6 +218,7 @@ void PlayerEngine::Previous() {
     Play(previous);
   } else {
     playlist_->SetCurrent(previous);
+    view_->ShowCurrentRow(previous);
     view_->Refresh();
   }
 }
@@ -292,6 +301,11 @@ void PlayerEngine::MarkBlocksDone() {
 void PlayerEngine::HandleSeekRequest(int32_t& newPos, bool& ended) {
   int32_t request = seekRequest_.exchange(-1);
   if (request == -1) return;
+  // The window thread checked the slot when it stored the request, but the
+  // plug-in may have rewritten it since (converting opens streams while
+  // this one plays): a null slot now means no seek.
+  auto seek = SeekSlot(PlayingNode());
+  if (seek == nullptr) return;
   EnterCriticalSection(&lock_);
   waveOutReset(device_);
   UnprepareBlocks();
@@ -304,8 +318,7 @@ void PlayerEngine::HandleSeekRequest(int32_t& newPos, bool& ended) {
     startTick_.exchange(-1);
   }
   LeaveCriticalSection(&lock_);
-  PlaylistNode* node = PlayingNode();
-  node->AudioPlugin->SeekTime(stream_, static_cast<DWORD>(request));
+  seek(stream_, static_cast<DWORD>(request));
 }
 
 // Adds elapsed time; called with timeLock_ held. The clock runs on while

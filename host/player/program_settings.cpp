@@ -105,7 +105,7 @@ ProgramSettings ReadProgramSettings(const IniLookup& ini, int cdDriveCount) {
   SaveTemplate& d = s.defaults;
   d.dir = host::WithTrailingBackslash(Text(ini("Saving", "DefTemplateDir"), ".\\Saved\\"));
   d.fileTitle = Text(ini("Saving", "DefTemplateFileTitle"), "<AFTitle>");
-  d.fileExt = NormalisedExtension(Text(ini("Saving", "DefTemplateFileExt"), "<Default>", 20));
+  d.fileExt = NormalisedExtension(Text(ini("Saving", "DefTemplateFileExt"), "<Default>", kTemplateExtSize));
   d.waveTag = ReadUnsigned(ini("Saving", "MultiConvertWaveTag"), 1);
   s.working = s.defaults;
   return s;

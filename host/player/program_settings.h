@@ -92,6 +92,9 @@ const char* ChoiceName(std::span<const Choice> choices, int value);
 // "<Default>" and has no leading "." gets one.
 std::string NormalisedExtension(std::string_view text);
 
+// DefTemplateFileExt is read into 20 bytes: 19 characters and the end.
+inline constexpr size_t kTemplateExtSize = 20;
+
 // Every key ReadSettings reads, except the plug-in directories and the
 // multiple-plug-in switches (the host core reads those). `cdDriveCount` is
 // the number of CD drives present; a CDDrive index beyond them becomes 0.

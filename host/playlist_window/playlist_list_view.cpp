@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "host/playlist_window/row_texts.h"
+#include "host/playlist_window/title_search.h"
 
 namespace kvl::playlist_window {
 
@@ -275,6 +276,17 @@ void PlaylistListView::Follow(PlaylistNode* node) {
     SelectionChange change(*this);
     ClearSelection();
   }
+}
+
+long PlaylistListView::FindRow(UINT flags, const char* text, LPARAM node, long start) const {
+  if ((flags & LVFI_PARAM) != 0) return RowOf(reinterpret_cast<const PlaylistNode*>(node));
+  if ((flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || text == nullptr) return -1;
+  // Typing searches on from the top, as in a list that keeps its own items.
+  TitleQuery query{text, (flags & LVFI_PARTIAL) != 0, (flags & (LVFI_WRAP | LVFI_PARTIAL)) != 0};
+  return FindTitle(rows_.size(), static_cast<size_t>(std::max(start, 0L)), query, [this](size_t row) {
+    const char* title = rows_[row]->AudioTitle;
+    return std::string_view(title, strnlen(title, sizeof rows_[row]->AudioTitle));
+  });
 }
 
 void PlaylistListView::FillCell(NMLVDISPINFOA& info) const {

@@ -66,6 +66,11 @@ class PlaylistListView : public playlist::PlaylistRows {
   void Follow(PlaylistNode* node);
   void ForgetRemembered() { remembered_ = nullptr; }
 
+  // LVN_ODFINDITEM: the row the list view looks for, by its node (LVFI_PARAM)
+  // or, as the user types, by the start of its title from row `start` on,
+  // going on from the top; -1 when there is none.
+  long FindRow(UINT flags, const char* text, LPARAM node, long start) const;
+
   // LVN_GETDISPINFO: the texts of a cell. A time not yet estimated is
   // estimated when its cell is first drawn.
   void FillCell(NMLVDISPINFOA& info) const;

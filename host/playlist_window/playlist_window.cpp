@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <memory>
+#include <string>
 
 #include "host/commands/add_files.h"
 #include "host/commands/playlist_files.h"
@@ -64,6 +65,16 @@ bool IsPlayWindowCommand(int id) {
   return false;
 }
 
+std::string AnsiText(const wchar_t* text) {
+  if (text == nullptr) return {};
+  int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string ansi(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
+  ansi.resize(static_cast<size_t>(size - 1));
+  return ansi;
+}
+
 player::WorkArea DesktopWorkArea() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -90,6 +101,8 @@ class PlaylistWindow {
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
+  class ModalScope;
+  class NodesHeld;
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void SetUp(HWND window);
   void Place();
@@ -117,6 +130,46 @@ class PlaylistWindow {
   HWND toolbar_ = nullptr;
   std::unique_ptr<PlaylistListView> rows_;
   ui::EasyMove easyMove_;
+  int modal_ = 0;  // work of this window that may run a modal loop is under way
+};
+
+// Marks work of the window that may run a modal loop (a question, a file
+// dialog, a plug-in's file information, a popup menu, a progress window's
+// questions). Other windows stay live in that loop, and the code that
+// opened it runs in this object: the window must not be destroyed under it.
+class PlaylistWindow::ModalScope {
+ public:
+  explicit ModalScope(PlaylistWindow& window) : window_(window) { ++window_.modal_; }
+  ~ModalScope() { --window_.modal_; }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  PlaylistWindow& window_;
+};
+
+// A save or convert run holds the selected nodes for its whole length,
+// through dialogs whose modal loops serve every window: the program marks
+// the list busy (the commands that change it are refused) and the playlist
+// window is disabled, as it is under the options and information sheets.
+class PlaylistWindow::NodesHeld {
+ public:
+  explicit NodesHeld(PlaylistWindow& window)
+      : window_(window), disabled_(IsWindowEnabled(window.window_) != FALSE) {
+    window_.p_.listBusy = true;
+    if (disabled_) EnableWindow(window_.window_, FALSE);
+  }
+  ~NodesHeld() {
+    window_.p_.listBusy = false;
+    if (disabled_) EnableWindow(window_.window_, TRUE);
+    SetFocus(window_.list_);
+  }
+  NodesHeld(const NodesHeld&) = delete;
+  NodesHeld& operator=(const NodesHeld&) = delete;
+
+ private:
+  PlaylistWindow& window_;
+  bool disabled_;
 };
 
 HWND PlaylistWindow::Open(Program& p) {
@@ -194,17 +247,21 @@ void PlaylistWindow::Layout(int width, int height) {
 }
 
 void PlaylistWindow::Close() {
-  if (p_.editingTitle) return;
+  if (p_.editingTitle || modal_ > 0 || p_.listBusy) return;
   if (p_.playWindow != nullptr) SetFocus(p_.playWindow);
   DestroyWindow(window_);
 }
 
 void PlaylistWindow::Destroyed() {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  player::WriteIniEntries(p_.location.iniPath,
-                          WindowPlaceEntries(r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                             DesktopWorkArea(), resizable_));
+  // The normal placement: a minimised or maximised window is kept as the
+  // frame it is restored to.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (GetWindowPlacement(window_, &placement)) {
+    const RECT& r = placement.rcNormalPosition;
+    player::WriteIniEntries(p_.location.iniPath, WindowPlaceEntries({r.left, r.top, r.right, r.bottom},
+                                                                    DesktopWorkArea(), resizable_));
+  }
   if (p_.playlist.Rows() == rows_.get()) p_.playlist.AttachRows(nullptr);
   if (rows_) rows_->ForgetRemembered();
   p_.playlistWindow = nullptr;
@@ -241,10 +298,12 @@ void PlaylistWindow::PlayFirstSelected() {
   if (PlaylistNode* node = FirstSelectedNode()) p_.engine.Play(node);
 }
 
+// The list is cleared after a No, or after a Yes whose save succeeded: a
+// cancelled or failed save keeps it, as leaving the program does.
 void PlaylistWindow::ClearList() {
   int answer = p_.playlist.AskSaveChanges(window_);
   if (answer == playlist::kSaveCancel) return;
-  if (answer == playlist::kSaveYes && p_.actions.saveListAs) p_.actions.saveListAs(window_);
+  if (answer == playlist::kSaveYes && p_.actions.savePlaylist && !p_.actions.savePlaylist(window_)) return;
   p_.playlist.ClearPlaylist();
 }
 
@@ -257,7 +316,10 @@ void PlaylistWindow::SaveOrConvert(bool convert) {
                               : "Saving files is not available in this build.");
     return;
   }
-  action(window_, nodes);
+  {
+    NodesHeld held(*this);
+    action(window_, nodes);
+  }
   InvalidateRect(list_, nullptr, FALSE);
 }
 
@@ -291,7 +353,11 @@ POINT PlaylistWindow::SortPopupPlace() const {
 }
 
 void PlaylistWindow::ShowPopup(HMENU popup, POINT screen) {
-  int command = TrackPopup(popup, screen, window_);
+  int command = 0;
+  {
+    ModalScope modal(*this);
+    command = TrackPopup(popup, screen, window_);
+  }
   if (command != 0) SendMessageA(window_, WM_COMMAND, command, 0);
 }
 
@@ -300,16 +366,18 @@ bool PlaylistWindow::Command(int id) {
     PostMessageA(p_.playWindow, WM_COMMAND, id, 0);
     return true;
   }
+  if (p_.listBusy) return true;
+  if (id == CMD_PLAYLIST || (id == IDOK && !resizable_)) {
+    Close();
+    return true;
+  }
+  ModalScope modal(*this);
   if (id >= CMD_SORT_FIRST && id <= CMD_RANDOMIZE_LIST) {
     p_.playlist.SortPlaylist(id);
     return true;
   }
   switch (id) {
-    case IDOK:
-      if (resizable_) return false;
-      Close();
-      return true;
-    case CMD_PLAYLIST: Close(); return true;
+    case IDOK: return false;  // the resizable style's Enter
     case CMD_PLAY:
       if (resizable_ && p_.engine.Playing()) {
         p_.engine.TogglePause();
@@ -370,6 +438,17 @@ void PlaylistWindow::ListNotify(NMHDR* header, LRESULT& result) {
     case LVN_GETDISPINFOA:
       rows_->FillCell(*reinterpret_cast<NMLVDISPINFOA*>(header));
       break;
+    case LVN_ODFINDITEMA: {
+      const auto* find = reinterpret_cast<NMLVFINDITEMA*>(header);
+      result = rows_->FindRow(find->lvfi.flags, find->lvfi.psz, find->lvfi.lParam, find->iStart);
+      break;
+    }
+    case LVN_ODFINDITEMW: {
+      const auto* find = reinterpret_cast<NMLVFINDITEMW*>(header);
+      std::string text = AnsiText(find->lvfi.psz);
+      result = rows_->FindRow(find->lvfi.flags, text.c_str(), find->lvfi.lParam, find->iStart);
+      break;
+    }
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED:
     case LVN_KEYDOWN:
@@ -401,7 +480,10 @@ void PlaylistWindow::ListNotify(NMHDR* header, LRESULT& result) {
     case NM_RDBLCLK: {
       POINT at = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
       rows_->SelectRowAt(at);
-      if (header->code == NM_DBLCLK) PlayFirstSelected();
+      if (header->code == NM_DBLCLK) {
+        ModalScope modal(*this);  // a message about the item
+        PlayFirstSelected();
+      }
       if (header->code == NM_RCLICK || header->code == NM_RDBLCLK) {
         ClientToScreen(list_, &at);
         ShowPopup(GetSubMenu(p_.menu, POPUP_PLAYLIST_NODE), at);
@@ -485,9 +567,11 @@ bool PlaylistWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     }
     case WM_CONTEXTMENU:
       return true;  // the main popup was shown on the button press
-    case WM_DROPFILES:
+    case WM_DROPFILES: {
+      ModalScope modal(*this);
       player::HandleDrop(p_, window_, reinterpret_cast<HDROP>(wParam));
       return true;
+    }
     case WM_DESTROY:
       Destroyed();
       return false;

@@ -15,6 +15,12 @@ std::optional<int> Number(const player::IniLookup& ini, const char* key) {
   return static_cast<int>(value);
 }
 
+std::optional<int> Size(const player::IniLookup& ini, const char* key) {
+  std::optional<int> size = Number(ini, key);
+  if (size && *size <= 0) return std::nullopt;
+  return size;
+}
+
 }  // namespace
 
 WindowPlace ReadWindowPlace(const player::IniLookup& ini, const player::WorkArea& area,
@@ -29,14 +35,18 @@ WindowPlace ReadWindowPlace(const player::IniLookup& ini, const player::WorkArea
     place.posY = position.posY;
   }
   if (resizable) {
-    place.sizeX = Number(ini, "SizeX");
-    place.sizeY = Number(ini, "SizeY");
+    place.sizeX = Size(ini, "SizeX");
+    place.sizeY = Size(ini, "SizeY");
   }
   return place;
 }
 
-std::vector<player::IniEntry> WindowPlaceEntries(int left, int top, int width, int height,
-                                                 const player::WorkArea& area, bool resizable) {
+std::vector<player::IniEntry> WindowPlaceEntries(const NormalFrame& frame, const player::WorkArea& area,
+                                                 bool resizable) {
+  const int left = frame.left + area.left;
+  const int top = frame.top + area.top;
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
   std::vector<player::IniEntry> entries;
   if (left >= area.left && left <= area.right && top >= area.top && top <= area.bottom) {
     entries.push_back({kSection, "PosX", std::to_string(left)});

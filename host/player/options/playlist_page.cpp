@@ -98,6 +98,7 @@ void PlaylistPage::Apply() {
   s.autoLoad = Checked(IDC_OPT_AUTO_LOAD);
   s.autoPlay = Checked(IDC_OPT_AUTO_PLAY);
   s.noTime = Checked(IDC_OPT_NO_TIME);
+  program_.playlist.SetNoTime(s.noTime);  // the list keeps its own copy
   p.playNext = Checked(IDC_OPT_PLAY_NEXT);
   p.repeat = !Checked(IDC_OPT_REPEAT)             ? kRepeatOff
              : Checked(IDC_OPT_REPEAT_ONE)         ? kRepeatOne

@@ -13,14 +13,17 @@ constexpr char kCurrentDir[] = ".\\";
 constexpr char kAudioTitle[] = "<AFTitle>";
 constexpr char kResourceTitle[] = "<RFTitle>";
 constexpr char kDefaultExt[] = "<Default>";
-constexpr int kExtensionSize = 20;  // the setting's buffer, terminator included
+// A custom extension typed without its dot is stored with one in front,
+// and the stored value must fit the setting: one character less than it
+// holds is left for the dot.
+constexpr size_t kExtensionChars = kTemplateExtSize - 2;
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) { return lstrcmpiA(a.c_str(), b) == 0; }
 
 }  // namespace
 
 void SavingPage::Init() {
-  SendMessageA(Item(IDC_OPT_EXT_EDIT), EM_LIMITTEXT, kExtensionSize - 1, 0);
+  SendMessageA(Item(IDC_OPT_EXT_EDIT), EM_LIMITTEXT, kExtensionChars, 0);
   const ProgramSettings& s = program_.settings.program;
   ShowTemplate(s.defaults, s.multiSaveFileName);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 
@@ -320,12 +321,66 @@ TEST_F(PlayerEngineTest, NextAndPreviousWrapAndOnlyPlayWhilePlaying) {
   EXPECT_FALSE(engine.Playing());
   engine.Next();
   EXPECT_EQ(playlist.Current(), a);
+  // Stopped, the playlist window's selection follows the new current node.
+  EXPECT_EQ(view.played, (std::vector<PlaylistNode*>{c, a}));
   engine.Play(a);
   engine.Next();
   EXPECT_TRUE(engine.Playing());
   EXPECT_EQ(playlist.Current(), a->Next);
   EXPECT_EQ(view.played.back(), a->Next);
   engine.Stop();
+}
+
+// A decode slot that, once armed, stops in its next call until released,
+// so that the test can change the plug-in between two of the thread's steps.
+struct DecodeGate {
+  AudioDecodeSlot decode = nullptr;
+  std::atomic<bool> armed{false};
+  HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ~DecodeGate() {
+    CloseHandle(entered);
+    CloseHandle(release);
+  }
+};
+DecodeGate* gate = nullptr;
+
+DWORD WINAPI GatedDecode(NodeStream* stream, BYTE* buffer, DWORD size, LONG* position) {
+  if (gate->armed.exchange(false)) {
+    SetEvent(gate->entered);
+    WaitForSingleObject(gate->release, kvl::test::kWaitLimitMs);
+  }
+  return gate->decode(stream, buffer, size, position);
+}
+
+// The window thread stores a seek only when the plug-in has SeekTime, but a
+// plug-in may rewrite its slots whenever it opens a stream (converting opens
+// streams while another plays): a request carried out after the slot became
+// null seeks nothing, and playback goes on.
+TEST_F(PlayerEngineTest, ASeekSlotThatBecameNullIsNotCalled) {
+  PlaylistNode* node = Add(20000);
+  AudioFilePlugin* loaded = node->AudioPlugin;
+  AudioFilePlugin plugin = *loaded;
+  DecodeGate decodeGate;
+  gate = &decodeGate;
+  decodeGate.decode = plugin.Decode;
+  plugin.Decode = &GatedDecode;
+  node->AudioPlugin = &plugin;
+  engine.Play(node);
+  ASSERT_TRUE(engine.Playing());
+  ASSERT_TRUE(WaitUntilPosition(50));
+  decodeGate.armed = true;
+  ASSERT_EQ(WaitForSingleObject(decodeGate.entered, kvl::test::kWaitLimitMs), WAIT_OBJECT_0);
+  view.slider = 350;  // 10 s
+  engine.RequestSeek();
+  plugin.SeekTime = nullptr;
+  SetEvent(decodeGate.release);
+  window.PumpFor(100);
+  EXPECT_TRUE(engine.Playing());
+  EXPECT_LT(engine.CurrentPosition(), 10000);
+  engine.Stop();
+  node->AudioPlugin = loaded;
+  gate = nullptr;
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ class RecordingView : public PlayerView {
   int slider = 0;
   int refreshes = 0;
   std::vector<PlayState> states;
-  std::vector<PlaylistNode*> played;  // every node Play started
+  // Every node the engine made current and showed: each Play, and Next or
+  // Previous while stopped.
+  std::vector<PlaylistNode*> played;
 };
 
 // A message-only window that hands the playback thread's messages to the

@@ -33,6 +33,7 @@
 #include "host/plugins/text_fields.h"
 #include "tests/support/captured_reports.h"
 #include "tests/support/file_drop.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/plugin_test_host.h"
 
 namespace kvl::playlist_window {
@@ -57,6 +58,15 @@ HWND infoOwner = nullptr;
 void WINAPI RecordInfoBox(PlaylistNode* node, HWND owner) {
   infoNode = node;
   infoOwner = owner;
+}
+
+// A file-information box during which the play window's "&Playlist Window"
+// command arrives (its owner's owner is the play window); records the
+// owner when it is still a window afterwards.
+void WINAPI ToggleDuringInfoBox(PlaylistNode* node, HWND owner) {
+  SendMessageA(GetWindow(owner, GW_OWNER), WM_COMMAND, CMD_PLAYLIST, 0);
+  infoNode = node;
+  infoOwner = IsWindow(owner) ? owner : nullptr;
 }
 
 struct Popup {
@@ -784,6 +794,190 @@ TEST_P(PlaylistWindowTest, ResizingKeepsTheToolbarOnTopAndTheListBelow) {
                                       Tip{CMD_SORT_POPUP, "Sort list"}}) {
     EXPECT_EQ(Tooltip(command), text) << command;
   }
+}
+
+// A convert run keeps the selected nodes from its template dialog to its
+// last file. The dialog's modal loop serves every window of the program:
+// Remove and Clear List of the playlist window and the play window's list
+// commands arriving meanwhile change nothing, and both rows are converted.
+TEST_P(PlaylistWindowTest, ASaveOrConvertRunKeepsItsNodesUntilItEnds) {
+  AddItem("one.pcm", 300);
+  AddItem("two.pcm", 300);
+  std::string saved = dir.Subdir("Saved");
+  program->settings.program.multiSaveFileName = player::kAskTemplate;
+  program->playlist.SetAskFunction([](HWND, const std::string&) { return static_cast<int>(IDNO); });
+  Open();
+  Command(CMD_SELECT_ALL);
+  int rowsInDialog = -1;
+  bool enabledInDialog = true;
+  kvl::test::ModalScript script;
+  script.Then([&] {
+    HWND dialog = kvl::test::ModalScript::FindWindowTitled("File Name Template For MultiConverting");
+    if (dialog == nullptr) return false;
+    enabledInDialog = IsWindowEnabled(window) != FALSE;
+    SendMessageA(window, WM_COMMAND, CMD_REMOVE, 0);
+    SendMessageA(window, WM_COMMAND, CMD_CLEAR_LIST, 0);
+    SendMessageA(window, WM_COMMAND, CMD_PLAYLIST, 0);
+    SendMessageA(playWindow, WM_COMMAND, CMD_LOAD_LIST, 0);
+    SendMessageA(playWindow, WM_COMMAND, CMD_PLAYLIST, 0);
+    rowsInDialog = Rows();
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+  EXPECT_TRUE(script.Run([&] { SendMessageA(window, WM_COMMAND, CMD_CONVERT_FILES, 0); }));
+  Pump();
+  EXPECT_FALSE(enabledInDialog);
+  EXPECT_EQ(rowsInDialog, 2);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(program->playlist.Count(), 2u);
+  EXPECT_EQ(program->playlistWindow, window);
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_FALSE(program->listBusy);
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(kvl::test::FilesIn(saved).size(), 2u);
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+  // Afterwards the commands work again.
+  Command(CMD_REMOVE);
+  EXPECT_EQ(Rows(), 0);
+}
+
+// The play window's "&Playlist Window" (and the window's own close) while
+// one of the window's modal dialogs runs leaves the window open: the code
+// that opened the dialog goes on in it.
+TEST_P(PlaylistWindowTest, TheWindowIsNotClosedUnderItsOwnDialogs) {
+  AudioFilePlugin withInfo{};
+  withInfo.InfoBox = &ToggleDuringInfoBox;
+  PlaylistNode* node = Append(MakeNode("a", 1000));
+  Open();
+  bool openInQuestion = false;
+  program->playlist.SetAskFunction([&](HWND, const std::string&) {
+    SendMessageA(playWindow, WM_COMMAND, CMD_PLAYLIST, 0);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    SendMessageA(window, WM_COMMAND, CMD_PLAYLIST, 0);
+    openInQuestion = IsWindow(window) && program->playlistWindow == window;
+    return static_cast<int>(IDCANCEL);
+  });
+  EXPECT_TRUE(PressKey(list, 'C', VK_MENU));
+  EXPECT_TRUE(openInQuestion);
+  EXPECT_EQ(Rows(), 1);
+  node->AudioPlugin = &withInfo;
+  infoOwner = nullptr;
+  EXPECT_TRUE(PressKey(list, 'I', VK_MENU));
+  EXPECT_EQ(infoOwner, window);
+  node->AudioPlugin = nullptr;
+  // Without a dialog the command closes it.
+  EXPECT_TRUE(PressKey(playWindow, 'P', VK_CONTROL));
+  EXPECT_EQ(program->playlistWindow, nullptr);
+}
+
+// Clear List after Yes clears only when the save succeeded; a save that was
+// cancelled or failed keeps every node, as leaving the program does.
+TEST_P(PlaylistWindowTest, ClearListKeepsTheListUnlessItWasSavedOrNotWanted) {
+  commands::CommandContext context = commands::ProgramContext(*program);
+  const std::string listPath = dir.File("list.zpl");
+  const std::string nowhere = dir.File("missing\\list.zpl");
+  const struct {
+    const char* name;
+    int answer;
+    std::function<bool(HWND)> save;
+    bool cleared;
+  } cases[] = {
+      {"yes, saved", IDYES, [&](HWND owner) { return commands::SavePlaylistAs(context, owner, listPath); }, true},
+      {"yes, cancelled", IDYES, [](HWND) { return false; }, false},
+      {"yes, failed", IDYES, [&](HWND owner) { return commands::SavePlaylistAs(context, owner, nowhere); }, false},
+      {"no", IDNO, nullptr, true},
+      {"cancel", IDCANCEL, nullptr, false},
+  };
+  Open();
+  for (const auto& c : cases) {
+    if (program->playlist.Empty()) {
+      Append(MakeNode("a", 1000));
+      Append(MakeNode("b", 1000));
+    }
+    program->playlist.SetChanged(true);
+    program->playlist.SetAskFunction([&](HWND, const std::string&) { return c.answer; });
+    int saves = 0;
+    program->actions.savePlaylist = [&](HWND owner) {
+      ++saves;
+      return c.save(owner);
+    };
+    EXPECT_TRUE(PressKey(list, 'C', VK_MENU)) << c.name;
+    EXPECT_EQ(saves, c.answer == IDYES ? 1 : 0) << c.name;
+    EXPECT_EQ(Rows(), c.cleared ? 0 : 2) << c.name;
+    EXPECT_EQ(program->playlist.Count(), c.cleared ? 0u : 2u) << c.name;
+  }
+  EXPECT_EQ(messages.texts.size(), 1u);  // the failed save's message
+}
+
+// The list view asks the window for the row as letters are typed: the first
+// title from the row after the focused one that begins with them, going on
+// from the top; nothing changes when no title does.
+TEST_P(PlaylistWindowTest, TypingSelectsTheRowWhoseTitleBeginsWithTheLetters) {
+  for (const char* title : {"alpha", "Bravo", "charlie", "delta", "echo"}) Append(MakeNode(title, 1000));
+  Open();
+  Select({0, 2, 4});
+  ListView_SetItemState(list, 4, LVIS_FOCUSED, LVIS_FOCUSED);
+  auto type = [&](char letter) {
+    SendMessageA(list, WM_CHAR, letter, 1);
+    Pump();
+    Sleep(600);  // each letter starts a new search
+  };
+  type('x');
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 2, 4}));
+  type('d');
+  EXPECT_EQ(Selected(), std::vector<int>{3});
+  type('b');  // past the last row and on from the top, either case
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  type('q');
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+}
+
+// Next and Previous while stopped move the current node; a lone selection
+// follows it, a larger one stays.
+TEST_P(PlaylistWindowTest, ALoneSelectionFollowsNextAndPreviousWhileStopped) {
+  for (const char* title : {"a", "b", "c"}) Append(MakeNode(title, 1000));
+  Open();
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+  PressKey(playWindow, 'V');
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  PressKey(playWindow, 'C');
+  PressKey(playWindow, 'C');
+  EXPECT_EQ(Selected(), std::vector<int>{2});
+  EXPECT_FALSE(program->engine.Playing());
+  Select({0, 1});
+  PressKey(playWindow, 'V');
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(program->playlist.Current(), program->playlist.Head());
+}
+
+// Closed while minimised, the window keeps the frame it is restored to, not
+// the minimised strip, and opens with it again.
+TEST_P(PlaylistWindowTest, AMinimisedWindowKeepsTheFrameItIsRestoredTo) {
+  ASSERT_TRUE(Resizable()) << "the dialog has no size to keep; CTest runs this test for the window only";
+  Open();
+  SetWindowPos(window, nullptr, 40, 30, 620, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window, SW_MINIMIZE);
+  Pump();
+  ASSERT_TRUE(IsIconic(window));
+  EXPECT_TRUE(PressKey(playWindow, 'P', VK_CONTROL));
+  ASSERT_EQ(program->playlistWindow, nullptr);
+  EXPECT_EQ(Key("PlaylistWindow", "SizeX"), "620");
+  EXPECT_EQ(Key("PlaylistWindow", "SizeY"), "400");
+  EXPECT_EQ(Key("PlaylistWindow", "PosX"), "40");
+  EXPECT_EQ(Key("PlaylistWindow", "PosY"), "30");
+  Open();
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.right - frame.left, 620);
+  EXPECT_EQ(frame.bottom - frame.top, 400);
+  // Sizes that are not positive are not used.
+  EXPECT_TRUE(PressKey(playWindow, 'P', VK_CONTROL));
+  WritePrivateProfileStringA("PlaylistWindow", "SizeX", "0", dir.File("KVL.ini").c_str());
+  WritePrivateProfileStringA("PlaylistWindow", "SizeY", "-24", dir.File("KVL.ini").c_str());
+  Open();
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.right - frame.left, 500);
+  EXPECT_EQ(frame.bottom - frame.top, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStyles, PlaylistWindowTest, ::testing::Values("window", "dialog"),

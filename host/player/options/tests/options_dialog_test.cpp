@@ -253,8 +253,10 @@ TEST_F(OptionsDialogTest, EveryControlKeepsItsSettingThroughKvlIni) {
       Press(PSBTN_OK),
   }));
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
-  // Applied at once, in memory.
+  // Applied at once, in memory, also where a setting is kept in a copy.
   EXPECT_EQ(program->settings.program.playback.bufferSize, 20u * 1024);
+  EXPECT_FALSE(program->settings.program.noTime);
+  EXPECT_FALSE(program->playlist.NoTime());
   EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(HIGH_PRIORITY_CLASS));
   EXPECT_EQ(GetThreadPriority(GetCurrentThread()), 1);
 
@@ -448,6 +450,29 @@ TEST_F(OptionsDialogTest, PlaylistAndSavingPagesFollowTheirSwitches) {
   EXPECT_EQ(s.defaults.dir, ".\\");
   EXPECT_EQ(s.defaults.fileTitle, "Mine");
   EXPECT_EQ(s.defaults.fileExt, ".flac");
+}
+
+// The longest custom extension the edit takes, typed without its dot,
+// still fits the setting with the dot put in front: the next run shows it
+// whole.
+TEST_F(OptionsDialogTest, AFullLengthCustomExtensionComesBackWhole) {
+  std::string typed;
+  ASSERT_TRUE(WithSheet({
+      Once([&] {
+        HWND page = ShowPage(kSaving);
+        Click(page, IDC_OPT_EXT_CUSTOM);
+        HWND edit = GetDlgItem(page, IDC_OPT_EXT_EDIT);
+        for (int i = 0; i < 25; ++i) SendMessageA(edit, WM_CHAR, 'a' + i, 1);
+        typed = ControlText(page, IDC_OPT_EXT_EDIT);
+      }),
+      Press(PSBTN_OK),
+  }));
+  EXPECT_EQ(typed, "abcdefghijklmnopqr");
+  const std::string stored = program->settings.program.defaults.fileExt;
+  EXPECT_EQ(stored, "." + typed);
+  End();
+  Start();
+  EXPECT_EQ(program->settings.program.defaults.fileExt, stored);
 }
 
 TEST_F(OptionsDialogTest, OpensOnThePageInFrontAtTheLastOkOrCancel) {
