@@ -3,6 +3,7 @@
 #include "cli/arg_parser.h"
 #include "cli/archive_members.h"
 #include "cli/cli_host.h"
+#include "cli/directory_sizes.h"
 
 namespace kvlcli {
 
@@ -18,8 +19,10 @@ extern const Command kListMembersCommand = {
     "(with its AddIndex setting from the INI file; every member, as if AskSelect\n"
     "were off, unless kvlcli --ask is given), one line per\n"
     "member (tab-separated): resource type, member name, size in bytes (or -1\n"
-    "when the member cannot be opened). Exits 1 when no archive plug-in lists\n"
-    "the file.",
+    "when the member cannot be opened). The sizes of the GRP, WAD, DSND and CLU\n"
+    "archive types come from the archive's directory, found as Open finds\n"
+    "members; other plug-ins' members are opened. Exits 1 when no archive\n"
+    "plug-in lists the file.",
     &Run};
 
 namespace {
@@ -35,8 +38,10 @@ int Run(const Args& args) {
     std::fprintf(stderr, "No archive plug-in lists members of %s\n", path.c_str());
     return 1;
   }
+  DirectorySizes directory(listing.plugin, path);
   for (const std::string& name : listing.names) {
-    std::printf("%s\t%s\t%lld\n", listing.plugin->TypeName, name.c_str(), MemberSize(listing.plugin, path, name));
+    long long size = directory.Known() ? directory.SizeOf(name) : MemberSize(listing.plugin, path, name);
+    std::printf("%s\t%s\t%lld\n", listing.plugin->TypeName, name.c_str(), size);
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "host/saving/output_file.h"
 
+#include <new>
+
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
 #include "host/ui/progress.h"
@@ -108,7 +110,25 @@ bool OutputFile::Create(const std::string& path) {
   return true;
 }
 
+// Small writes gather in memory and reach the file in large ones: a decoder
+// that delivers a few kilobytes per call would otherwise cost a system call
+// for each. A failure shows at the write that hands the bytes over (or at
+// WriteAt or Commit).
 bool OutputFile::Write(const void* data, DWORD size) {
+  if (handle_ == INVALID_HANDLE_VALUE) return WriteNow(data, size);
+  if (pending_.size() + size > kGathered && !Flush()) return false;
+  if (size >= kGathered) return WriteNow(data, size);
+  const auto* bytes = static_cast<const BYTE*>(data);
+  try {
+    pending_.insert(pending_.end(), bytes, bytes + size);
+  } catch (const std::bad_alloc&) {
+    return Flush() && WriteNow(data, size);
+  }
+  position_ += size;
+  return true;
+}
+
+bool OutputFile::WriteNow(const void* data, DWORD size) {
   DWORD written = 0;
   bool ok = handle_ != INVALID_HANDLE_VALUE && WriteFile(handle_, data, size, &written, nullptr) && written == size;
   position_ += written;
@@ -116,10 +136,20 @@ bool OutputFile::Write(const void* data, DWORD size) {
   return ok;
 }
 
+bool OutputFile::Flush() {
+  if (pending_.empty()) return true;
+  DWORD size = static_cast<DWORD>(pending_.size());
+  position_ -= size;  // counted when gathered, counted again as written
+  bool ok = WriteNow(pending_.data(), size);
+  pending_.clear();
+  return ok;
+}
+
 bool OutputFile::WriteAt(DWORD offset, const void* data, DWORD size) {
+  if (!Flush()) return false;
   if (SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != offset) return false;
   position_ = offset;
-  return Write(data, size);
+  return WriteNow(data, size);
 }
 
 bool OutputFile::PadToEven() {
@@ -129,6 +159,12 @@ bool OutputFile::PadToEven() {
 
 bool OutputFile::Commit() {
   if (handle_ == INVALID_HANDLE_VALUE) return false;
+  if (!Flush()) {
+    DWORD error = GetLastError();
+    Discard();
+    SetLastError(error);
+    return false;
+  }
   bool flushed = CloseHandle(handle_) != 0;
   handle_ = INVALID_HANDLE_VALUE;
   if (!flushed || !MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -142,6 +178,7 @@ bool OutputFile::Commit() {
 }
 
 void OutputFile::Discard() {
+  pending_.clear();
   if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
   if (!temporary_.empty()) DeleteFileA(temporary_.c_str());

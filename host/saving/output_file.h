@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kvl::saving {
 
@@ -59,10 +60,17 @@ class OutputFile {
   void Discard();
 
  private:
+  static constexpr size_t kGathered = 256 * 1024;
+
+  bool WriteNow(const void* data, DWORD size);
+  // Hands the gathered bytes to the file.
+  bool Flush();
+
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   std::string temporary_;
   std::string target_;
-  DWORD position_ = 0;
+  DWORD position_ = 0;  // bytes written, gathered ones included
+  std::vector<BYTE> pending_;
 };
 
 }  // namespace kvl::saving

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "host/plugins/node_stream.h"
@@ -9,10 +11,11 @@ namespace kvl::test {
 namespace {
 
 // An in-process resource plug-in over a memory buffer that remembers where
-// its last Read wrote.
+// its last Read wrote and counts the calls made to it.
 struct MemoryResource {
   static std::vector<uint8_t> bytes;
   static void* lastReadBuffer;
+  static int calls;
   struct Handle {
     ResourceFilePlugin* Plugin;
     DWORD Position;
@@ -23,15 +26,17 @@ struct MemoryResource {
     return reinterpret_cast<ResourceHandle*>(new Handle{&descriptor, 0});
   }
   static BOOL WINAPI Close(ResourceHandle* h) { return delete H(h), TRUE; }
-  static DWORD WINAPI GetSize(ResourceHandle*) { return static_cast<DWORD>(bytes.size()); }
-  static DWORD WINAPI Tell(ResourceHandle* h) { return H(h)->Position; }
-  static BOOL WINAPI IsEof(ResourceHandle* h) { return H(h)->Position >= bytes.size(); }
+  static DWORD WINAPI GetSize(ResourceHandle*) { return ++calls, static_cast<DWORD>(bytes.size()); }
+  static DWORD WINAPI Tell(ResourceHandle* h) { return ++calls, H(h)->Position; }
+  static BOOL WINAPI IsEof(ResourceHandle* h) { return ++calls, H(h)->Position >= bytes.size(); }
   static DWORD WINAPI Seek(ResourceHandle* h, LONG offset, DWORD origin) {
+    ++calls;
     if (origin > 2) return 0xFFFFFFFF;
     LONG base = origin == 0 ? 0 : origin == 1 ? static_cast<LONG>(H(h)->Position) : static_cast<LONG>(bytes.size());
     return H(h)->Position = static_cast<DWORD>(base + offset);
   }
   static BOOL WINAPI Read(ResourceHandle* h, void* buffer, DWORD count, DWORD* got) {
+    ++calls;
     lastReadBuffer = buffer;
     DWORD pos = H(h)->Position;
     DWORD n = pos >= bytes.size() ? 0 : std::min<DWORD>(count, static_cast<DWORD>(bytes.size()) - pos);
@@ -46,6 +51,7 @@ struct MemoryResource {
 };
 std::vector<uint8_t> MemoryResource::bytes;
 void* MemoryResource::lastReadBuffer = nullptr;
+int MemoryResource::calls = 0;
 ResourceFilePlugin MemoryResource::descriptor = {
     KVL_INTERFACE_VERSION, 0, nullptr, nullptr, nullptr, "mem", "v0", nullptr, "MEM",
     nullptr, nullptr, nullptr, nullptr, List, Free, Open, Close, GetSize, Tell, IsEof, Seek, Read};
@@ -78,7 +84,7 @@ TEST_F(NodeStreamTest, WindowSizeAndPositions) {
   EXPECT_TRUE(host::StreamClose(s));
 }
 
-TEST_F(NodeStreamTest, ReadsStopAtTheWindowEndStraightIntoTheCallersBuffer) {
+TEST_F(NodeStreamTest, ReadsStopAtTheWindowEnd) {
   NodeStream* s = Open(10, 50);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(host::StreamGetSize(s), 50u);
@@ -87,7 +93,6 @@ TEST_F(NodeStreamTest, ReadsStopAtTheWindowEndStraightIntoTheCallersBuffer) {
   DWORD got = 1234;
   EXPECT_TRUE(host::StreamRead(s, buffer.data(), 100, &got));
   EXPECT_EQ(got, 10u);
-  EXPECT_EQ(MemoryResource::lastReadBuffer, buffer.data());
   EXPECT_EQ(buffer[0], MemoryResource::bytes[50]);
   EXPECT_EQ(buffer[10], 0xEE);
   got = 1234;
@@ -137,6 +142,156 @@ TEST_F(NodeStreamTest, OpenNodeUsesTheNodesWindowAndLeavesThePosition) {
   EXPECT_EQ(&host::HostStreams(), &host::HostStreams());
   EXPECT_EQ(host::HostStreams().Read, &host::StreamRead);
   EXPECT_TRUE(host::StreamClose(s));
+}
+
+// The host's streams read ahead in blocks and answer positions from memory;
+// a stream that a plug-in builds around a handle of its own goes to the
+// resource plug-in for everything, exactly as the contract reads. Both must
+// give the same answers to any sequence of calls.
+class RememberedStreamTest : public NodeStreamTest {
+ protected:
+  void SetUp() override {
+    MemoryResource::bytes.resize(300000);
+    for (size_t i = 0; i < MemoryResource::bytes.size(); ++i) {
+      MemoryResource::bytes[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    }
+  }
+  // The plain reading of the contract: a stream record around a handle.
+  static NodeStream Direct(DWORD start, DWORD length) {
+    ResourceHandle* handle = MemoryResource::Open("mem", "");
+    DWORD size = MemoryResource::GetSize(handle);
+    return NodeStream{handle, start, std::min(length, size), nullptr, nullptr};
+  }
+  static std::vector<uint8_t> ReadAll(NodeStream* s, DWORD chunk) {
+    std::vector<uint8_t> all, buffer(chunk);
+    DWORD got = 0;
+    while (!host::StreamIsEof(s) && host::StreamRead(s, buffer.data(), chunk, &got) && got != 0) {
+      all.insert(all.end(), buffer.begin(), buffer.begin() + got);
+    }
+    return all;
+  }
+};
+
+TEST_F(RememberedStreamTest, AnySequenceOfCallsAnswersAsTheResourceWould) {
+  struct Window {
+    DWORD start, length;
+  };
+  // Whole entry, a window ending inside the entry, one clipped by the
+  // entry's end, and one starting past the entry's end.
+  const Window windows[] = {{0, 0xFFFFFFFF}, {1000, 150000}, {250000, 0xFFFFFFFF}, {310000, 10}};
+  const DWORD counts[] = {0, 1, 4, 26, 4092, 16383, 16384, 65535, 65536, 70000};
+  const LONG nearEdges[] = {0, 1, -1, 4, -4, 65535, 65536, 65537, -65536, 131072, 200000, -300000};
+  std::mt19937 random(2026);
+  for (const Window& w : windows) {
+    SCOPED_TRACE(testing::Message() << "window " << w.start << "+" << w.length);
+    NodeStream* remembered = Open(w.start, w.length);
+    ASSERT_NE(remembered, nullptr);
+    NodeStream direct = Direct(w.start, w.length);
+    std::vector<uint8_t> a(70000), b(70000);
+    for (int step = 0; step < 4000; ++step) {
+      SCOPED_TRACE(step);
+      switch (random() % 5) {
+        case 0: {
+          DWORD origin = random() % 4;
+          LONG offset = nearEdges[random() % std::size(nearEdges)] + static_cast<LONG>(random() % 9) - 4;
+          ASSERT_EQ(host::StreamSeek(remembered, offset, origin), host::StreamSeek(&direct, offset, origin));
+          break;
+        }
+        case 1:
+        case 2: {
+          DWORD count = counts[random() % std::size(counts)];
+          DWORD gotA = 7, gotB = 9;
+          ASSERT_EQ(host::StreamRead(remembered, a.data(), count, &gotA),
+                    host::StreamRead(&direct, b.data(), count, &gotB));
+          ASSERT_EQ(gotA, gotB);
+          ASSERT_TRUE(std::equal(a.begin(), a.begin() + gotA, b.begin()));
+          break;
+        }
+        case 3: ASSERT_EQ(host::StreamTell(remembered), host::StreamTell(&direct)); break;
+        default:
+          ASSERT_EQ(host::StreamIsEof(remembered), host::StreamIsEof(&direct));
+          ASSERT_EQ(host::StreamGetSize(remembered), host::StreamGetSize(&direct));
+      }
+    }
+    EXPECT_TRUE(host::StreamClose(remembered));
+    MemoryResource::Close(direct.Resource);
+  }
+}
+
+TEST_F(RememberedStreamTest, ReadsAcrossTheBlockEdgeSeeksInsideAndOutsideAndTheWindowEnd) {
+  const std::vector<uint8_t>& bytes = MemoryResource::bytes;
+  NodeStream* s = Open(100, 200000);
+  ASSERT_NE(s, nullptr);
+  std::vector<uint8_t> buffer(100);
+  DWORD got = 0;
+  // The first small read fills a block from the window's start; small reads
+  // up to its last bytes, then one across its edge.
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 4, &got));
+  EXPECT_EQ(host::StreamSeek(s, 65530, KVL_SEEK_BEGIN), 100u + 65530u);
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 4, &got));
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 4, bytes.begin() + 100 + 65530));
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 10, &got));
+  ASSERT_EQ(got, 10u);
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 10, bytes.begin() + 100 + 65534));
+  EXPECT_EQ(host::StreamTell(s), 65544u);
+  // A seek back inside the new block and reads there cost no resource call.
+  int before = MemoryResource::calls;
+  EXPECT_EQ(host::StreamSeek(s, -6, KVL_SEEK_CURRENT), 100u + 65538u);
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 20, &got));
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 20, bytes.begin() + 100 + 65538));
+  EXPECT_FALSE(host::StreamIsEof(s));
+  EXPECT_EQ(host::StreamTell(s), 65558u);
+  EXPECT_EQ(MemoryResource::calls, before);
+  // A seek outside it goes to the resource plug-in, and so does the next read.
+  EXPECT_EQ(host::StreamSeek(s, 150000, KVL_SEEK_BEGIN), 150100u);
+  EXPECT_GT(MemoryResource::calls, before);
+  EXPECT_EQ(MemoryResource::Tell(s->Resource), 150100u);
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 8, &got));
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 8, bytes.begin() + 150100));
+  // The window's end: the read ahead stops there, the last bytes come whole,
+  // and after them a read succeeds with nothing.
+  EXPECT_EQ(host::StreamSeek(s, -3, KVL_SEEK_END), 200097u);
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 100, &got));
+  EXPECT_EQ(got, 3u);
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 3, bytes.begin() + 200097));
+  EXPECT_TRUE(host::StreamIsEof(s));
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 100, &got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_LE(MemoryResource::Tell(s->Resource), 200100u);
+  EXPECT_TRUE(host::StreamClose(s));
+}
+
+TEST_F(RememberedStreamTest, LargeReadsGoStraightIntoTheCallersBuffer) {
+  NodeStream* s = Open(0, 0xFFFFFFFF);
+  ASSERT_NE(s, nullptr);
+  std::vector<uint8_t> buffer(100000);
+  DWORD got = 0;
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 10, &got));  // fills a block
+  ASSERT_TRUE(host::StreamRead(s, buffer.data(), 100000, &got));
+  EXPECT_EQ(got, 100000u);
+  // The block's rest was copied first, the remainder read in place.
+  EXPECT_EQ(MemoryResource::lastReadBuffer, buffer.data() + (65536 - 10));
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), MemoryResource::bytes.begin() + 10));
+  EXPECT_TRUE(host::StreamClose(s));
+}
+
+// Small reads cost about one resource call per block instead of several per
+// read; the figure beside it is the plain contract's.
+TEST_F(RememberedStreamTest, SmallReadsCostAFewResourceCallsPerBlock) {
+  auto callsFor = [](NodeStream* s) {
+    MemoryResource::calls = 0;
+    std::vector<uint8_t> all = ReadAll(s, 4);
+    EXPECT_EQ(all.size(), 300000u);
+    EXPECT_TRUE(std::equal(all.begin(), all.end(), MemoryResource::bytes.begin()));
+    return MemoryResource::calls;
+  };
+  NodeStream* s = Open(0, 0xFFFFFFFF);
+  ASSERT_NE(s, nullptr);
+  NodeStream direct = Direct(0, 0xFFFFFFFF);
+  EXPECT_LE(callsFor(s), 20);          // 5 blocks
+  EXPECT_GE(callsFor(&direct), 75000 * 6);  // 6 calls for each 4-byte read
+  EXPECT_TRUE(host::StreamClose(s));
+  MemoryResource::Close(direct.Resource);
 }
 
 }  // namespace

@@ -5,6 +5,13 @@
 
 namespace kvl::audio {
 
+namespace {
+
+constexpr size_t kFirstRead = 4096;
+constexpr size_t kLargestRead = 64 * 1024;
+
+}  // namespace
+
 ByteReader::ByteReader(ByteSource& source, uint32_t position) : source_(source), position_(position) {}
 
 bool ByteReader::Refill() {
@@ -13,7 +20,8 @@ bool ByteReader::Refill() {
     return false;
   }
   buffered_from_ = position_;
-  buffered_ = source_.Read(buffer_, sizeof buffer_);
+  buffer_.resize(buffer_.empty() ? kFirstRead : std::min(buffer_.size() * 2, kLargestRead));
+  buffered_ = source_.Read(buffer_.data(), uint32_t(buffer_.size()));
   if (buffered_ == 0) ended_ = true;
   return buffered_ != 0;
 }
@@ -27,7 +35,7 @@ size_t ByteReader::Read(uint8_t* out, size_t count) {
       offset = 0;
     }
     size_t n = std::min(count - done, size_t(buffered_ - offset));
-    std::memcpy(out + done, buffer_ + offset, n);
+    std::memcpy(out + done, buffer_.data() + offset, n);
     done += n;
     position_ += n;
   }
@@ -44,6 +52,11 @@ bool ByteReader::Skip(uint64_t count) {
   if (position_ <= buffered_from_ + buffered_) return true;
   uint32_t size = source_.Size();
   return position_ <= size;
+}
+
+void ByteReader::MoveTo(uint64_t position) {
+  position_ = position;
+  ended_ = false;
 }
 
 }  // namespace kvl::audio

@@ -1,10 +1,14 @@
-// Sequential reading of an item through a small buffer, for parsers that
-// walk many small fields (tag lists, table searches): one source read per
-// buffer instead of one per field. Platform-free.
+// Sequential reading of an item through a buffer, for parsers that walk
+// many small fields (tag lists, table searches, chains of block headers):
+// one source read per buffer instead of a seek and a read per field. The
+// first read takes 4 KB; each further one twice the last, up to 64 KB, so
+// that a short look stays cheap and a long walk makes few reads.
+// Platform-free.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "plugins/audio/frame/byte_source.h"
 
@@ -24,6 +28,8 @@ class ByteReader {
   int Next();
   // Moves forward by `count` bytes; false when that passes the end.
   bool Skip(uint64_t count);
+  // Moves to an item position (forward or back); the next read starts there.
+  void MoveTo(uint64_t position);
 
  private:
   bool Refill();
@@ -33,7 +39,7 @@ class ByteReader {
   uint64_t buffered_from_ = 0;  // item position of buffer_[0]
   size_t buffered_ = 0;
   bool ended_ = false;
-  uint8_t buffer_[4096];
+  std::vector<uint8_t> buffer_;
 };
 
 }  // namespace kvl::audio

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plugins/audio/frame/byte_reader.h"
 #include "plugins/common/little_endian.h"
 #include "plugins/common/mul_div.h"
 
@@ -123,17 +124,21 @@ std::optional<uint32_t> FindMveEnd(audio::ByteSource& whole, uint32_t offset, au
   }
   const uint64_t size = whole.Size();
   uint64_t at = uint64_t(offset) + kMveHeaderSize;
+  // The chunk headers are read through a buffer: a movie (or a run of
+  // zero bytes after a header) of small chunks would otherwise cost a seek
+  // and a read per chunk.
+  audio::ByteReader reader(whole, uint32_t(std::min<uint64_t>(at, common::kUnknown)));
   while (at < size) {
+    if (observer != nullptr && observer->StopRequested()) return std::nullopt;
     uint8_t b[4];
-    whole.SeekTo(uint32_t(at));
-    uint32_t got = whole.Read(b, 4);
+    reader.MoveTo(at);
+    size_t got = reader.Read(b, 4);
     if (got < 4) {
       at += got;
       break;
     }
     uint16_t length = common::LoadLe16(b), type = common::LoadLe16(b + 2);
     at += 4 + uint64_t(length);
-    if (at < size) whole.SeekTo(uint32_t(at));
     if (observer != nullptr) observer->Moved();
     if (length == 0 && type == kMveEndChunk) break;
   }

@@ -59,7 +59,8 @@ uint32_t WalkMveTime(audio::ByteSource& source, const MveSoundtrack& track, audi
 // The end of the movie whose header is at `offset` of `whole` (a source
 // over the whole resource): after a chunk of length 0 and type 5, or where
 // the chunks or the resource end, never beyond the resource. Nothing when
-// no header is there. The observer is told after each chunk.
+// no header is there or the observer stops the walk. The observer is asked
+// before and told after each chunk.
 std::optional<uint32_t> FindMveEnd(audio::ByteSource& whole, uint32_t offset, audio::WalkObserver* observer);
 
 }  // namespace kvl::mvedec

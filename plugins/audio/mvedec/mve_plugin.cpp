@@ -145,7 +145,8 @@ struct MveFormat {
       return std::nullopt;
     }
     call.Status("Walking MVE blocks chain...");
-    audio::ProbeWalkObserver observer(call, false);
+    // Skip stops the walk: over a large damaged movie it can run for long.
+    audio::ProbeWalkObserver observer(call, true);
     std::optional<uint32_t> end = FindMveEnd(whole, offset, &observer);
     if (!end) return std::nullopt;
     return audio::FoundItem{offset, *end - offset, *end, {}};

@@ -1,8 +1,10 @@
 #include "plugins/audio/vocdec/voc_chain.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "plugins/audio/frame/byte_reader.h"
 #include "plugins/common/little_endian.h"
 #include "plugins/common/mul_div.h"
 
@@ -25,9 +27,9 @@ uint32_t TimeOf(uint32_t bytes, uint32_t rate, uint16_t frame_size) {
 uint32_t AddTime(uint32_t total, uint32_t ms) { return ms > kLargestTime - total ? kLargestTime : total + ms; }
 
 // Reads `count` fixed body bytes and returns to the body's start.
-bool ReadFixed(audio::ByteSource& source, uint32_t body, uint8_t* bytes, uint32_t count) {
-  uint32_t got = source.Read(bytes, count);
-  source.SeekTo(body);
+bool ReadFixed(audio::ByteReader& reader, uint32_t body, uint8_t* bytes, uint32_t count) {
+  size_t got = reader.Read(bytes, count);
+  reader.MoveTo(body);
   return got == count;
 }
 
@@ -62,29 +64,29 @@ class BlockAppender {
 };
 
 // The chain walk of ReadVocChain, keeping the rate and frame size of the
-// sound in effect.
+// sound in effect. The headers are read through a buffer: a chain of small
+// blocks would otherwise cost a seek and a read per block.
 class ChainReader {
  public:
-  ChainReader(audio::ByteSource& source, VocSummary& summary, VocBlockList* list)
-      : source_(source), summary_(summary), blocks_(list) {}
+  ChainReader(audio::ByteSource& source, uint32_t first, VocSummary& summary, VocBlockList* list)
+      : reader_(source, first), size_(source.Size()), summary_(summary), blocks_(list) {}
 
   VocChainError Run() {
-    const uint64_t size = source_.Size();
-    while (!source_.AtEnd()) {
+    while (reader_.Position() < size_) {
       uint8_t head[4];
-      uint32_t got = source_.Read(head, 4);
+      size_t got = reader_.Read(head, 4);
       if (got == 0 || head[0] == kVocTerminator || got < 4) break;
       // Some writers give the last sound block a size short of its samples,
       // so the chain runs into sample bytes: after sound has been found, an
       // unknown type ends the chain there.
       if (head[0] > kVocNewSound && have_sound_) break;
-      uint32_t body = source_.Tell();
+      uint32_t body = uint32_t(reader_.Position());
       uint32_t body_size = head[1] | (head[2] << 8) | (head[3] << 16);
       VocChainError error = Block(head[0], body, body_size);
       if (error != kVocChainOk) return error;
       uint64_t next = uint64_t(body) + body_size;
-      if (next >= size) break;
-      source_.SeekTo(uint32_t(next));
+      if (next >= size_) break;
+      reader_.MoveTo(next);
     }
     return have_sound_ ? kVocChainOk : kVocNoSoundBlock;
   }
@@ -95,7 +97,7 @@ class ChainReader {
     uint32_t time = 0;
     switch (type) {
       case kVocSound: {
-        if (!ReadFixed(source_, body, fixed, 2)) return kVocIncorrect;
+        if (!ReadFixed(reader_, body, fixed, 2)) return kVocIncorrect;
         rate_ = VocRateOf(fixed[0]);
         frame_size_ = fixed[1] == 0 ? 1 : 0;
         if (!have_sound_) First(rate_, 1, 8, fixed[1], frame_size_);
@@ -109,14 +111,14 @@ class ChainReader {
         // A silence before the first sound is timed at its own rate (it is
         // played so); after sound, only when that sound has a frame size.
         if (have_sound_ && (rate_ == 0 || frame_size_ == 0)) break;
-        if (!ReadFixed(source_, body, fixed, 3)) return kVocIncorrect;
+        if (!ReadFixed(reader_, body, fixed, 3)) return kVocIncorrect;
         rate_ = VocRateOf(fixed[2]);
         // The silence lasts length frames, whatever the size of a frame.
         time = TimeOf(uint32_t(common::LoadLe16(fixed)) + 1, rate_, 1);
         break;
       }
       case kVocNewSound: {
-        if (!ReadFixed(source_, body, fixed, 12)) return kVocIncorrect;
+        if (!ReadFixed(reader_, body, fixed, 12)) return kVocIncorrect;
         rate_ = common::LoadLe32(fixed);
         frame_size_ = uint16_t(fixed[4] / 8 * fixed[5]);
         if (!have_sound_) First(rate_, fixed[5], fixed[4], 0, frame_size_);
@@ -142,7 +144,8 @@ class ChainReader {
     summary_.frame_size = frame_size;
   }
 
-  audio::ByteSource& source_;
+  audio::ByteReader reader_;
+  const uint64_t size_;
   VocSummary& summary_;
   BlockAppender blocks_;
   bool have_sound_ = false;
@@ -169,7 +172,7 @@ VocChainError ReadVocChain(audio::ByteSource& source, const VocHeader& header, V
   summary = {};
   VocBlockList made;
   source.SeekTo(header.header_size);
-  VocChainError error = ChainReader(source, summary, list != nullptr ? &made : nullptr).Run();
+  VocChainError error = ChainReader(source, header.header_size, summary, list != nullptr ? &made : nullptr).Run();
   if (error != kVocChainOk) {
     FreeVocBlocks(made);
     return error;
@@ -197,11 +200,12 @@ std::optional<uint32_t> WalkVocItem(audio::ByteSource& whole, uint32_t offset, a
   const uint64_t size = whole.Size();
   uint64_t length = common::LoadLe16(header + 20);
   uint64_t at = offset + length;
+  audio::ByteReader reader(whole, uint32_t(std::min<uint64_t>(at, common::kUnknown)));
   while (at < size) {
     if (observer != nullptr && observer->StopRequested()) return std::nullopt;
     uint8_t head[4];
-    whole.SeekTo(uint32_t(at));
-    uint32_t got = whole.Read(head, 4);
+    reader.MoveTo(at);
+    size_t got = reader.Read(head, 4);
     if (got == 0) return std::nullopt;
     if (head[0] == kVocTerminator) {
       length += 1;
@@ -211,7 +215,6 @@ std::optional<uint32_t> WalkVocItem(audio::ByteSource& whole, uint32_t offset, a
     if (got < 4 || head[0] > kVocNewSound) return std::nullopt;
     uint32_t body_size = head[1] | (head[2] << 8) | (head[3] << 16);
     at += 4 + uint64_t(body_size);
-    if (at < size) whole.SeekTo(uint32_t(at));
     if (observer != nullptr) observer->Moved();
     length += 4 + uint64_t(body_size);
   }

@@ -6,6 +6,7 @@
 
 #include "plugins/common/data_string.h"
 #include "plugins/common/little_endian.h"
+#include "plugins/resource/frame/member_index.h"
 
 namespace kvl::archive {
 
@@ -54,17 +55,24 @@ bool SumSizesBefore(ByteReader& file, const ArchiveFormat& format, const OpenedD
 }
 
 // The member at `index`: one entry read directly, or for back-to-back data
-// a walk that sums the sizes before it. Nothing when the directory ends
-// before it.
-std::optional<Member> ReadMemberAt(ByteReader& file, const ArchiveFormat& format,
-                                   const OpenedDirectory& opened, uint32_t index) {
+// its start from the index or a walk that sums the sizes before it.
+// Nothing when the directory ends before it.
+std::optional<Member> ReadMemberAt(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                                   uint32_t index, const MemberIndex* known = nullptr) {
   if (index >= opened.count) return std::nullopt;
   uint8_t entry[64] = {};
   uint32_t size = format.layout.entry_size;
   uint64_t offset = opened.directory.start + uint64_t{size} * index;
   if (file.ReadAt(offset, entry, size) != size) return std::nullopt;
   uint64_t start = 0;
-  if (BackToBack(format) && !SumSizesBefore(file, format, opened, index, start)) return std::nullopt;
+  if (BackToBack(format)) {
+    std::optional<uint64_t> indexed = known != nullptr ? known->BackToBackStart(index) : std::nullopt;
+    if (indexed) {
+      start = *indexed;
+    } else if (!SumSizesBefore(file, format, opened, index, start)) {
+      return std::nullopt;
+    }
+  }
   return DecodeAt(format, opened.directory, entry, index, start);
 }
 
@@ -82,6 +90,17 @@ std::string WantedName(const ArchiveFormat& format, std::string_view text) {
 FindResult Found(const Member& member) {
   if (!IsListed(member)) return {};
   return {FindStatus::kFound, member};
+}
+
+// The first member named `wanted` among the index's candidates, as the walk
+// over the directory would find it.
+FindResult FindByName(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
+                      const std::string& wanted, const MemberIndex& index) {
+  for (uint32_t at : index.Candidates(wanted)) {
+    std::optional<Member> m = ReadMemberAt(file, format, opened, at, &index);
+    if (m && m->directory_name == wanted && IsListed(*m)) return Found(*m);
+  }
+  return {};
 }
 
 }  // namespace
@@ -163,21 +182,22 @@ std::string MemberNamer::Name(const Member& member) {
 uint32_t ReadHexIndex(std::string_view text) { return common::ParseUnsignedHex(text); }
 
 FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
-                      std::string_view memberName) {
+                      std::string_view memberName, const MemberIndex* index) {
   if (format.name_rule == NameRule::kClusterIndex) {
     std::optional<Member> m = ReadMemberAt(file, format, opened, ReadHexIndex(memberName));
     return m ? Found(*m) : FindResult{};
   }
   size_t slash = memberName.find('/');
   if (slash != std::string_view::npos) {
-    uint32_t index = ReadHexIndex(memberName.substr(0, slash));
+    uint32_t at = ReadHexIndex(memberName.substr(0, slash));
     std::string wanted = WantedName(format, memberName.substr(slash + 1));
-    if (index >= opened.count) return {};
-    std::optional<Member> m = ReadMemberAt(file, format, opened, index);
+    if (at >= opened.count) return {};
+    std::optional<Member> m = ReadMemberAt(file, format, opened, at, index);
     if (!m) return {BackToBack(format) ? FindStatus::kWalkError : FindStatus::kNotFound, {}};
     return m->directory_name == wanted ? Found(*m) : FindResult{};
   }
   std::string wanted = WantedName(format, memberName);
+  if (index != nullptr) return FindByName(file, format, opened, wanted, *index);
   FindResult result;
   WalkListedMembers(file, format, opened, [&](const Member& m) {
     if (m.directory_name != wanted) return true;

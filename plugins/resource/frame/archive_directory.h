@@ -88,10 +88,14 @@ struct FindResult {
   Member member;
 };
 
-// The member a name from MemberNamer (or a user) stands for. A search by
-// name finds the first listed member of that name.
+// The member a name from MemberNamer (or a user) stands for. With the
+// archive's index (made for this file and format) the search reads only the
+// entries that may bear the name, and a back-to-back member's start comes
+// from the index instead of a walk. A search by name finds the first
+// listed member of that name.
+class MemberIndex;
 FindResult FindMember(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened,
-                      std::string_view memberName);
+                      std::string_view memberName, const MemberIndex* index = nullptr);
 
 // A member's start and size as a 32-bit window of the archive: sizes that
 // would end past 4 GB are cut there. Nothing for a start past 32 bits.

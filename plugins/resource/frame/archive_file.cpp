@@ -9,24 +9,35 @@ HANDLE OpenArchiveFile(const char* path) {
                      FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_READONLY, nullptr);
 }
 
+// Each read names its offset (one system call instead of a move and a
+// read); the file pointer ends behind the bytes read, as after a move and a
+// read.
 size_t FileReader::ReadAt(uint64_t offset, void* buffer, size_t count) {
-  LARGE_INTEGER at;
-  at.QuadPart = static_cast<LONGLONG>(offset);
-  if (offset > static_cast<uint64_t>(INT64_MAX) || !SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) return 0;
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return 0;
+  const DWORD error = GetLastError();
   auto* out = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < count) {
+    uint64_t at = offset + done;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD want = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
     DWORD got = 0;
-    if (!ReadFile(file_, out + done, want, &got, nullptr) || got == 0) break;
+    if (!ReadFile(file_, out + done, want, &got, &where) || got == 0) break;
     done += got;
   }
+  // The end of the file is no failure the caller should see.
+  if (GetLastError() == ERROR_HANDLE_EOF) SetLastError(error);
   return done;
 }
 
 uint64_t FileReader::Size() {
-  LARGE_INTEGER size;
-  return GetFileSizeEx(file_, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+  if (!size_) {
+    LARGE_INTEGER size;
+    size_ = GetFileSizeEx(file_, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+  }
+  return *size_;
 }
 
 ArchiveFile::~ArchiveFile() {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "plugins/resource/frame/archive_format.h"
 
 namespace kvl::archive {
@@ -17,11 +19,14 @@ class FileReader : public ByteReader {
  public:
   explicit FileReader(HANDLE file) : file_(file) {}
   size_t ReadAt(uint64_t offset, void* buffer, size_t count) override;
+  // Asked of the system once: the file does not change while a listing or
+  // an Open reads it.
   uint64_t Size() override;
   HANDLE Handle() const { return file_; }
 
  private:
   HANDLE file_;
+  std::optional<uint64_t> size_;
 };
 
 // Closes the file when it goes out of scope unless released.

@@ -12,6 +12,7 @@
 #include "plugins/common/dialogs.h"
 #include "plugins/resource/frame/entry_chain.h"
 #include "plugins/resource/frame/frame_resources.h"
+#include "plugins/resource/frame/index_cache.h"
 #include "plugins/resource/frame/member_window.h"
 #include "plugins/resource/frame/selection_dialog.h"
 
@@ -54,7 +55,9 @@ ResourceHandle* OpenMember(const char* path, const char* name) {
   if (!opened) {
     error = KVL_PLUGIN_ERROR(IDS_ARCHIVE_NOT_FORMAT);
   } else {
-    found = FindMember(file.Reader(), *plugin.format, *opened, name != nullptr ? name : "");
+    std::shared_ptr<const MemberIndex> index;
+    if (LookupWalks(*plugin.format, name)) index = IndexOf(path, file.Reader(), *plugin.format, *opened);
+    found = FindMember(file.Reader(), *plugin.format, *opened, name != nullptr ? name : "", index.get());
     if (found.status != FindStatus::kFound) error = FindError(found.status);
   }
   if (error != 0) {

@@ -26,6 +26,7 @@ struct Selection {
   const OpenedDirectory& opened;
   std::vector<Member> members;
   bool extensionsCollected = false;
+  FilterTexts filterTexts;  // what the filter box holds
 };
 
 const SelectDialogValues& Values(const Selection& s) { return s.plugin.select; }
@@ -46,23 +47,22 @@ void SetProgress(HWND dialog, const Selection& s, size_t done, size_t total) {
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, IDC_SELECT_LIST); }
 
-void AddExtension(HWND dialog, const std::string& name) {
-  std::optional<std::string> pattern = ExtensionPattern(name);
-  if (!pattern) return;
-  HWND box = GetDlgItem(dialog, IDC_SELECT_FILTER);
-  int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    char text[MAX_PATH] = {};
-    if (SendMessageA(box, CB_GETLBTEXTLEN, i, 0) >= MAX_PATH) continue;
-    SendMessageA(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-    if (EqualIgnoringCase(text, *pattern)) return;
-  }
-  SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pattern->c_str()));
+void AddFilterText(HWND dialog, Selection& s, const std::string& text) {
+  if (!s.filterTexts.Add(text)) return;
+  SendDlgItemMessageA(dialog, IDC_SELECT_FILTER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void AddExtension(HWND dialog, Selection& s, const std::string& name) {
+  std::optional<std::string> pattern = ExtensionPattern(name);
+  if (pattern) AddFilterText(dialog, s, *pattern);
+}
+
+// The list is filled with its drawing off: a list box that repaints after
+// every line makes a large directory take minutes.
 void FillList(HWND dialog, Selection& s, const std::string* filter) {
   SetProgress(dialog, s, 0, 0);
   HWND list = List(dialog);
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
   bool collect = Values(s).filter_box && filter == nullptr && !s.extensionsCollected;
   for (size_t i = 0; i < s.members.size(); ++i) {
@@ -73,10 +73,12 @@ void FillList(HWND dialog, Selection& s, const std::string* filter) {
       LRESULT item = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
       if (item >= 0) SendMessageA(list, LB_SETITEMDATA, item, static_cast<LPARAM>(i));
     }
-    if (collect) AddExtension(dialog, name);
+    if (collect) AddExtension(dialog, s, name);
     SetProgress(dialog, s, i + 1, s.members.size());
   }
   s.extensionsCollected = s.extensionsCollected || collect;
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
   SetProgress(dialog, s, 0, 0);
 }
 
@@ -132,7 +134,7 @@ void Refilter(HWND dialog, Selection& s) {
   SetStatus(dialog, s, "Ready");
 }
 
-void LayOut(HWND dialog, const Selection& s) {
+void LayOut(HWND dialog, Selection& s) {
   char caption[MAX_PATH + 128];
   std::string file(CaptionFileName(s.path, Values(s).later_separator));
   wsprintfA(caption, Values(s).caption_format, file.substr(0, MAX_PATH).c_str());
@@ -148,7 +150,7 @@ void LayOut(HWND dialog, const Selection& s) {
   int tab = list.right / Values(s).tab_divisor;
   SendMessageA(List(dialog), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab));
   if (Values(s).filter_box) {
-    SendDlgItemMessageA(dialog, IDC_SELECT_FILTER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("*.*"));
+    AddFilterText(dialog, s, "*.*");
     SendDlgItemMessageA(dialog, IDC_SELECT_FILTER, CB_SETCURSEL, 0, 0);
   }
 }

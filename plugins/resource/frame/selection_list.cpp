@@ -1,6 +1,7 @@
 #include "plugins/resource/frame/selection_list.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace kvl::archive {
 
@@ -59,6 +60,12 @@ std::string_view CaptionFileName(std::string_view path, bool later_separator) {
     cut = backslash != std::string_view::npos ? backslash : slash;
   }
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+bool FilterTexts::Add(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = Lower(c);
+  return folded_.insert(std::move(folded)).second;
 }
 
 }  // namespace kvl::archive

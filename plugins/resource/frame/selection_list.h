@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace kvl::archive {
 
@@ -35,5 +36,16 @@ std::optional<uint64_t> CheckedBytes(uint32_t count, uint32_t size, uint64_t lim
 // backslash, or after the last slash when there is no backslash; with
 // `later_separator` after whichever of the two comes last.
 std::string_view CaptionFileName(std::string_view path, bool later_separator);
+
+// The texts in the filter box, compared as EqualIgnoringCase compares, so
+// that adding an extension costs the same however many are there.
+class FilterTexts {
+ public:
+  // True when `text` is new (and now held).
+  bool Add(std::string_view text);
+
+ private:
+  std::unordered_set<std::string> folded_;
+};
 
 }  // namespace kvl::archive

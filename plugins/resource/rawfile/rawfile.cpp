@@ -10,9 +10,13 @@ namespace {
 
 constexpr DWORD kFailure = 0xFFFFFFFF;
 
+// The file's size is taken once at Open: a file being played or converted
+// does not change, and every size or end-of-file question would otherwise
+// cost a system call.
 struct PlainHandle {
   ResourceFilePlugin* Plugin;
   HANDLE File;
+  DWORD Size;
 };
 
 extern ResourceFilePlugin g_descriptor;
@@ -54,6 +58,7 @@ ResourceHandle* WINAPI Open(const char* resourceName, const char* /*dataString*/
   }
   handle->Plugin = &g_descriptor;
   handle->File = file;
+  handle->Size = GetFileSize(file, nullptr);
   return reinterpret_cast<ResourceHandle*>(handle);
 }
 
@@ -65,7 +70,7 @@ BOOL WINAPI Close(ResourceHandle* handle) {
 
 DWORD WINAPI GetSize(ResourceHandle* handle) {
   if (handle == nullptr) return kFailure;
-  return GetFileSize(AsPlain(handle)->File, nullptr);
+  return AsPlain(handle)->Size;
 }
 
 DWORD WINAPI Tell(ResourceHandle* handle) {

@@ -117,17 +117,27 @@ namespace {
 
 class MoveCounter final : public audio::WalkObserver {
  public:
-  bool StopRequested() override { return true; }  // the walk to the end cannot be stopped
+  explicit MoveCounter(int stopAfter) : stopAfter_(stopAfter) {}
+  bool StopRequested() override { return moved >= stopAfter_; }
   void Moved() override { ++moved; }
   int moved = 0;
+
+ private:
+  int stopAfter_;
 };
 
-TEST(MveMovie, EndWalkReportsEveryChunkAndCannotBeStopped) {
+// The walk to the movie's end is told of every chunk and stops (finding
+// nothing) when the user skips the item: over a damaged movie of tiny
+// chunks it can otherwise run for minutes.
+TEST(MveMovie, EndWalkReportsEveryChunkAndStopsWhenSkipped) {
   Bytes movie = MveFileWriter().VideoSetup().AudioSetup(22050, 1, 8, false).AudioFrame(1, 0, Bytes(10, 1), 10).End().Bytes();
   audio::MemoryByteSource whole(movie);
-  MoveCounter counter;
+  MoveCounter counter(1000);
   EXPECT_EQ(FindMveEnd(whole, 0, &counter), movie.size());
   EXPECT_EQ(counter.moved, 5);  // video and audio set-up, audio frame, shutdown, end
+  MoveCounter skipped(2);
+  EXPECT_EQ(FindMveEnd(whole, 0, &skipped), std::nullopt);
+  EXPECT_EQ(skipped.moved, 2);
 }
 
 }  // namespace

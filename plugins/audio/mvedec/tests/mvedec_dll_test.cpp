@@ -4,6 +4,7 @@
 // its texts, the InfoBox with its own control numbers and the Config dialog.
 #include <gtest/gtest.h>
 
+#include "plugin/kvl_progress_messages.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "tests/support/dialog_driver.h"
 #include "plugins/audio/mvedec/tests/mve_test_support.h"
@@ -92,6 +93,63 @@ TEST(MvedecTest, ProbingFindsMoviesWithSoundAndEmbeddedMoviesToTheirEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectProbeAt(host, mve, host.File("scan.bin", c.file), 0, c.offset, c.length, c.texts);
+  }
+}
+
+// Stands in for the scanner's progress window: answers the skip question
+// as told and counts what the plug-in sends.
+class SkipWindow {
+ public:
+  explicit SkipWindow(bool skip) : skip_(skip) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KvlTestSkipWindow";
+    RegisterClassA(&wc);
+    window_ = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~SkipWindow() { DestroyWindow(window_); }
+  HWND Handle() const { return window_; }
+  int questions = 0;
+  int positions = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<SkipWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self != nullptr && message == KVL_PM_QUERY_SKIP) return ++self->questions, self->skip_;
+    if (self != nullptr && message == KVL_PM_HANDLE_PROGRESS) return ++self->positions, 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  bool skip_;
+  HWND window_ = nullptr;
+};
+
+// A movie header followed by 16 MB of zero bytes is a chain of four
+// million empty chunks: the walk over it shows its position now and then,
+// not after every chunk, and Skip stops it (the item is then not found).
+TEST(MvedecTest, TheEndWalkOverManyTinyChunksIsPacedAndStopsOnSkip) {
+  PluginTestHost host({"rawfile.dll", "mvedec.dll"});
+  AudioFilePlugin& mve = host.Audio("MVE");
+  Bytes file = MveFileWriter().Bytes();
+  file.resize(file.size() + 16 * 1024 * 1024, 0);
+  std::string path = host.File("zeros.bin", file);
+  for (bool skip : {false, true}) {
+    ResourceHandle* handle = host.Plain().Open(path.c_str(), "");
+    ASSERT_NE(handle, nullptr);
+    SkipWindow progress(skip);
+    DWORD next = 0;
+    PlaylistNode* node = mve.ProbeAt(progress.Handle(), handle, 0, 0, &next);
+    EXPECT_EQ(node != nullptr, !skip) << skip;
+    EXPECT_EQ(progress.questions >= 1, true) << skip;
+    if (skip) EXPECT_EQ(progress.questions, 1);
+    if (node != nullptr) {
+      EXPECT_EQ(node->Length, file.size());
+      EXPECT_EQ(next, file.size());
+      GlobalFree(node);
+    }
+    EXPECT_LT(progress.positions, 10000) << skip;
+    host.Plain().Close(handle);
   }
 }
 

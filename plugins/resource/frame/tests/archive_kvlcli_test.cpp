@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "tests/support/windows_test_support.h"
 #include "tools/testgen/archive_builder.h"
@@ -73,6 +74,27 @@ TEST_F(ArchiveKvlcli, WaveMembersAreFoundSavedInAPlaylistAndLoadedAgain) {
     ProcessResult list = Run("list \"" + zpl + "\"");
     EXPECT_EQ(list.exitCode, 0u) << list.err;
     EXPECT_EQ(list.out, expected) << f.type;
+  }
+}
+
+// list-members reads the sizes from the directory; they must be the sizes
+// of the members as stored (what opening each gives), for every archive
+// type, also for repeated names and empty members.
+TEST_F(ArchiveKvlcli, ListedSizesAreTheSizesOfTheOpenedMembers) {
+  std::vector<ArchiveMember> members = {{"A.VOC", std::vector<uint8_t>(3000, 1)}, {"B", {}}, {"A.VOC", {7, 7}},
+                                        {"LONGNAME", std::vector<uint8_t>(70000, 2)}, {"E", {5}}};
+  const ArchiveKind kinds[] = {ArchiveKind::Grp, ArchiveKind::Wad, ArchiveKind::Dsnd, ArchiveKind::Pig,
+                               ArchiveKind::Clu};
+  for (ArchiveKind kind : kinds) {
+    std::string archive = dir_.File("sizes.dat");
+    WriteFileBytes(archive, testgen::BuildArchive(kind, members));
+    ProcessResult list = Run("list-members \"" + archive + "\"");
+    ASSERT_EQ(list.exitCode, 0u) << list.err;
+    std::vector<size_t> listed;  // the last field of each line
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);) listed.push_back(std::stoul(line.substr(line.rfind('\t') + 1)));
+    ASSERT_EQ(listed.size(), members.size()) << list.out;
+    for (size_t i = 0; i < members.size(); ++i) EXPECT_EQ(listed[i], members[i].data.size()) << i << list.out;
   }
 }
 

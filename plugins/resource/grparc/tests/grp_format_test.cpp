@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "plugins/resource/frame/member_index.h"
 #include "plugins/resource/frame/tests/archive_test_support.h"
 #include "plugins/resource/grparc/grp_format.h"
 #include "tools/testgen/archive_builder.h"
@@ -72,6 +75,47 @@ TEST(GrpFormat, StartsThatPass4GBAreNotWrappedBackIntoTheFile) {
   // A count beyond the file is cut to the entries it holds.
   testgen::PutLe32(grp, 12, 0x10000000);
   EXPECT_EQ(ListArchive(grp, kGrpFormat, true).size(), 3u);
+}
+
+// Opening through the kept index must find what the walk over the
+// directory finds, for every name form: bare names (also repeated ones),
+// index prefixes with the right and a wrong name, indices past the end, a
+// start past 4 GB, and a directory cut short by the file's end.
+TEST(GrpFormat, LookupThroughTheIndexFindsWhatTheWalkFinds) {
+  std::mt19937 random(28);
+  std::vector<ArchiveMember> members;
+  const char* names[] = {"A.VOC", "B.VOC", "C.MID", "", "TWELVECHARS1", "A.VOC"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = random() % 3 == 0 ? names[random() % std::size(names)] : "M" + std::to_string(i) + ".SND";
+    members.push_back({name, std::vector<uint8_t>(random() % 40, uint8_t(i))});
+  }
+  std::vector<uint8_t> whole = BuildArchive(ArchiveKind::Grp, members);
+  std::vector<uint8_t> huge = whole;
+  testgen::PutLe32(huge, 16 + 16 * 1000 + 12, 0xFFFFFF00);  // members from 1001 on start past 4 GB
+  std::vector<uint8_t> cut(whole.begin(), whole.begin() + 16 + 16 * 2000 + 5);
+  for (const std::vector<uint8_t>* bytes : {&whole, &huge, &cut}) {
+    MemoryReader file(*bytes);
+    std::optional<OpenedDirectory> opened = DetectDirectory(file, kGrpFormat);
+    ASSERT_TRUE(opened);
+    MemberIndex index = MemberIndex::Build(file, kGrpFormat, *opened);
+    std::vector<std::string> asked = {"A.VOC", "B.VOC", "C.MID", "", "TWELVECHARS1", "TWELVECHARS123", "NONE",
+                                      "M2999.SND", "M1500.SND", "0/X", "BB8/A.VOC", "FFFFFFFF/A.VOC"};
+    for (int i = 0; i < 3000; i += 7) {
+      char prefix[16];
+      std::snprintf(prefix, sizeof prefix, "%X/", i);
+      asked.push_back(prefix + members[i].name);
+      asked.push_back(prefix + std::string("A.VOC"));
+    }
+    for (const std::string& name : asked) {
+      FindResult walked = FindMember(file, kGrpFormat, *opened, name);
+      FindResult indexed = FindMember(file, kGrpFormat, *opened, name, &index);
+      ASSERT_EQ(indexed.status, walked.status) << name;
+      EXPECT_EQ(indexed.member.index, walked.member.index) << name;
+      EXPECT_EQ(indexed.member.start, walked.member.start) << name;
+      EXPECT_EQ(indexed.member.size, walked.member.size) << name;
+      EXPECT_EQ(indexed.member.directory_name, walked.member.directory_name) << name;
+    }
+  }
 }
 
 }  // namespace
