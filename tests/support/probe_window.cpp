@@ -1,6 +1,7 @@
 #include "tests/support/probe_window.h"
 
 #include "plugin/kvl_progress_messages.h"
+#include "tests/support/windows_test_support.h"
 
 namespace kvl::test {
 
@@ -9,12 +10,7 @@ constexpr const char* kClass = "KvlTestProbeWindow";
 }
 
 ProbeWindow::ProbeWindow() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = Proc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = kClass;
-  RegisterClassA(&wc);
-  window_ = CreateWindowA(kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
+  window_ = CreateMessageWindow(kClass, Proc, this);
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -223,4 +223,13 @@ HWND VisibleDialogOfThisThread() {
   return dialog;
 }
 
+HWND CreateMessageWindow(const char* className, WNDPROC proc, void* createParam) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = proc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = className;
+  RegisterClassA(&windowClass);
+  return CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, createParam);
+}
+
 }  // namespace kvl::test

@@ -76,4 +76,9 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
 // when none is up: a modal dialog that a timer callback answers.
 HWND VisibleDialogOfThisThread();
 
+// A message-only window of its own class (registered on first use) whose
+// messages go to `proc`: what the tests hand to plug-ins as an owner or a
+// progress window. `createParam` reaches WM_NCCREATE.
+HWND CreateMessageWindow(const char* className, WNDPROC proc, void* createParam = nullptr);
+
 }  // namespace kvl::test

@@ -1,6 +1,7 @@
 #include "plugins/audio/frame/tests/info_box_reader.h"
 
 #include "plugins/audio/frame/info_box.h"
+#include "tests/support/windows_test_support.h"
 
 namespace kvl::test {
 
@@ -11,12 +12,7 @@ constexpr char kClass[] = "KvlTestInfoBoxReader";
 }  // namespace
 
 InfoBoxReader::InfoBoxReader() {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = Proc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = kClass;
-  RegisterClassA(&windowClass);
-  window_ = CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, this);
+  window_ = CreateMessageWindow(kClass, Proc, this);
   SetPropA(window_, audio::kInfoBoxTextProperty, reinterpret_cast<HANDLE>(1));
 }
 
