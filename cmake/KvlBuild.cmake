@@ -70,6 +70,8 @@ else()
     add_library(GTest::gtest ALIAS gtest)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()
+  include(${CMAKE_CURRENT_LIST_DIR}/KvlDelayedImports.cmake)
+  kvl_delayed_import(comctl32)
 endif()
 
 function(_kvl_parse prefix)
