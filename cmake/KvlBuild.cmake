@@ -192,6 +192,21 @@ function(_kvl_output target dir)
     PREFIX "")
 endfunction()
 
+# dist/ holds what a user installs: programs and DLLs without their debug
+# information (a fifth of the size; under Wine the loader reads those
+# sections at every start, and a command's start-up costs twice as much with
+# them). The symbol table stays, for the function names of crash reports.
+# The files as linked stay in the build tree under unstripped/, at the same
+# relative path, for debuggers and addr2line: the code addresses are the
+# same. A target written elsewhere in the end (test plug-ins) is not touched.
+function(_kvl_strip_in_dist target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}> -DDIST=${KVL_DIST_DIR}
+            -DKEEP=${CMAKE_BINARY_DIR}/unstripped -DSTRIP=${CMAKE_STRIP}
+            -P ${KVL_ROOT}/cmake/StripDistFile.cmake
+    VERBATIM)
+endfunction()
+
 # A DLL whose exports are exactly the given names. EXPORTS items are
 # "exported=internal"; internal names are the C symbol names without the
 # i686 leading underscore (for stdcall they carry the @N suffix in win32).
@@ -231,6 +246,7 @@ function(kvl_dll name)
   endforeach()
   _kvl_def_file(${name} ${entries})
   _kvl_output(${name} ${KVL_DIST_DIR})
+  _kvl_strip_in_dist(${name})
 endfunction()
 
 function(kvl_plugin name)
@@ -253,6 +269,7 @@ function(kvl_plugin name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   _kvl_def_file(${name} "${exported}=${internal}")
   _kvl_output(${name} ${KVL_DIST_DIR}/Plugins)
+  _kvl_strip_in_dist(${name})
   set_property(GLOBAL APPEND PROPERTY KVL_PLUGINS ${name})
 endfunction()
 
@@ -278,5 +295,6 @@ function(kvl_program name)
   endif()
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   _kvl_output(${name} ${KVL_DIST_DIR})
+  _kvl_strip_in_dist(${name})
   set_target_properties(${name} PROPERTIES SUFFIX ".exe")
 endfunction()
