@@ -70,8 +70,16 @@ else()
     add_library(GTest::gtest ALIAS gtest)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()
+  # Window, sound and compression DLLs load when first called (see the
+  # module); user32 also replaces the compiler's default -luser32.
   include(${CMAKE_CURRENT_LIST_DIR}/KvlDelayedImports.cmake)
   kvl_delayed_import(comctl32)
+  kvl_delayed_import(msacm32)
+  kvl_delayed_import(winmm)
+  kvl_delayed_import(user32)
+  foreach(lang C CXX)
+    string(REPLACE "-luser32" "${KVL_DELAYED_user32}" CMAKE_${lang}_STANDARD_LIBRARIES "${CMAKE_${lang}_STANDARD_LIBRARIES}")
+  endforeach()
 endif()
 
 function(_kvl_parse prefix)

@@ -1,16 +1,22 @@
 # System DLLs linked for loading at their first call instead of with the
 # program or plug-in that imports them.
 #
-# comctl32 registers its window classes, each with a cursor, when it is
-# loaded; under Wine the first cursor starts the desktop process and waits
-# for it (0.1-0.2 s, more than a whole decode). Loaded at the first
-# InitCommonControlsEx instead, it costs a command-line run that never shows
-# a window nothing, and a window that needs it the same as before.
+# Under Wine, loading user32 costs a process about 40 ms (its start-up reads
+# the window system's settings through the Wine server), and comctl32's
+# start-up, which registers its window classes with cursors, starts the
+# desktop process and waits for it (0.1-0.2 s). msacm32 and winmm bring
+# ole32 and its relatives along. A kvlcli command that shows no window,
+# plays nothing and converts only to PCM calls none of them, yet paid for all
+# of them at every start, in kvlcli.exe and in every plug-in it loads. Loaded
+# at their first call, they cost such a command nothing, and anything that
+# uses them the same as before.
 #
 # kvl_delayed_import(NAME) defines an imported library target NAME (so that
-# every "LIBS NAME" links it) from the toolchain's import library lib<NAME>.a:
-# the same functions, imported by name through the C runtime's delay-load
-# helper. Windows flavours only.
+# every "LIBS NAME" links it) and the variable KVL_DELAYED_<NAME> (its file),
+# from the toolchain's import library lib<NAME>.a: the same functions,
+# imported by the same names (in these four libraries every function is
+# imported by name, and the name is its symbol's), through the C runtime's
+# delay-load helper. Windows flavours only.
 
 function(kvl_delayed_import name)
   find_library(KVL_IMPORT_LIBRARY_${name} NAMES lib${name}.a REQUIRED NO_CACHE)
@@ -45,4 +51,5 @@ function(kvl_delayed_import name)
   endif()
   add_library(${name} STATIC IMPORTED GLOBAL)
   set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${lib})
+  set(KVL_DELAYED_${name} ${lib} PARENT_SCOPE)
 endfunction()
