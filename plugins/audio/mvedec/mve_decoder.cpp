@@ -61,21 +61,27 @@ std::optional<uint32_t> EnterOpcode(MveDecodeState& s, audio::ByteSource& source
   }
 }
 
+// The predictors are kept in locals: stores through `out` may alias the
+// state, which would make the compiler write and reload them at every step.
 uint32_t DecodeCodes(MveDecodeState& s, uint32_t count, uint8_t* out) {
   const uint8_t* codes = s.data;
+  int16_t left = s.left;
+  int16_t right = s.right;
   if (s.channels == 2) {
     for (uint32_t i = 0; i < count; i += 2) {
-      s.left = Step(s.left, codes[i]);
-      s.right = Step(s.right, codes[i + 1]);
-      Store16(out + 2 * i, s.left);
-      Store16(out + 2 * i + 2, s.right);
+      left = Step(left, codes[i]);
+      right = Step(right, codes[i + 1]);
+      Store16(out + 2 * i, left);
+      Store16(out + 2 * i + 2, right);
     }
   } else {
     for (uint32_t i = 0; i < count; ++i) {
-      s.left = Step(s.left, codes[i]);
-      Store16(out + 2 * i, s.left);
+      left = Step(left, codes[i]);
+      Store16(out + 2 * i, left);
     }
   }
+  s.left = left;
+  s.right = right;
   return 2 * count;
 }
 
