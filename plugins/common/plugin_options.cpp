@@ -11,12 +11,23 @@ namespace {
 // Switches and numbers are read into 40 characters, choices into 256.
 DWORD ValueSize(const OptionSpec& form) { return form.kind == OptionKind::kChoice ? 256 : 40; }
 
+// Whether the section has no line at all (or the file no such section, or
+// there is no file): every key of it then reads as its default. One look
+// at the section spares asking for each key, which opens the file each
+// time (a third of a millisecond under Wine, for a dozen plug-ins' options
+// at every start).
+bool SectionHasNoLines(const char* iniPath, const char* section) {
+  char lines[64];
+  return GetPrivateProfileSectionA(section, lines, sizeof lines, iniPath) == 0;
+}
+
 }  // namespace
 
 void LoadOptions(OptionsView options, const char* iniPath, const char* section) {
+  const bool defaults = iniPath == nullptr || SectionHasNoLines(iniPath, section);
   for (size_t i = 0; i < options.specs.size(); ++i) {
     const OptionSpec& wanted = options.specs[i];
-    if (iniPath == nullptr) {
+    if (defaults) {
       options.values[i] = wanted.Default();
       continue;
     }
