@@ -1,6 +1,7 @@
 #include "cli/archive_members.h"
 
 #include "host/plugins/reporting.h"
+#include "host/plugins/text_fields.h"
 
 namespace kvlcli {
 
@@ -10,27 +11,40 @@ bool IsArchivePlugin(const ResourceFilePlugin* plugin) { return (plugin->Flags &
 
 }  // namespace
 
-ArchiveListing ListArchive(CliHost& host, const std::string& path) {
-  ArchiveListing listing;
+std::vector<ResourceFilePlugin*> ArchivePlugins(CliHost& host) {
+  std::vector<ResourceFilePlugin*> plugins;
   for (const kvl::host::PluginEntry* e = host.Plugins().ResourcePlugins().Head; e != nullptr; e = e->Next) {
-    ResourceFilePlugin* plugin = e->Resource();
-    if (!IsArchivePlugin(plugin)) continue;
-    ArchiveEntry* chain = plugin->ListEntries(path.c_str());
-    if (chain == nullptr) continue;
-    listing.plugin = plugin;
-    for (ArchiveEntry* e = chain; e != nullptr; e = e->Next) listing.names.push_back(e->Name);
-    plugin->FreeEntries(chain);
-    break;
+    if (IsArchivePlugin(e->Resource())) plugins.push_back(e->Resource());
   }
+  return plugins;
+}
+
+ArchiveListing ListWith(ResourceFilePlugin* plugin, const std::string& path) {
+  ArchiveListing listing;
+  ArchiveEntry* chain = plugin->ListEntries(path.c_str());
+  if (chain == nullptr) return listing;
+  listing.plugin = plugin;
+  for (ArchiveEntry* e = chain; e != nullptr; e = e->Next) {
+    // Read within the field, as adding the file reads it.
+    kvl::host::TerminateField(e->Name);
+    listing.names.push_back(e->Name);
+  }
+  plugin->FreeEntries(chain);
   return listing;
+}
+
+ArchiveListing ListArchive(CliHost& host, const std::string& path) {
+  for (ResourceFilePlugin* plugin : ArchivePlugins(host)) {
+    ArchiveListing listing = ListWith(plugin, path);
+    if (listing.plugin != nullptr) return listing;
+  }
+  return {};
 }
 
 ResourceHandle* OpenMember(CliHost& host, const std::string& path, const std::string& member) {
   const ResourceFilePlugin* reporter = nullptr;
   DWORD error = 0;
-  for (const kvl::host::PluginEntry* e = host.Plugins().ResourcePlugins().Head; e != nullptr; e = e->Next) {
-    ResourceFilePlugin* plugin = e->Resource();
-    if (!IsArchivePlugin(plugin)) continue;
+  for (ResourceFilePlugin* plugin : ArchivePlugins(host)) {
     SetLastError(0);
     if (ResourceHandle* handle = plugin->Open(path.c_str(), member.c_str())) return handle;
     DWORD code = GetLastError();

@@ -14,8 +14,15 @@ struct ArchiveListing {
   std::vector<std::string> names;
 };
 
-// Asks the archive plug-ins (flags bit 0) in load order, as adding a file
-// does; the first that returns a list gives the members.
+// The archive plug-ins (flags bit 0) in load order: the order in which
+// adding a file offers it to them.
+std::vector<ResourceFilePlugin*> ArchivePlugins(CliHost& host);
+
+// The members the plug-in's ListEntries lists; no plug-in when it lists none.
+ArchiveListing ListWith(ResourceFilePlugin* plugin, const std::string& path);
+
+// Asks the archive plug-ins in load order, as adding a file does; the
+// first that returns a list gives the members.
 ArchiveListing ListArchive(CliHost& host, const std::string& path);
 
 // Opens a member with the first archive plug-in that has it. Null (after

@@ -4,33 +4,15 @@
 #include <exception>
 #include <vector>
 
-#include "plugins/resource/cluarc/clu_format.h"
-#include "plugins/resource/dsndarc/dsnd_format.h"
+#include "cli/frame_archive.h"
 #include "plugins/resource/frame/archive_file.h"
 #include "plugins/resource/frame/member_index.h"
-#include "plugins/resource/grparc/grp_format.h"
-#include "plugins/resource/wadarc/wad_format.h"
 
 namespace kvlcli {
 
 namespace {
 
 using kvl::archive::ArchiveFormat;
-
-const ArchiveFormat* FormatOf(const ResourceFilePlugin* plugin) {
-  const struct {
-    const char* type;
-    const ArchiveFormat& format;
-  } known[] = {{"GRP", kvl::archive::kGrpFormat},
-               {"WAD", kvl::archive::kWadFormat},
-               {"DSND", kvl::archive::kDsndFormat},
-               {"CLU", kvl::archive::kCluFormat}};
-  if (plugin == nullptr || plugin->TypeName == nullptr) return nullptr;
-  for (const auto& k : known) {
-    if (std::strcmp(plugin->TypeName, k.type) == 0) return &k.format;
-  }
-  return nullptr;
-}
 
 // The archive with its directory held in memory: every lookup reads
 // entries, and a read of the file per entry costs a system call.
@@ -79,7 +61,7 @@ struct DirectorySizes::Directory {
 };
 
 DirectorySizes::DirectorySizes(const ResourceFilePlugin* plugin, const std::string& path) {
-  const ArchiveFormat* format = FormatOf(plugin);
+  const ArchiveFormat* format = FrameFormatOf(plugin);
   if (format == nullptr) return;
   auto d = std::make_unique<Directory>(path.c_str(), *format);
   if (!d->file.IsOpen()) return;

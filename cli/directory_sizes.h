@@ -1,7 +1,7 @@
-// Sizes of an archive's listed members read from its directory, with the
-// archive frame's own lookup (the one Open runs), for the archive types
-// built on that frame: listing a large archive then reads its directory
-// once instead of opening every member.
+// Sizes of the members a frame archive plug-in listed itself (list-members
+// with --ask), read from the archive's directory with the frame's own
+// lookup (the one Open runs): the directory is read once instead of
+// opening every member.
 #pragma once
 
 #include <memory>

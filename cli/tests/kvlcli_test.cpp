@@ -6,21 +6,28 @@
 
 #include "tests/fakes/fake_format.h"
 #include "tests/support/windows_test_support.h"
+#include "tools/testgen/archive_builder.h"
 
 namespace kvl::test {
 namespace {
 
 class KvlcliTest : public ::testing::Test {
  protected:
-  // A plug-in directory holding `plugins` (test plug-ins; rawfile from dist).
+  // A plug-in directory holding `plugins` (test plug-ins; the shipped ones
+  // from dist).
   void UsePlugins(const std::vector<std::string>& plugins) {
+    const std::vector<std::string> shipped = {"rawfile.dll", "wavdec.dll", "grparc.dll",
+                                              "wadarc.dll",  "dsndarc.dll", "cluarc.dll"};
     std::string dir = dir_.Subdir("Plugins");
     for (const auto& p : plugins) {
-      bool shipped = p == "rawfile.dll" || p == "wavdec.dll";
-      CopyFiles(shipped ? DistDir() + "Plugins\\" : TestPluginDir(), dir, {p});
+      bool isShipped = std::find(shipped.begin(), shipped.end(), p) != shipped.end();
+      CopyFiles(isShipped ? DistDir() + "Plugins\\" : TestPluginDir(), dir, {p});
     }
-    WriteFileText(ini_, "[PluginDirectories]\r\nAFPlugins=" + dir + "\r\nRFPlugins=" + dir + "\r\n");
+    iniDirectories_ = "[PluginDirectories]\r\nAFPlugins=" + dir + "\r\nRFPlugins=" + dir + "\r\n";
+    WriteFileText(ini_, iniDirectories_);
   }
+  // The settings file: the plug-in directories and `sections` after them.
+  void WriteSettings(const std::string& sections) { WriteFileText(ini_, iniDirectories_ + sections); }
   ProcessResult Run(const std::string& args) {
     return RunProcess("\"" + DistDir() + "kvlcli.exe\" --ini \"" + ini_ + "\" " + args);
   }
@@ -41,6 +48,7 @@ class KvlcliTest : public ::testing::Test {
 
   TempDir dir_;
   std::string ini_ = dir_.File("KVL.ini");
+  std::string iniDirectories_;
 };
 
 TEST_F(KvlcliTest, ProbeFailuresAreClearAndNonZero) {
@@ -308,6 +316,110 @@ TEST_F(KvlcliTest, ConvertsIntoALongDirectory) {
   EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
   EXPECT_EQ(WavData(target + "\\a.wav"), std::vector<uint8_t>(100, 0x31));
   EXPECT_EQ(FilesIn(target + "\\"), std::vector<std::string>{"a.wav"});
+}
+
+// list-members of the archive types built on the archive frame reads the
+// directory as it goes. Each line must be what the plug-in's own list gives
+// (with --ask, here with AskSelect off, kvlcli takes that list), and for GRP
+// what the naming asks: with AddIndex on every name has the hexadecimal
+// index; off, a name seen before or holding a slash takes it, the first of
+// each name stays bare. A header claiming more entries than the file holds
+// lists those that fit; a count of 0, or no member that can be opened, is
+// no archive to that plug-in. Other archive plug-ins are asked as before;
+// a name filling the whole entry field is read within the field.
+TEST_F(KvlcliTest, ListMembersNamesAsTheArchivePluginDoes) {
+  UsePlugins({"fake_resource.dll", "grparc.dll", "wadarc.dll", "dsndarc.dll", "cluarc.dll", "rawfile.dll",
+              "wavdec.dll"});
+  auto settings = [&](const char* addIndex) {
+    std::string ini;
+    for (const char* type : {"GRP", "WAD", "DSND", "CLU"}) {
+      ini += std::string("[OWZ ") + type + " Resource File Plug-In]\r\nAskSelect=off\r\nAddIndex=" + addIndex +
+             "\r\n";
+    }
+    WriteSettings(ini);
+  };
+  auto bytes = [](size_t n) { return std::vector<uint8_t>(n, 0x5A); };
+  struct Member {
+    const char* stored;
+    size_t size;
+    const char* indexed;  // listed with AddIndex on
+    const char* bare;     // and off
+  } grp[] = {{"A.VOC", 3000, "0/A.VOC", "A.VOC"},
+             {"B", 0, "1/B", "B"},
+             {"A.VOC", 2, "2/A.VOC", "2/A.VOC"},
+             {"X/Y", 1, "3/X/Y", "3/X/Y"},
+             {"", 1, "4/", ""},
+             {"LONGNAME.WAV", 70000, "5/LONGNAME.WAV", "LONGNAME.WAV"},
+             {"C", 1, "6/C", "C"},
+             {"D", 1, "7/D", "D"},
+             {"E", 1, "8/E", "E"},
+             {"F", 1, "9/F", "F"},
+             {"G", 1, "A/G", "G"},
+             {"B", 4, "B/B", "B/B"}};
+  std::vector<testgen::ArchiveMember> members;
+  std::string indexedLines, bareLines;
+  for (const Member& m : grp) {
+    members.push_back({m.stored, bytes(m.size)});
+    indexedLines += std::string("GRP\t") + m.indexed + "\t" + std::to_string(m.size) + "\n";
+    bareLines += std::string("GRP\t") + m.bare + "\t" + std::to_string(m.size) + "\n";
+  }
+  std::string grpPath = dir_.File("pack.grp");
+  WriteFileBytes(grpPath, testgen::BuildArchive(testgen::ArchiveKind::Grp, members));
+  // 'Quillowmarsh', 1000 entries claimed, room for four empty ones.
+  std::vector<uint8_t> claims(16 + 64, 0);
+  std::copy_n("Quillowmarsh", 12, claims.begin());
+  testgen::PutLe32(claims, 12, 1000);
+  std::string claimsPath = dir_.File("claims.grp");
+  WriteFileBytes(claimsPath, claims);
+  // A DSND file whose one sound would start past 4 GB: nothing to list.
+  std::vector<uint8_t> beyond = testgen::BuildArchive(testgen::ArchiveKind::Dsnd, {{"FAR", bytes(3)}});
+  testgen::PutLe32(beyond, 12 + 16, 0xFFFFFFF0u);
+  std::string farPath = dir_.File("far.dsn");
+  WriteFileBytes(farPath, beyond);
+  std::string emptyPath = dir_.File("empty.grp");
+  std::vector<uint8_t> empty(claims.begin(), claims.begin() + 16);
+  testgen::PutLe32(empty, 12, 0);
+  WriteFileBytes(emptyPath, empty);
+  std::string fakePath = dir_.File("pack.fkr");
+  WriteFileBytes(fakePath, fake::MakeArchive({{"FULL.fak", bytes(10)}, {"b.fak", bytes(3)}}));
+  std::string fakeLines = "FAKERES\t" + fake::FullName("FULL.fak") + "\t10\nFAKERES\tb.fak\t3\n";
+
+  for (const char* addIndex : {"on", "off"}) {
+    settings(addIndex);
+    bool on = std::string(addIndex) == "on";
+    struct Case {
+      std::string path;
+      DWORD code;
+      std::string out;
+    } cases[] = {
+        {grpPath, 0, on ? indexedLines : bareLines},
+        {claimsPath, 0, std::string(on ? "GRP\t0/\t0\n" : "GRP\t\t0\n") + "GRP\t1/\t0\nGRP\t2/\t0\nGRP\t3/\t0\n"},
+        {farPath, 1, ""},
+        {emptyPath, 1, ""},
+        {fakePath, 0, fakeLines},
+    };
+    for (const Case& c : cases) {
+      ProcessResult streamed = Run("list-members \"" + c.path + "\"");
+      ProcessResult own = Run("--ask list-members \"" + c.path + "\"");
+      EXPECT_EQ(streamed.exitCode, c.code) << c.path << addIndex << streamed.err;
+      EXPECT_EQ(streamed.out, c.out) << c.path << addIndex;
+      EXPECT_EQ(own.exitCode, c.code) << c.path << addIndex << own.err;
+      EXPECT_EQ(own.out, c.out) << c.path << addIndex;
+      if (c.code != 0) {
+        EXPECT_EQ(streamed.err, "No archive plug-in lists members of " + c.path + "\n");
+      }
+    }
+    for (testgen::ArchiveKind kind : {testgen::ArchiveKind::Wad, testgen::ArchiveKind::Dsnd,
+                                      testgen::ArchiveKind::Pig, testgen::ArchiveKind::Clu}) {
+      std::string path = dir_.File("pack.dat");
+      WriteFileBytes(path, testgen::BuildArchive(kind, members));
+      ProcessResult streamed = Run("list-members \"" + path + "\"");
+      ProcessResult own = Run("--ask list-members \"" + path + "\"");
+      EXPECT_EQ(streamed.exitCode, 0u) << streamed.err;
+      EXPECT_EQ(std::count(streamed.out.begin(), streamed.out.end(), '\n'), std::size(grp)) << streamed.out;
+      EXPECT_EQ(streamed.out, own.out) << addIndex;
+    }
+  }
 }
 
 TEST_F(KvlcliTest, UsageErrors) {

@@ -9,22 +9,25 @@ HANDLE OpenArchiveFile(const char* path) {
                      FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_READONLY, nullptr);
 }
 
-// Each read names its offset (one system call instead of a move and a
-// read); the file pointer ends behind the bytes read, as after a move and a
-// read.
+BOOL ReadFileAt(HANDLE file, uint64_t offset, void* buffer, DWORD count, DWORD* got) {
+  *got = 0;
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return FALSE;
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  // A read that names its offset would be one call, but under Wine it costs
+  // a server round trip; a move and a read do not.
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return FALSE;
+  return ReadFile(file, buffer, count, got, nullptr);
+}
+
 size_t FileReader::ReadAt(uint64_t offset, void* buffer, size_t count) {
-  if (offset > static_cast<uint64_t>(INT64_MAX)) return 0;
   const DWORD error = GetLastError();
   auto* out = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < count) {
-    uint64_t at = offset + done;
-    OVERLAPPED where{};
-    where.Offset = static_cast<DWORD>(at);
-    where.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD want = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
     DWORD got = 0;
-    if (!ReadFile(file_, out + done, want, &got, &where) || got == 0) break;
+    if (!ReadFileAt(file_, offset + done, out + done, want, &got) || got == 0) break;
     done += got;
   }
   // The end of the file is no failure the caller should see.

@@ -15,6 +15,10 @@ namespace kvl::archive {
 // code when the file cannot be opened.
 HANDLE OpenArchiveFile(const char* path);
 
+// Moves the file pointer to `offset` and reads there: the system read's
+// result, `got` the bytes read. The file pointer ends behind them.
+BOOL ReadFileAt(HANDLE file, uint64_t offset, void* buffer, DWORD count, DWORD* got);
+
 class FileReader : public ByteReader {
  public:
   explicit FileReader(HANDLE file) : file_(file) {}

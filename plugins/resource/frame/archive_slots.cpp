@@ -7,7 +7,6 @@
 
 #include "plugins/common/config_dialog.h"
 #include "plugins/resource/frame/archive_directory.h"
-#include "plugins/resource/frame/archive_file.h"
 #include "plugins/resource/frame/archive_plugin.h"
 #include "plugins/common/dialogs.h"
 #include "plugins/resource/frame/entry_chain.h"
@@ -15,12 +14,13 @@
 #include "plugins/resource/frame/index_cache.h"
 #include "plugins/resource/frame/member_window.h"
 #include "plugins/resource/frame/selection_dialog.h"
+#include "plugins/resource/frame/shared_archive.h"
 
 namespace kvl::archive {
 
 namespace {
 
-ArchiveEntry* ListAll(FileReader& file, const ArchiveFormat& format, const OpenedDirectory& opened) {
+ArchiveEntry* ListAll(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened) {
   EntryChain chain;
   MemberNamer namer(format, AddIndex());
   bool complete = true;
@@ -31,14 +31,26 @@ ArchiveEntry* ListAll(FileReader& file, const ArchiveFormat& format, const Opene
   return complete ? chain.Release() : nullptr;
 }
 
+// The list keeps the archive open for the Opens of its members that
+// usually follow; without memory for that they open it themselves.
+void HoldIfListed(ArchiveEntry* list, SharedArchive* archive) {
+  if (list == nullptr) return;
+  try {
+    HoldForList(list, archive);
+  } catch (...) {
+  }
+}
+
 ArchiveEntry* ListMembers(const char* path) {
   const ArchivePlugin& plugin = ThisArchive();
-  ArchiveFile file(path);
-  if (!file.IsOpen()) return nullptr;
-  std::optional<OpenedDirectory> opened = DetectDirectory(file.Reader(), *plugin.format);
+  ArchiveReference archive(AcquireArchive(path, *plugin.format));
+  if (archive.get() == nullptr) return nullptr;
+  const std::optional<OpenedDirectory>& opened = archive->Opened();
   if (!opened || opened->count == 0) return nullptr;
-  if (AskSelect()) return RunSelectionDialog(plugin, path, file.Reader(), *opened);
-  return ListAll(file.Reader(), *plugin.format, *opened);
+  ArchiveEntry* list = AskSelect() ? RunSelectionDialog(plugin, path, *archive.get(), *opened)
+                                   : ListAll(*archive.get(), *plugin.format, *opened);
+  HoldIfListed(list, archive.get());
+  return list;
 }
 
 DWORD FindError(FindStatus status) {
@@ -47,34 +59,22 @@ DWORD FindError(FindStatus status) {
 
 ResourceHandle* OpenMember(const char* path, const char* name) {
   const ArchivePlugin& plugin = ThisArchive();
-  ArchiveFile file(path);
-  if (!file.IsOpen()) return nullptr;
-  DWORD error = 0;
-  std::optional<OpenedDirectory> opened = DetectDirectory(file.Reader(), *plugin.format);
-  FindResult found;
+  ArchiveReference archive(AcquireArchive(path, *plugin.format));
+  if (archive.get() == nullptr) return nullptr;
+  const std::optional<OpenedDirectory>& opened = archive->Opened();
   if (!opened) {
-    error = KVL_PLUGIN_ERROR(IDS_ARCHIVE_NOT_FORMAT);
-  } else {
-    std::shared_ptr<const MemberIndex> index;
-    if (LookupWalks(*plugin.format, name)) index = IndexOf(path, file.Reader(), *plugin.format, *opened);
-    found = FindMember(file.Reader(), *plugin.format, *opened, name != nullptr ? name : "", index.get());
-    if (found.status != FindStatus::kFound) error = FindError(found.status);
+    SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NOT_FORMAT));
+    return nullptr;
   }
-  if (error != 0) {
-    CloseHandle(file.Release());
-    SetLastError(error);
+  std::shared_ptr<const MemberIndex> index;
+  if (LookupWalks(*plugin.format, name)) index = archive->Index(*plugin.format);
+  FindResult found = FindMember(*archive.get(), *plugin.format, *opened, name != nullptr ? name : "", index.get());
+  if (found.status != FindStatus::kFound) {
+    SetLastError(FindError(found.status));
     return nullptr;
   }
   Window32 window = *ToWindow32(found.member);
-  ResourceHandle* handle = NewMemberHandle(plugin.descriptor, file.Reader().Handle(), window.start, window.size);
-  if (handle == nullptr) {
-    CloseHandle(file.Release());
-    SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
-    return nullptr;
-  }
-  file.Release();
-  MemberSeek(handle, 0, FILE_BEGIN);
-  return handle;
+  return NewMemberHandle(plugin.descriptor, archive.get(), window.start, window.size);
 }
 
 int WINAPI Config(HWND owner) try {
@@ -156,6 +156,10 @@ void EntryChain::FreeEntryChain(ArchiveEntry* list) {
 }
 
 BOOL WINAPI FreeEntries(ArchiveEntry* list) {
+  try {
+    if (list != nullptr) ReleaseList(list);
+  } catch (...) {
+  }
   EntryChain::FreeEntryChain(list);
   return TRUE;
 }

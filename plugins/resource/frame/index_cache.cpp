@@ -33,16 +33,16 @@ bool LookupWalks(const ArchiveFormat& format, const char* memberName) {
   return memberName == nullptr || std::strchr(memberName, '/') == nullptr || format.layout.data_offset < 0;
 }
 
-std::shared_ptr<const MemberIndex> IndexOf(const char* path, FileReader& file, const ArchiveFormat& format,
-                                           const OpenedDirectory& opened) {
+std::shared_ptr<const MemberIndex> IndexOf(const char* path, HANDLE file, ByteReader& reader,
+                                           const ArchiveFormat& format, const OpenedDirectory& opened) {
   FileIdentity identity{path};
-  identity.size.QuadPart = static_cast<LONGLONG>(file.Size());
-  if (!GetFileTime(file.Handle(), nullptr, nullptr, &identity.written)) return nullptr;
+  identity.size.QuadPart = static_cast<LONGLONG>(reader.Size());
+  if (!GetFileTime(file, nullptr, nullptr, &identity.written)) return nullptr;
   {
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_index != nullptr && g_file == identity) return g_index;
   }
-  auto index = std::make_shared<const MemberIndex>(MemberIndex::Build(file, format, opened));
+  auto index = std::make_shared<const MemberIndex>(MemberIndex::Build(reader, format, opened));
   std::lock_guard<std::mutex> hold(g_lock);
   g_file = std::move(identity);
   g_index = index;

@@ -4,9 +4,11 @@
 // indexed again; one archive at a time keeps the memory bounded.
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 
-#include "plugins/resource/frame/archive_file.h"
+#include "plugins/resource/frame/archive_format.h"
 #include "plugins/resource/frame/member_index.h"
 
 namespace kvl::archive {
@@ -15,9 +17,10 @@ namespace kvl::archive {
 // or an index into back-to-back data.
 bool LookupWalks(const ArchiveFormat& format, const char* memberName);
 
-// The index of the open archive `path` (read with `file`), made now when
-// the one kept is of another file; null when the file cannot be described.
-std::shared_ptr<const MemberIndex> IndexOf(const char* path, FileReader& file, const ArchiveFormat& format,
-                                           const OpenedDirectory& opened);
+// The index of the open archive `path` (the file `file`, read with
+// `reader`), made now when the one kept is of another file; null when the
+// file cannot be described.
+std::shared_ptr<const MemberIndex> IndexOf(const char* path, HANDLE file, ByteReader& reader,
+                                           const ArchiveFormat& format, const OpenedDirectory& opened);
 
 }  // namespace kvl::archive

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugins/resource/frame/frame_resources.h"
+#include "plugins/resource/frame/shared_archive.h"
 
 namespace kvl::archive {
 
@@ -12,13 +13,6 @@ constexpr DWORD kFailure = 0xFFFFFFFF;
 
 MemberWindow* WindowOf(ResourceHandle* handle) {
   return handle == nullptr ? nullptr : reinterpret_cast<ArchiveHandle*>(handle)->Window;
-}
-
-bool FilePosition(const MemberWindow* w, LONGLONG& position) {
-  LARGE_INTEGER zero{}, now{};
-  if (!SetFilePointerEx(w->file, zero, &now, FILE_CURRENT)) return false;
-  position = now.QuadPart;
-  return true;
 }
 
 // The position relative to the member's start, as an unsigned 32-bit
@@ -35,7 +29,7 @@ DWORD BytesLeft(const MemberWindow* w, LONGLONG position) {
 
 }  // namespace
 
-ResourceHandle* NewMemberHandle(ResourceFilePlugin* plugin, HANDLE file, DWORD start, DWORD size) {
+ResourceHandle* NewMemberHandle(ResourceFilePlugin* plugin, SharedArchive* archive, DWORD start, DWORD size) {
   auto* window = static_cast<MemberWindow*>(GlobalAlloc(GPTR, sizeof(MemberWindow)));
   if (window == nullptr) {
     SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
@@ -47,7 +41,8 @@ ResourceHandle* NewMemberHandle(ResourceFilePlugin* plugin, HANDLE file, DWORD s
     SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
     return nullptr;
   }
-  *window = {file, start, size};
+  *window = {archive->Handle(), start, size, LONGLONG{start}, archive};
+  AddReference(archive);
   handle->Plugin = plugin;
   handle->Window = window;
   return reinterpret_cast<ResourceHandle*>(handle);
@@ -57,8 +52,8 @@ BOOL WINAPI MemberClose(ResourceHandle* handle) {
   if (handle == nullptr) return TRUE;
   MemberWindow* w = WindowOf(handle);
   if (w == nullptr) return FALSE;
-  bool ok = CloseHandle(w->file) != 0;
-  ok = GlobalFree(w) == nullptr && ok;
+  ReleaseArchive(w->archive);
+  bool ok = GlobalFree(w) == nullptr;
   ok = GlobalFree(handle) == nullptr && ok;
   return ok ? TRUE : FALSE;
 }
@@ -70,46 +65,42 @@ DWORD WINAPI MemberGetSize(ResourceHandle* handle) {
 
 DWORD WINAPI MemberTell(ResourceHandle* handle) {
   const MemberWindow* w = WindowOf(handle);
-  LONGLONG position = 0;
-  if (w == nullptr || !FilePosition(w, position)) return kFailure;
-  return Relative(w, position);
+  return w == nullptr ? kFailure : Relative(w, w->position);
 }
 
 BOOL WINAPI MemberIsEof(ResourceHandle* handle) {
   const MemberWindow* w = WindowOf(handle);
-  LONGLONG position = 0;
-  if (w == nullptr || !FilePosition(w, position)) return TRUE;
-  return BytesLeft(w, position) == 0;
+  return w == nullptr || BytesLeft(w, w->position) == 0;
 }
 
 // The new position may lie anywhere in the file, before or after the
 // member; only a position before the file's start is refused (-1, the
-// file pointer does not move).
+// position does not move).
 DWORD WINAPI MemberSeek(ResourceHandle* handle, LONG offset, DWORD origin) {
-  const MemberWindow* w = WindowOf(handle);
+  MemberWindow* w = WindowOf(handle);
   LONGLONG base = 0;
   if (w == nullptr) return kFailure;
   switch (origin) {
     case FILE_BEGIN: base = w->start; break;
-    case FILE_CURRENT: if (!FilePosition(w, base)) return kFailure; break;
+    case FILE_CURRENT: base = w->position; break;
     case FILE_END: base = LONGLONG{w->start} + w->size; break;
     default: return kFailure;
   }
-  LARGE_INTEGER target;
-  target.QuadPart = base + offset;
-  if (target.QuadPart < 0 || !SetFilePointerEx(w->file, target, nullptr, FILE_BEGIN)) return kFailure;
-  return Relative(w, target.QuadPart);
+  LONGLONG target = base + offset;
+  if (target < 0) return kFailure;
+  w->position = target;
+  return Relative(w, target);
 }
 
 BOOL WINAPI MemberRead(ResourceHandle* handle, void* buffer, DWORD count, DWORD* bytesRead) {
   if (bytesRead != nullptr) *bytesRead = 0;
-  const MemberWindow* w = WindowOf(handle);
-  LONGLONG position = 0;
-  if (w == nullptr || !FilePosition(w, position)) return FALSE;
-  DWORD left = BytesLeft(w, position);
+  MemberWindow* w = WindowOf(handle);
+  if (w == nullptr) return FALSE;
+  DWORD left = BytesLeft(w, w->position);
   if (left == 0) return TRUE;
   DWORD got = 0;
-  BOOL ok = ReadFile(w->file, buffer, std::min(count, left), &got, nullptr);
+  BOOL ok = w->archive->ReadSome(static_cast<uint64_t>(w->position), buffer, std::min(count, left), &got);
+  w->position += got;
   if (bytesRead != nullptr) *bytesRead = got;
   return ok;
 }

@@ -1,6 +1,7 @@
 // The handle of an archive plug-in: the descriptor and a MemberWindow, a
 // member read as the window [start, start + size) of the archive file.
-// Positions taken and returned are relative to the member's start.
+// Positions taken and returned are relative to the member's start. Handles
+// of one archive may share its file, so each keeps its own file position.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +10,14 @@
 
 namespace kvl::archive {
 
+class SharedArchive;
+
 struct MemberWindow {
-  HANDLE file;
+  HANDLE file;  // the archive's, read through `archive`
   DWORD start;
   DWORD size;
+  LONGLONG position;  // this handle's position in the archive file
+  SharedArchive* archive;
 };
 
 struct ArchiveHandle {
@@ -20,9 +25,9 @@ struct ArchiveHandle {
   MemberWindow* Window;
 };
 
-// A handle owning the file, or null (error code 0x20000001, the file still
-// open and owned by the caller) when memory runs out.
-ResourceHandle* NewMemberHandle(ResourceFilePlugin* plugin, HANDLE file, DWORD start, DWORD size);
+// A handle with a reference of its own to the archive, positioned at the
+// member's start, or null (error code 0x20000001) when memory runs out.
+ResourceHandle* NewMemberHandle(ResourceFilePlugin* plugin, SharedArchive* archive, DWORD start, DWORD size);
 
 BOOL WINAPI MemberClose(ResourceHandle* handle);
 DWORD WINAPI MemberGetSize(ResourceHandle* handle);

@@ -27,6 +27,7 @@ struct Selection {
   std::vector<Member> members;
   bool extensionsCollected = false;
   FilterTexts filterTexts;  // what the filter box holds
+  int percent = 0;          // what the progress bar shows
 };
 
 const SelectDialogValues& Values(const Selection& s) { return s.plugin.select; }
@@ -37,11 +38,11 @@ void SetStatus(HWND dialog, const Selection& s, const char* text) {
 
 // Moves the progress bar to 100 × done / total, repainting only when the
 // bar changes.
-void SetProgress(HWND dialog, const Selection& s, size_t done, size_t total) {
+void SetProgress(HWND dialog, Selection& s, size_t done, size_t total) {
   int percent = total == 0 ? 0 : MulDiv(100, static_cast<int>(done), static_cast<int>(total));
-  HWND bar = GetDlgItem(dialog, Values(s).progress_bar);
-  if (static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)) == percent) return;
-  SendMessageA(bar, PBM_SETPOS, percent, 0);
+  if (percent == s.percent) return;
+  s.percent = percent;
+  SendDlgItemMessageA(dialog, Values(s).progress_bar, PBM_SETPOS, percent, 0);
   UpdateWindow(dialog);
 }
 
@@ -65,6 +66,8 @@ void FillList(HWND dialog, Selection& s, const std::string* filter) {
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
   bool collect = Values(s).filter_box && filter == nullptr && !s.extensionsCollected;
+  HWND filterBox = GetDlgItem(dialog, IDC_SELECT_FILTER);
+  if (collect) SendMessageA(filterBox, WM_SETREDRAW, FALSE, 0);
   for (size_t i = 0; i < s.members.size(); ++i) {
     const Member& m = s.members[i];
     std::string name = BaseName(*s.plugin.format, m);
@@ -75,6 +78,10 @@ void FillList(HWND dialog, Selection& s, const std::string* filter) {
     }
     if (collect) AddExtension(dialog, s, name);
     SetProgress(dialog, s, i + 1, s.members.size());
+  }
+  if (collect) {
+    SendMessageA(filterBox, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(filterBox, nullptr, TRUE);
   }
   s.extensionsCollected = s.extensionsCollected || collect;
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);

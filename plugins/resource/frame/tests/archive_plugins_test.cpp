@@ -2,6 +2,9 @@
 // windows, Open's errors and the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "plugins/resource/frame/tests/archive_dll.h"
 #include "plugins/resource/frame/tests/dup_beyond_4gb.h"
 #include "tools/testgen/archive_builder.h"
@@ -97,6 +100,66 @@ TEST_P(ArchivePlugins, ManyMembersAllOpen) {
   std::vector<std::string> names = d.List(path);
   ASSERT_EQ(names.size(), members.size());
   for (size_t i : {size_t{0}, size_t{1234}, size_t{2999}}) EXPECT_EQ(d.ReadMember(path, names[i]), members[i].data);
+}
+
+// A listing keeps its archive open until its list is freed, and members
+// opened meanwhile read that one file: each keeps its own position, also
+// while another reads on a second thread. Once the list is freed and the
+// members are closed nothing holds the file.
+TEST_P(ArchivePlugins, MembersOfAHeldListKeepTheirOwnPositions) {
+  ArchiveDll d(GetParam().dll, ArchiveIni(GetParam().section, false, false));
+  std::vector<ArchiveMember> members = testgen::NumberedMembers(6, 1000);
+  std::string path = Write(members, d.Dir());
+  ArchiveEntry* list = d->ListEntries(path.c_str());
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> names;
+  for (ArchiveEntry* e = list; e != nullptr; e = e->Next) names.push_back(e->Name);
+  ASSERT_EQ(names.size(), members.size());
+  ResourceHandle* a = d->Open(path.c_str(), names[1].c_str());
+  ResourceHandle* b = d->Open(path.c_str(), names[4].c_str());
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  auto read = [&](ResourceHandle* h, DWORD count) {
+    std::vector<uint8_t> bytes(count);
+    DWORD got = 0;
+    EXPECT_TRUE(d->Read(h, bytes.data(), count, &got));
+    bytes.resize(got);
+    return bytes;
+  };
+  auto part = [&](size_t member, size_t from, size_t count) {
+    const std::vector<uint8_t>& data = members[member].data;
+    return std::vector<uint8_t>(data.begin() + from, data.begin() + std::min(data.size(), from + count));
+  };
+  EXPECT_EQ(read(a, 10), part(1, 0, 10));
+  EXPECT_EQ(d->Seek(b, 500, 0), 500u);
+  EXPECT_EQ(read(b, 10), part(4, 500, 10));
+  EXPECT_EQ(read(a, 10), part(1, 10, 10));
+  EXPECT_EQ(d->Tell(a), 20u);
+  EXPECT_EQ(d->Tell(b), 510u);
+  EXPECT_EQ(read(b, 5000), part(4, 510, 490));
+  EXPECT_TRUE(d->IsEof(b));
+  EXPECT_FALSE(d->IsEof(a));
+
+  // Both members read whole, in 7-byte pieces, on two threads at once.
+  d->Seek(a, 0, 0);
+  d->Seek(b, 0, 0);
+  auto whole = [&](ResourceHandle* h) {
+    std::vector<uint8_t> bytes, piece;
+    while (!(piece = read(h, 7)).empty()) bytes.insert(bytes.end(), piece.begin(), piece.end());
+    return bytes;
+  };
+  std::vector<uint8_t> fromA;
+  std::thread other([&] { fromA = whole(a); });
+  std::vector<uint8_t> fromB = whole(b);
+  other.join();
+  EXPECT_EQ(fromA, members[1].data);
+  EXPECT_EQ(fromB, members[4].data);
+
+  EXPECT_TRUE(d->FreeEntries(list));
+  EXPECT_EQ(d->Seek(a, 990, 0), 990u);
+  EXPECT_EQ(read(a, 100), part(1, 990, 10));  // the member outlives the list
+  EXPECT_TRUE(d->Close(a));
+  EXPECT_TRUE(d->Close(b));
+  EXPECT_TRUE(DeleteFileA(path.c_str()));
 }
 
 TEST_P(ArchivePlugins, MemberWindowSlots) {
