@@ -70,6 +70,9 @@ std::string CliHost::PluginIniPath() {
 }
 
 CliHost::~CliHost() {
+  // Settings stored into the copy would be deleted with it; under Wine each
+  // key new to the file costs a rewrite of the whole file.
+  if (pluginIniCopy_) plugins_.WithholdIniPath();
   plugins_.UnloadAll();
   if (pluginIniCopy_) DeleteFileA(pluginIni_.c_str());
   kvl::saving::SetDirectoryQuestion(nullptr);
