@@ -1,5 +1,6 @@
 #include "plugins/resource/frame/shared_archive.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
