@@ -26,11 +26,11 @@ constexpr const char* kSection = "OWZ Test Audio File Decoder";
 // LoadOptions must give, whatever it spares.
 std::vector<long> ReadKeyByKey(const std::string& ini) {
   std::vector<long> values;
-  for (const OptionSpec& spec : kSpecs) {
+  for (const OptionSpec& option : kSpecs) {
     char text[256] = {};
-    GetPrivateProfileStringA(kSection, spec.key, OptionText(spec, spec.Default()).c_str(), text, sizeof text,
+    GetPrivateProfileStringA(kSection, option.key, OptionText(option, option.Default()).c_str(), text, sizeof text,
                              ini.c_str());
-    values.push_back(OptionValue(spec, text));
+    values.push_back(OptionValue(option, text));
   }
   return values;
 }
