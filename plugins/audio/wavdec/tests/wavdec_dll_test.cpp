@@ -94,11 +94,22 @@ TEST_F(WavdecTest, OpenRefusesWithTheLibrarysMessagesAndCloseFreesNothing) {
   EXPECT_EQ(wav_.Close(nullptr), TRUE);
 }
 
-TEST_F(WavdecTest, GetTimeSubtractsOnly36BytesForPcmAndUsesFactFramesOtherwise) {
+// The time of PCM and converted samples is the data chunk's whole frames
+// (what Decode delivers): 44101 frames at 22050 Hz are 2000.05 ms.
+TEST_F(WavdecTest, GetTimeCountsTheDataChunksFramesOrTheFactFrames) {
   testgen::PcmWaveSpec extras;
   extras.before_data = {testgen::FillerChunk("LIST", 301)};
-  auto pcm = PcmWave(2, 16, 22050, 44100);
-  auto pcmExtras = PcmWave(2, 16, 22050, 44100, nullptr, extras);
+  extras.after_data = {testgen::FillerChunk("id3 ", 4000), testgen::FillerChunk("PAD ", 1001)};
+  auto pcm = PcmWave(2, 16, 22050, 44101);
+  auto pcmExtras = PcmWave(2, 16, 22050, 44101, nullptr, extras);
+  auto monoAlign = pcmExtras;  // a stereo header with a mono block align and byte rate
+  common::StoreLe32(&monoAlign[28], 22050 * 2);
+  common::StoreLe16(&monoAlign[32], 2);
+  auto wide = testgen::RiffBuilder()
+                  .Chunk("fmt ", testgen::ExtensibleFormatBody(1, 2, 22050, 24, 24))
+                  .Chunk("data", std::vector<uint8_t>(44101 * 6))
+                  .Chunk("LIST", std::vector<uint8_t>(20000))
+                  .Finish();
   AcmWave ima = ImaWave();
   auto notWav = Junk(500, 3);
   const struct {
@@ -106,8 +117,10 @@ TEST_F(WavdecTest, GetTimeSubtractsOnly36BytesForPcmAndUsesFactFramesOtherwise) 
     std::vector<uint8_t> bytes;
     LONG ms;
   } cases[] = {
-      {"PCM", pcm, LONG(MulDivRound(1000, uint32_t(pcm.size() - 36), 22050 * 4))},
-      {"PCM with a list chunk", pcmExtras, LONG(MulDivRound(1000, uint32_t(pcmExtras.size() - 36), 22050 * 4))},
+      {"PCM", pcm, 2000},
+      {"PCM with LIST, id3 and PAD chunks", pcmExtras, 2000},
+      {"PCM with a mono block align in a stereo header", monoAlign, 2000},
+      {"24-bit extensible with a LIST chunk", wide, 2000},
       {"IMA with fact", AcmWaveFile(ima, true), LONG(MulDivRound(1000, ima.frames, 22050))},
       {"IMA without fact", AcmWaveFile(ima, false), -1},
       {"not a WAV", notWav, -1},
@@ -116,7 +129,6 @@ TEST_F(WavdecTest, GetTimeSubtractsOnly36BytesForPcmAndUsesFactFramesOtherwise) 
     auto node = host_.Node("WAV", host_.File("t.wav", c.bytes));
     EXPECT_EQ(wav_.GetTime(node.get()), c.ms) << c.name;
   }
-  EXPECT_GT(wav_.GetTime(host_.Node("WAV", host_.File("x.wav", pcmExtras)).get()), 2000);
   EXPECT_EQ(wav_.GetTime(host_.Node("WAV", host_.Dir().File("missing.wav")).get()), -1);
   EXPECT_EQ(wav_.GetTime(nullptr), -1);
 }
