@@ -1,6 +1,8 @@
-// The WAV plug-in: RIFF WAVE items, whole or embedded. PCM is read straight
-// into the host's buffer; every other format tag is converted to PCM by the
-// Audio Compression Manager with whatever codec the system has for it.
+// The WAV plug-in: RIFF WAVE items, whole or embedded. 8- and 16-bit PCM is
+// read straight into the host's buffer; 24- and 32-bit integer and 32- and
+// 64-bit float samples are converted to 16-bit PCM here; every other format
+// tag is converted to PCM by the Audio Compression Manager with whatever
+// codec the system has for it.
 #include <algorithm>
 #include <utility>
 
@@ -9,6 +11,8 @@
 #include "plugins/audio/wavdec/wav_acm.h"
 #include "plugins/audio/wavdec/wav_format_record.h"
 #include "plugins/audio/wavdec/wav_header.h"
+#include "plugins/audio/wavdec/wav_sample_conversion.h"
+#include "plugins/audio/wavdec/wav_sample_format.h"
 #include "plugins/audio/wavdec/wav_timing.h"
 #include "plugins/audio/wavdec/wavdec_resources.h"
 
@@ -29,16 +33,18 @@ const audio::PluginTable kTable = {
 };
 
 struct WavStream {
-  uint16_t format_tag;
+  WavDataPath path;
+  WavConversion samples;  // kConverted: what the data holds
   uint16_t block_align;
-  uint32_t frame_bytes;  // one frame of the PCM delivered: Decode returns whole frames
+  uint32_t frame_bytes;       // one frame of the PCM delivered: Decode returns whole frames
+  uint32_t data_frame_bytes;  // one frame of the data (kPcm, kConverted): read and sought in whole frames
   uint32_t output_rate;
   uint32_t data_start;
   uint32_t data_size;
   uint32_t remaining;
   uint32_t fact_frames;  // 0 for PCM; -1 for compressed data without "fact"
-  HACMSTREAM conversion;  // null for PCM
-  uint8_t* buffer;
+  HACMSTREAM conversion;  // codec data only
+  uint8_t* buffer;        // source bytes of codec data or converted samples
   uint32_t buffer_size;
 };
 
@@ -62,11 +68,11 @@ const WAVEFORMATEX* AsFormat(const std::vector<uint8_t>& record) {
   return reinterpret_cast<const WAVEFORMATEX*>(record.data());
 }
 
-// The bytes of one frame of the PCM format Open reports (the player's block
-// alignment); the file's own block align when that gives nothing.
-uint32_t PcmFrameBytes(const audio::PcmFormat& format, uint16_t block_align) {
-  uint32_t frame = uint32_t(format.bits / 8) * format.channels;
-  return frame != 0 ? frame : block_align;
+// A source buffer of whole units (blocks of codec data, frames of samples)
+// up to 64000 bytes, or one unit when that is larger.
+uint32_t BufferSize(uint32_t unit) {
+  uint32_t size = kConversionBufferSize - kConversionBufferSize % unit;
+  return size != 0 ? size : unit;
 }
 
 uint32_t WholeFrames(uint32_t count, uint32_t frame_bytes) { return count - count % frame_bytes; }
@@ -74,12 +80,12 @@ uint32_t WholeFrames(uint32_t count, uint32_t frame_bytes) { return count - coun
 // PCM is read in whole frames of the format delivered; a damaged block
 // align that disagrees with it cannot misalign the samples after it.
 uint32_t DecodePcm(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
-  uint32_t n = WavPcmReadAmount(size, s.remaining, s.frame_bytes);
+  uint32_t n = WavPcmReadAmount(size, s.remaining, s.data_frame_bytes);
   if (n == 0) return 0;
   uint32_t got = source.Read(buffer, n);
   s.remaining -= got;
   // A data body cut short inside a frame ends with whole frames only.
-  return WholeFrames(got, s.frame_bytes);
+  return WholeFrames(got, s.data_frame_bytes);
 }
 
 // A codec's output on damaged data may end inside a frame: only whole
@@ -103,6 +109,18 @@ uint32_t DecodeCompressed(WavStream& s, ByteSource& source, uint8_t* buffer, uin
   return WholeFrames(produced, s.frame_bytes);
 }
 
+// The PCM a codec suggests for codec data; the plug-in's own 16-bit PCM for
+// samples it converts.
+std::optional<WAVEFORMATEX> OutputFormat(const WavHeader& header, WavDataPath path, const WAVEFORMATEX* record) {
+  if (path != WavDataPath::kConverted) return SuggestPcmFormat(record);
+  WAVEFORMATEX pcm{};
+  pcm.wFormatTag = WAVE_FORMAT_PCM;
+  pcm.nChannels = header.format.channels;
+  pcm.nSamplesPerSec = header.format.sample_rate;
+  pcm.wBitsPerSample = 16;
+  return pcm;
+}
+
 std::string OutputText(const std::optional<WAVEFORMATEX>& pcm) {
   if (!pcm || pcm->nChannels == 0 || pcm->nSamplesPerSec == 0 || pcm->wBitsPerSample == 0) {
     return "None suggested.\r\nPlayback impossible.";
@@ -124,11 +142,13 @@ struct WavFormatPlugin {
     std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kWhole);
     if (!header || header->format.block_align == 0) return IDS_NOT_WAV;
     const WavFormat& f = header->format;
-    bool pcm = f.format_tag == kWavePcmTag;
+    const WavSamples samples = WavSamplesOf(*header);
     AcmStreamGuard conversion;
     uint32_t fact_frames = 0;
-    if (pcm) {
+    if (samples.path == WavDataPath::kPcm) {
       call.format = {f.sample_rate, f.channels, f.bits_per_sample};
+    } else if (samples.path == WavDataPath::kConverted) {
+      call.format = {f.sample_rate, f.channels, 16};
     } else {
       std::vector<uint8_t> record = MakeCodecFormatRecord(header->fmt_body);
       std::optional<WAVEFORMATEX> out = SuggestPcmFormat(AsFormat(record));
@@ -140,24 +160,26 @@ struct WavFormatPlugin {
       }
       fact_frames = ReadWavFactFrames(source);
     }
-    call.SetSeekable(pcm || fact_frames != kUnknown);
+    call.SetSeekable(samples.path != WavDataPath::kCodec || fact_frames != kUnknown);
     std::optional<WavChunk> data = FindWavChunk(source, "data");
     if (!data) return IDS_NO_DATA_CHUNK;
     State* s = call.NewState();
     if (s == nullptr) return IDS_NO_STATE_MEMORY;
-    s->format_tag = f.format_tag;
+    s->path = samples.path;
+    s->samples = {samples.coding, f.channels};
     s->block_align = f.block_align;
-    s->frame_bytes = PcmFrameBytes(call.format, f.block_align);
+    s->frame_bytes = WavFrameBytes(call.format.bits, call.format.channels, f.block_align);
+    s->data_frame_bytes = samples.frame_bytes;
     s->output_rate = call.format.sample_rate;
     s->data_start = data->body_start;
     s->data_size = s->remaining = data->size;
     s->fact_frames = fact_frames;
     s->conversion = conversion.Release();
-    if (!pcm) {
-      uint32_t size = kConversionBufferSize - kConversionBufferSize % f.block_align;
-      s->buffer_size = size != 0 ? size : f.block_align;
+    if (samples.path != WavDataPath::kPcm) {
+      bool codec = samples.path == WavDataPath::kCodec;
+      s->buffer_size = BufferSize(codec ? f.block_align : samples.frame_bytes);
       s->buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, s->buffer_size));
-      if (s->buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
+      if (s->buffer == nullptr) return codec ? IDS_NO_BUFFER_MEMORY : IDS_NO_SAMPLE_BUFFER_MEMORY;
     }
     return 0;
   }
@@ -176,13 +198,19 @@ struct WavFormatPlugin {
 
   static uint32_t Decode(State& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
     if (source.AtEnd()) return 0;
-    return s.conversion == nullptr ? DecodePcm(s, source, buffer, size) : DecodeCompressed(s, source, buffer, size);
+    switch (s.path) {
+      case WavDataPath::kPcm: return DecodePcm(s, source, buffer, size);
+      case WavDataPath::kConverted:
+        return DecodeConvertedWav(s.samples, source, s.remaining, {s.buffer, s.buffer_size}, buffer, size);
+      case WavDataPath::kCodec: return DecodeCompressed(s, source, buffer, size);
+    }
+    return 0;
   }
 
   static void Seek(State& s, ByteSource& source, uint32_t ms) {
     WavSeekTarget target;
-    if (s.conversion == nullptr) {
-      target = WavSeekPcm(ms, s.output_rate, s.frame_bytes, s.data_size);
+    if (s.path != WavDataPath::kCodec) {
+      target = WavSeekPcm(ms, s.output_rate, s.data_frame_bytes, s.data_size);
     } else {
       // The slot is shared: another stream may have switched it on for a
       // stream that cannot be positioned.
@@ -219,7 +247,7 @@ struct WavFormatPlugin {
         FormatTagName(f.format_tag).c_str(), unsigned(f.format_tag), unsigned(f.channels),
         audio::ChannelWord(f.channels), static_cast<unsigned long>(f.sample_rate), unsigned(f.bits_per_sample),
         unsigned(f.block_align));
-    texts.output = OutputText(SuggestPcmFormat(AsFormat(record)));
+    texts.output = OutputText(OutputFormat(*header, WavSamplesOf(*header).path, AsFormat(record)));
     return texts;
   }
 };
