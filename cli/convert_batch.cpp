@@ -11,6 +11,7 @@
 #include "cli/item_facts.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "host/saving/file_name_key.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/template_name.h"
 #include "host/saving/wav_converter.h"
@@ -19,9 +20,8 @@
 namespace kvlcli {
 namespace {
 
+using kvl::saving::FileNameKey;
 using kvl::saving::SaveOutcome;
-
-std::string UpperKey(const std::string& path) { return kvl::host::UpperAscii(path); }
 
 bool OnConsole() {
   HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
@@ -61,15 +61,16 @@ class ProgressLine {
 // Names from the template as KVL builds them, except that an item without a
 // title ("<Unknown>", as scanned items are) is named after its resource
 // file, as KVL's save dialog proposes; a single item named by a template
-// without "<...>" gets that name as it is, without a number. A name that is
-// the resource file of an item of the run counts as taken even with
-// --overwrite: converting a folder into itself must not replace an input
-// before (or after) it is converted.
+// without "<...>" gets that name as it is, without a number. Names are
+// compared as the file system compares them. A name that is the resource
+// file of an item of the run, or a file the run wrote, counts as taken even
+// with --overwrite: converting a folder into itself must not replace an
+// input before (or after) it is converted.
 class Namer {
  public:
   Namer(const ConvertOptions& options, const std::vector<BatchItem>& items)
       : options_(options), single_(items.size() == 1) {
-    for (const BatchItem& item : items) inputs_.insert(UpperKey(FullPath(item.node->ResourceName)));
+    for (const BatchItem& item : items) inputs_.insert(FileNameKey(FullPath(item.node->ResourceName)));
   }
   std::string Next(const PlaylistNode* node) {
     std::string filterExtension = options_.raw ? RawExtension(node) : ".wav";
@@ -84,7 +85,7 @@ class Namer {
     }
     std::string path = counter_.FreeName(item, options_.directory, options_.title, options_.extension,
                                          filterExtension, [this](const std::string& name) { return Taken(name); });
-    used_.insert(UpperKey(path));
+    used_.insert(FileNameKey(path));
     return path;
   }
 
@@ -97,16 +98,15 @@ class Namer {
   }
 
   bool Taken(const std::string& name) const {
-    std::string key = UpperKey(name);
-    return used_.count(key) != 0 || inputs_.count(UpperKey(FullPath(name))) != 0 ||
+    return used_.count(FileNameKey(name)) != 0 || inputs_.count(FileNameKey(FullPath(name))) != 0 ||
            (!options_.overwrite && GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES);
   }
 
   const ConvertOptions& options_;
   bool single_;
   kvl::saving::NameCounter counter_;
-  std::set<std::string> used_;
-  std::set<std::string> inputs_;  // the resource files of the run's items, full paths
+  std::set<std::wstring> used_;
+  std::set<std::wstring> inputs_;  // the resource files of the run's items, full paths
 };
 
 void PrintSummary(const BatchResult& result) {

@@ -10,6 +10,7 @@
 #include "cli/cli_host.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "host/saving/file_name_key.h"
 #include "host/saving/output_file.h"
 #include "host/saving/safe_file_name.h"
 
@@ -27,20 +28,24 @@ extern const Command kExtractCommand = {
     "missing parents, when missing): the named members, or every member the\n"
     "archive plug-in lists. Each file is named after its member, made safe for\n"
     "the file system (a '/' becomes '_'), and never lands outside DIR. A name\n"
-    "already taken (by a file in DIR, or earlier in this run) gets the next\n"
-    "number of the run before its extension (NAME0001.EXT), as \"convert\" does;\n"
-    "--overwrite replaces existing files instead. Prints one line per member:\n"
-    "member name, tab, file written. A member that cannot be read or written\n"
-    "leaves no file and an existing file of its name unchanged, and is named on\n"
-    "standard error with the reason. Exits 1 when any member failed.",
+    "already taken (by a file in DIR, or earlier in this run; names that differ\n"
+    "only in letter case are one name) gets the next number of the run before\n"
+    "its extension (NAME0001.EXT), as \"convert\" does; --overwrite replaces\n"
+    "existing files instead, but never one written by this run. Prints one\n"
+    "line per member: member name, tab, file written. A member that cannot be\n"
+    "read or written leaves no file and an existing file of its name unchanged,\n"
+    "and is named on standard error with the reason. Exits 1 when any member\n"
+    "failed.",
     &Run};
 
 namespace {
 
+using kvl::saving::FileNameKey;
 using kvl::saving::OutputFile;
 
 // Free names in DIR: the member's safe name, or that name numbered as
-// "convert" numbers taken names.
+// "convert" numbers taken names. Names are compared as the file system
+// compares them, so no member replaces another one of the run.
 class MemberNamer {
  public:
   MemberNamer(std::string directory, bool overwrite) : directory_(std::move(directory)), overwrite_(overwrite) {}
@@ -53,20 +58,20 @@ class MemberNamer {
     while (Taken(path)) {
       path = directory_ + safe.substr(0, cut) + kvl::host::Format("%04lu", ++counter_) + safe.substr(cut);
     }
-    used_.insert(kvl::host::UpperAscii(path));
+    used_.insert(FileNameKey(path));
     return path;
   }
 
  private:
   bool Taken(const std::string& path) const {
-    return used_.count(kvl::host::UpperAscii(path)) != 0 ||
+    return used_.count(FileNameKey(path)) != 0 ||
            (!overwrite_ && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
   }
 
   std::string directory_;
   bool overwrite_;
   unsigned long counter_ = 0;  // shared by the run, as convert numbers names
-  std::set<std::string> used_;
+  std::set<std::wstring> used_;
 };
 
 enum class CopyEnd { kDone, kReadFailed, kWriteFailed };

@@ -12,6 +12,7 @@
 
 #include "host/commands/save_files.h"
 #include "host/plugins/node_opening.h"
+#include "host/saving/file_name_key.h"
 #include "host/saving/output_file.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/wav_converter.h"
@@ -159,6 +160,29 @@ TEST(OutputFileTemporary, ShortNamesOfItsOwnAreNewAndUnique) {
   EXPECT_LE(first.size(), dir.Path().size() + 4);  // "~" and three hex digits
   EXPECT_TRUE(ReadFileBytes(first).empty());
   EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
+}
+
+// Two names have one key exactly when the file system takes them as one
+// file: a file made under the first is found under the second.
+TEST(FileNameKey, NamesTheFileSystemTakesAsOneHaveOneKey) {
+  TempDir dir;
+  const struct {
+    const wchar_t* made;
+    const wchar_t* other;
+    bool same;
+  } cases[] = {
+      {L"a.wav", L"A.WAV", true},           {L"\u00e9t\u00e9.RAW", L"\u00c9T\u00c9.RAW", true},
+      {L"\u0153uf", L"\u0152UF", true},     {L"\u00ff", L"\u0178", true},
+      {L"a.wav", L"b.wav", false},          {L"e.raw", L"\u00e9.raw", false},
+      {L"stra\u00dfe", L"STRASSE", false},
+  };
+  for (const auto& c : cases) {
+    const std::string made = dir.File(AnsiText(c.made)), other = dir.File(AnsiText(c.other));
+    WriteFileBytes(made, {1});
+    EXPECT_EQ(FileExists(other), c.same) << other;
+    EXPECT_EQ(saving::FileNameKey(made) == saving::FileNameKey(other), c.same) << other;
+    DeleteFileA(made.c_str());
+  }
 }
 
 TEST_F(SavingTest, FailuresLeaveNoFileAndKeepTheOldOne) {
