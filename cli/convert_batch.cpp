@@ -181,16 +181,17 @@ int ConvertItems(const std::vector<BatchItem>& items, const ConvertOptions& opti
   for (size_t i = 0; i < items.size(); ++i) {
     progress.Update(i, bytes);
     PlaylistNode* node = items[i].node;
-    std::string path = namer.Next(node);
+    kvl::saving::OutputTarget target{namer.Next(node), {}};
+    if (!options.overwrite) target.nextName = [&namer, node] { return namer.Next(node); };
     sink.last.clear();
     // Raw saving refuses a short item by itself; a conversion takes what
     // there is, so the user is told what is missing.
     const unsigned long missing = options.raw ? 0 : MissingBytes(node);
-    SaveOutcome outcome = options.raw ? kvl::saving::SaveNodeRaw(nullptr, node, path)
-                                      : kvl::saving::ConvertNodeToWav(nullptr, node, path, options.tag);
+    SaveOutcome outcome = options.raw ? kvl::saving::SaveNodeRaw(nullptr, node, target)
+                                      : kvl::saving::ConvertNodeToWav(nullptr, node, target, options.tag);
     if (outcome == SaveOutcome::kSaved) {
       ++result.converted;
-      std::printf("%s\n", path.c_str());
+      std::printf("%s\n", target.path.c_str());
       std::fflush(stdout);
       if (missing != 0) {
         result.damaged.push_back(MissingBytesWarning(items[i].label, missing));

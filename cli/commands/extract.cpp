@@ -30,7 +30,8 @@ extern const Command kExtractCommand = {
     "the file system (a '/' becomes '_'), and never lands outside DIR. A name\n"
     "already taken (by a file in DIR, or earlier in this run; names that differ\n"
     "only in letter case are one name) gets the next number of the run before\n"
-    "its extension (NAME0001.EXT), as \"convert\" does; --overwrite replaces\n"
+    "its extension (NAME0001.EXT), as \"convert\" does, also when another\n"
+    "program takes the name while the member is written; --overwrite replaces\n"
     "existing files instead, but never one written by this run. Prints one\n"
     "line per member: member name, tab, file written. A member that cannot be\n"
     "read or written leaves no file and an existing file of its name unchanged,\n"
@@ -95,31 +96,34 @@ CopyEnd CopyMember(ResourceHandle* member, OutputFile& out) {
   return CopyEnd::kDone;
 }
 
-// Writes one member through a temporary file that replaces the target only
-// when complete; says what failed.
+// Writes one member through a temporary file that takes the target's name
+// only when complete; says what failed. `target.path` becomes the name
+// written.
 bool ExtractMember(ResourceHandle* member, const std::string& archive, const std::string& name,
-                   const std::string& target) {
+                   kvl::saving::OutputTarget& target) {
   OutputFile out;
-  if (!out.Create(target)) {
-    kvl::host::ReportError(kvl::host::Format("Cannot create/open file: %s", target.c_str()), nullptr);
+  if (!out.Create(target.path)) {
+    kvl::host::ReportError(kvl::host::Format("Cannot create/open file: %s", target.path.c_str()), nullptr);
     return false;
   }
   SetLastError(ERROR_SUCCESS);
-  switch (CopyMember(member, out)) {
-    case CopyEnd::kReadFailed:
-      kvl::host::ReportError(kvl::host::Format("Cannot read member %s of %s", name.c_str(), archive.c_str()),
-                             member->Plugin->Instance);
-      return false;
-    case CopyEnd::kWriteFailed:
-      kvl::host::ReportError(kvl::host::Format("Cannot write %s (member %s)", target.c_str(), name.c_str()),
-                             nullptr);
-      return false;
-    case CopyEnd::kDone:
-      break;
+  const CopyEnd end = CopyMember(member, out);
+  if (end == CopyEnd::kReadFailed) {
+    kvl::host::ReportError(kvl::host::Format("Cannot read member %s of %s", name.c_str(), archive.c_str()),
+                           member->Plugin->Instance);
+    return false;
   }
-  if (out.Commit()) return true;
-  kvl::host::ReportError(kvl::host::Format("Cannot write %s (member %s)", target.c_str(), name.c_str()), nullptr);
-  return false;
+  if (end == CopyEnd::kWriteFailed || !out.Finish()) {
+    kvl::host::ReportError(kvl::host::Format("Cannot write %s (member %s)", target.path.c_str(), name.c_str()),
+                           nullptr);
+    return false;
+  }
+  if (!out.Commit(target.nextName)) {
+    kvl::host::ReportError(kvl::host::Format("Cannot create/open file: %s", out.Target().c_str()), nullptr);
+    return false;
+  }
+  target.path = out.Target();
+  return true;
 }
 
 int Run(const Args& args) {
@@ -145,7 +149,8 @@ int Run(const Args& args) {
     }
     members = listing.names;
   }
-  MemberNamer namer(outDir, parsed.Option("--overwrite").has_value());
+  const bool overwrite = parsed.Option("--overwrite").has_value();
+  MemberNamer namer(outDir, overwrite);
   int failed = 0;
   for (const std::string& name : members) {
     ResourceHandle* member = OpenMember(host, path, name);
@@ -153,9 +158,10 @@ int Run(const Args& args) {
       ++failed;
       continue;
     }
-    std::string target = namer.Next(name);
+    kvl::saving::OutputTarget target{namer.Next(name), {}};
+    if (!overwrite) target.nextName = [&namer, &name] { return namer.Next(name); };
     if (ExtractMember(member, path, name, target)) {
-      std::printf("%s\t%s\n", name.c_str(), target.c_str());
+      std::printf("%s\t%s\n", name.c_str(), target.path.c_str());
     } else {
       ++failed;
     }
