@@ -277,6 +277,38 @@ TEST_F(KvlcliTest, ExtractKeepsExistingFiles) {
   EXPECT_EQ(ReadFileBytes(out + "x\\y\\z\\a.fak"), a);
 }
 
+// Names that differ only in letter case, beyond ASCII too, are one name to
+// the file system: no member or item of a run replaces another, with
+// --overwrite or without.
+TEST_F(KvlcliTest, NamesEqualButForLetterCaseAreOneName) {
+  UsePlugins({"fake_audio.dll", "fake_resource.dll", "grparc.dll", "rawfile.dll"});
+  WriteSettings("[OWZ GRP Resource File Plug-In]\r\nAddIndex=off\r\n");
+  const std::string upper = AnsiText(L"\u00c9T\u00c9"), lower = AnsiText(L"\u00e9t\u00e9");
+  const std::vector<uint8_t> first(1000, 0x11), second(2000, 0x22);
+  const std::string grp = dir_.File("summer.grp"), pack = dir_.File("summer.fkr");
+  WriteFileBytes(grp, testgen::BuildArchive(testgen::ArchiveKind::Grp,
+                                            {{upper + ".RAW", first}, {lower + ".RAW", second}}));
+  WriteFileBytes(pack, fake::MakeArchive({{upper + ".fak", fake::MakeAudioItem(8000, 1, 8, first)},
+                                          {lower + ".fak", fake::MakeAudioItem(8000, 1, 8, second)}}));
+  const struct {
+    std::string command;
+    std::string out;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"extract \"" + grp + "\" --overwrite -o", dir_.Subdir("over"), {upper + ".RAW", lower + "0001.RAW"}},
+      {"extract \"" + grp + "\" -o", dir_.Subdir("kept"), {upper + ".RAW", lower + "0001.RAW"}},
+      {"convert \"" + pack + "\" --overwrite --quiet -o", dir_.Subdir("wav"), {upper + ".wav", lower + "0001.wav"}},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = Run(c.command + " \"" + c.out + ".\"");
+    EXPECT_EQ(r.exitCode, 0u) << c.command << r.out << r.err;
+    ASSERT_EQ(FilesIn(c.out), c.files) << c.command;
+    const bool wav = c.files[0].ends_with(".wav");
+    EXPECT_EQ(wav ? WavData(c.out + c.files[0]) : ReadFileBytes(c.out + c.files[0]), first) << c.command;
+    EXPECT_EQ(wav ? WavData(c.out + c.files[1]) : ReadFileBytes(c.out + c.files[1]), second) << c.command;
+  }
+}
+
 // A member cut short converts as far as it goes, with a warning and a
 // "damaged" count; info --json gives the missing bytes per item. A missing
 // input counts as failed.

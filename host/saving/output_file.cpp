@@ -128,12 +128,18 @@ bool OutputFile::Write(const void* data, DWORD size) {
   return true;
 }
 
+// A write that succeeds for fewer bytes than given met a full disk; the
+// error code left from an earlier call would name something else.
 bool OutputFile::WriteNow(const void* data, DWORD size) {
+  if (handle_ == INVALID_HANDLE_VALUE) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
   DWORD written = 0;
-  bool ok = handle_ != INVALID_HANDLE_VALUE && WriteFile(handle_, data, size, &written, nullptr) && written == size;
+  const bool wrote = WriteFile(handle_, data, size, &written, nullptr) != 0;
   position_ += written;
-  if (ok || GetLastError() == ERROR_SUCCESS) SetLastError(ok ? ERROR_SUCCESS : ERROR_HANDLE_DISK_FULL);
-  return ok;
+  if (wrote) SetLastError(written == size ? ERROR_SUCCESS : ERROR_HANDLE_DISK_FULL);
+  return wrote && written == size;
 }
 
 bool OutputFile::Flush() {
@@ -157,24 +163,46 @@ bool OutputFile::PadToEven() {
   return (position_ & 1) == 0 || Write(&zero, 1);
 }
 
-bool OutputFile::Commit() {
-  if (handle_ == INVALID_HANDLE_VALUE) return false;
-  if (!Flush()) {
-    DWORD error = GetLastError();
-    Discard();
-    SetLastError(error);
-    return false;
-  }
-  bool flushed = CloseHandle(handle_) != 0;
+bool OutputFile::Finish() {
+  if (handle_ == INVALID_HANDLE_VALUE) return !temporary_.empty();
+  const bool written = Flush();
+  DWORD error = GetLastError();
+  const bool closed = CloseHandle(handle_) != 0;
   handle_ = INVALID_HANDLE_VALUE;
-  if (!flushed || !MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DWORD error = GetLastError();
-    Discard();
-    SetLastError(error);
-    return false;
-  }
+  if (written && !closed) error = GetLastError();
+  SetLastError(written && closed ? ERROR_SUCCESS : error);
+  return written && closed;
+}
+
+bool OutputFile::Commit(const NextName& nextName) {
+  if (temporary_.empty() || !Finish() || !MoveOntoTarget(nextName)) return DiscardAfterFailure();
   temporary_.clear();
   return true;
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the move itself refuses an existing
+// target, in one step with the check: of two runs committing one name,
+// only one gets it, and the other takes its next name.
+bool OutputFile::MoveOntoTarget(const NextName& nextName) {
+  if (!nextName) return MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  while (!MoveFileExA(temporary_.c_str(), target_.c_str(), 0)) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
+    std::string next = nextName();
+    if (next.empty() || next == target_) {
+      SetLastError(error);
+      return false;
+    }
+    target_ = std::move(next);
+  }
+  return true;
+}
+
+bool OutputFile::DiscardAfterFailure() {
+  const DWORD error = GetLastError();
+  Discard();
+  SetLastError(error);
+  return false;
 }
 
 void OutputFile::Discard() {

@@ -55,6 +55,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // (a few KB on disk for a file of gigabytes, where the file system allows).
 void WriteBytesAt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
+// `text` in the ANSI code page, as file names and member names are given.
+std::string AnsiText(const wchar_t* text);
 // The names in a directory (ending in a backslash), sorted; no "." entries.
 std::vector<std::string> FilesIn(const std::string& dir);
 
