@@ -72,6 +72,7 @@ int Run(const Args& args) {
     }
   }
   std::printf("%s\n", kvl::scan::FoundFilesText(total).c_str());
+  if (total == 0) std::fprintf(stderr, "No playable item found by scanning.\n");
   if (!SavePlaylistIfAsked(parsed, items, host.Program().iniPath)) return 1;
   int converted = 0;
   if (convert) {
