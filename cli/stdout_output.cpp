@@ -37,6 +37,11 @@ void BufferStandardOutput() {
   if (!StandardOutputIsConsole()) std::setvbuf(stdout, nullptr, _IOFBF, kCopyBlock);
 }
 
+void PrintLine(const std::string& text) {
+  std::string line = text + '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 bool StandardOutputTakesBinary() {
   if (StandardOutputIsConsole()) {
     std::fprintf(stderr, "Standard output is a console; send it to a pipe or a file.\n");

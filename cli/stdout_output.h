@@ -16,6 +16,12 @@ inline bool IsStandardOutput(const std::string& output) { return output == "-"; 
 // NUL. A console keeps its line-by-line output. Called before any output.
 void BufferStandardOutput();
 
+// Writes the text and a line end to standard output as one block of the
+// stream: Wine's C library hands the stream's buffer to the system at every
+// line end that printf writes (it writes a character at a time), so lines
+// printed by the thousand go through here.
+void PrintLine(const std::string& text);
+
 // False (after saying why on standard error) when standard output is a
 // console: binary data is not written to a screen.
 bool StandardOutputTakesBinary();

@@ -77,6 +77,17 @@ class KvlcliTest : public ::testing::Test {
     return pack;
   }
 
+  // pack.grp holding one fake item, with the GRP plug-in set to ask which
+  // members to take (AskSelect on): a dialog unless kvlcli turns it off.
+  std::string WriteAskingArchive() {
+    UsePlugins({"fake_audio.dll", "grparc.dll", "rawfile.dll"});
+    WriteSettings("[OWZ GRP Resource File Plug-In]\r\nAskSelect=on\r\n");
+    std::string grp = dir_.File("pack.grp");
+    WriteFileBytes(grp, testgen::BuildArchive(testgen::ArchiveKind::Grp,
+                                              {{"A.FAK", fake::MakeAudioItem(8000, 1, 8, {1, 2, 3})}}));
+    return grp;
+  }
+
   TempDir dir_;
   std::string ini_ = dir_.File("KVL.ini");
   std::string iniDirectories_;
@@ -457,12 +468,8 @@ TEST_F(KvlcliTest, ListMembersNamesAsTheArchivePluginDoes) {
 // they store at exit and the AskSelect it turns off never reach the user's
 // file, nor WIN.INI, and the copy is gone when the run ends.
 TEST_F(KvlcliTest, ThePluginsSettingsStayInTheCopy) {
-  UsePlugins({"fake_audio.dll", "grparc.dll", "rawfile.dll"});
-  WriteSettings("[OWZ GRP Resource File Plug-In]\r\nAskSelect=on\r\n");
+  std::string grp = WriteAskingArchive();
   const std::vector<uint8_t> settings = ReadFileBytes(ini_);
-  std::string grp = dir_.File("pack.grp");
-  WriteFileBytes(grp, testgen::BuildArchive(testgen::ArchiveKind::Grp,
-                                            {{"A.FAK", fake::MakeAudioItem(8000, 1, 8, {1, 2, 3})}}));
   WritePrivateProfileStringA("FakeCalls", nullptr, nullptr, "win.ini");
   std::string temp = dir_.Subdir("temp");
   TemporaryFolderOfChildren children(temp);
@@ -479,12 +486,8 @@ TEST_F(KvlcliTest, ThePluginsSettingsStayInTheCopy) {
 // cannot be copied, kvlcli says so and stops before any plug-in is loaded:
 // no selection dialog, no settings written.
 TEST_F(KvlcliTest, NoSettingsCopyNoRun) {
-  UsePlugins({"fake_audio.dll", "grparc.dll", "rawfile.dll"});
-  WriteSettings("[OWZ GRP Resource File Plug-In]\r\nAskSelect=on\r\n");
+  std::string grp = WriteAskingArchive();
   const std::vector<uint8_t> settings = ReadFileBytes(ini_);
-  std::string grp = dir_.File("pack.grp");
-  WriteFileBytes(grp, testgen::BuildArchive(testgen::ArchiveKind::Grp,
-                                            {{"A.FAK", fake::MakeAudioItem(8000, 1, 8, {1, 2, 3})}}));
   std::string plainFile = dir_.File("not_a_folder");
   WriteFileText(plainFile, "a file where the temporary folder should be");
   std::string temp = dir_.Subdir("temp");
