@@ -25,25 +25,25 @@ bool WriteAll(HANDLE out, const BYTE* data, DWORD size) {
   return true;
 }
 
-}  // namespace
-
-TemporaryFile::TemporaryFile() {
-  char directory[MAX_PATH + 1] = {};
-  char name[MAX_PATH] = {};
-  DWORD length = GetTempPathA(sizeof directory, directory);
-  if (length == 0 || length > MAX_PATH) return;
-  if (GetTempFileNameA(directory, "kvl", 0, name) == 0) return;
-  path_ = name;
+bool StandardOutputIsConsole() {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  return out != INVALID_HANDLE_VALUE && GetFileType(out) == FILE_TYPE_CHAR && GetConsoleMode(out, &mode);
 }
 
-TemporaryFile::~TemporaryFile() {
-  if (!path_.empty()) DeleteFileA(path_.c_str());
+}  // namespace
+
+void BufferStandardOutput() {
+  if (!StandardOutputIsConsole()) std::setvbuf(stdout, nullptr, _IOFBF, kCopyBlock);
+}
+
+void PrintLine(const std::string& text) {
+  std::string line = text + '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 bool StandardOutputTakesBinary() {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  if (out != INVALID_HANDLE_VALUE && GetFileType(out) == FILE_TYPE_CHAR && GetConsoleMode(out, &mode)) {
+  if (StandardOutputIsConsole()) {
     std::fprintf(stderr, "Standard output is a console; send it to a pipe or a file.\n");
     return false;
   }
@@ -51,7 +51,7 @@ bool StandardOutputTakesBinary() {
 }
 
 bool CopyToStandardOutput(const std::string& path) {
-  HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (in == INVALID_HANDLE_VALUE) {
     kvl::host::ReportError(kvl::host::Format("Cannot open file: %s", path.c_str()), nullptr);

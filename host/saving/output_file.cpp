@@ -40,6 +40,13 @@ std::string CreateTemporary(const std::string& directory) {
   return made;
 }
 
+// A file marked so is deleted when its last handle closes, however the
+// program ends: killed, interrupted or crashed, it leaves no temporary file.
+bool MarkForDeletion(HANDLE file, bool deleted) {
+  FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleted)};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
 }  // namespace
 
 std::string CreateShortTemporary(const std::string& directory) {
@@ -96,7 +103,7 @@ bool OutputFile::Create(const std::string& path) {
   std::string temporary = CreateTemporary(directory);
   if (temporary.empty()) return false;
   temporary_ = temporary;
-  handle_ = CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  handle_ = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle_ == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
@@ -105,6 +112,7 @@ bool OutputFile::Create(const std::string& path) {
     SetLastError(error);
     return false;
   }
+  markedForDeletion_ = MarkForDeletion(handle_, true);
   target_ = path;
   position_ = 0;
   return true;
@@ -165,8 +173,13 @@ bool OutputFile::PadToEven() {
 
 bool OutputFile::Finish() {
   if (handle_ == INVALID_HANDLE_VALUE) return !temporary_.empty();
-  const bool written = Flush();
+  bool written = Flush();
   DWORD error = GetLastError();
+  // The complete file stays when its handle closes.
+  if (written && markedForDeletion_ && !MarkForDeletion(handle_, false)) {
+    written = false;
+    error = GetLastError();
+  }
   const bool closed = CloseHandle(handle_) != 0;
   handle_ = INVALID_HANDLE_VALUE;
   if (written && !closed) error = GetLastError();

@@ -2,7 +2,9 @@
 // directory exists (asking before creating it), and an output file that is
 // written under a temporary name beside the target and moved onto it only
 // when it is complete, so that a failed, skipped or cancelled item leaves no
-// partial file and keeps an existing file of the same name.
+// partial file and keeps an existing file of the same name. The temporary
+// file is deleted by the system if the program ends before the item is
+// complete.
 #pragma once
 
 #include <windows.h>
@@ -96,6 +98,7 @@ class OutputFile {
   std::string temporary_;
   std::string target_;
   DWORD position_ = 0;  // bytes written, gathered ones included
+  bool markedForDeletion_ = false;  // the system deletes the file when it is closed
   std::vector<BYTE> pending_;
 };
 

@@ -161,7 +161,17 @@ void CopyFiles(const std::string& from, const std::string& to,
   }
 }
 
-ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir) {
+namespace {
+
+struct RunOptions {
+  bool closeOutput = false;  // the reading end of standard output is closed at the start
+  // Asked while the program runs, after each look at the pipes, with the
+  // time since the start; may act on the process.
+  std::function<void(const PROCESS_INFORMATION&, DWORD elapsedMs)> watch;
+};
+
+// Runs the command line with its standard output and error in pipes.
+ProcessResult RunWatched(const std::string& commandLine, const std::string& workDir, const RunOptions& options) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE outRead, outWrite, errRead, errWrite;
   CreatePipe(&outRead, &outWrite, &sa, 0);
@@ -182,8 +192,12 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
   DWORD startError = started ? 0 : GetLastError();
   CloseHandle(outWrite);
   CloseHandle(errWrite);
-  if (!started) {
+  if (options.closeOutput) {
     CloseHandle(outRead);
+    outRead = nullptr;
+  }
+  if (!started) {
+    if (outRead != nullptr) CloseHandle(outRead);
     CloseHandle(errRead);
     result.exitCode = 0xFFFFFFFF;
     result.err = "cannot start (error " + std::to_string(startError) + "): " + commandLine;
@@ -194,11 +208,13 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
   // which the first program needing it starts, inherits that program's
   // standard handles and keeps them open as long as it runs.
   std::string out, err;
+  const DWORD start = GetTickCount();
   for (;;) {
     bool ended = WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
-    bool read = ReadAvailable(outRead, out);
+    bool read = outRead != nullptr && ReadAvailable(outRead, out);
     read = ReadAvailable(errRead, err) || read;
     if (ended && !read) break;
+    if (!ended && options.watch) options.watch(pi, GetTickCount() - start);
     if (!read) WaitForSingleObject(pi.hProcess, 2);
   }
   result.out = PlainLines(out);
@@ -206,8 +222,33 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
   GetExitCodeProcess(pi.hProcess, &result.exitCode);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
-  CloseHandle(outRead);
+  if (outRead != nullptr) CloseHandle(outRead);
   CloseHandle(errRead);
+  return result;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir) {
+  return RunWatched(commandLine, workDir, {});
+}
+
+ProcessResult RunWithClosedOutput(const std::string& commandLine) {
+  RunOptions options;
+  options.closeOutput = true;
+  return RunWatched(commandLine, "", options);
+}
+
+ProcessResult RunProcessWithin(const std::string& commandLine, DWORD limitMs) {
+  bool ended = false;
+  RunOptions options;
+  options.watch = [&](const PROCESS_INFORMATION& pi, DWORD elapsedMs) {
+    if (elapsedMs < limitMs || ended) return;
+    TerminateProcess(pi.hProcess, kProcessEndedByTest);
+    ended = true;
+  };
+  ProcessResult result = RunWatched(commandLine, "", options);
+  if (ended) result.err += "(ended by the test after " + std::to_string(limitMs) + " ms)\n";
   return result;
 }
 

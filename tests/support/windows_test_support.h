@@ -74,6 +74,18 @@ struct ProcessResult {
 // CR LF line ends read as LF.
 ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir = "");
 
+// RunProcess with the reading end of standard output closed from the
+// start: the program's writes there fail as into a closed pipe.
+ProcessResult RunWithClosedOutput(const std::string& commandLine);
+
+// The exit code of a process the test had to end.
+inline constexpr DWORD kProcessEndedByTest = 0xDEAD;
+
+// RunProcess for a program that might wait for ever (a dialog nobody
+// answers): after `limitMs` it is ended, with the exit code
+// kProcessEndedByTest and a line saying so after its standard error.
+ProcessResult RunProcessWithin(const std::string& commandLine, DWORD limitMs);
+
 // The visible dialog (window class "#32770") of the calling thread, null
 // when none is up: a modal dialog that a timer callback answers.
 HWND VisibleDialogOfThisThread();
