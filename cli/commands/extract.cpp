@@ -9,6 +9,7 @@
 #include "cli/archive_members.h"
 #include "cli/cli_host.h"
 #include "host/plugins/reporting.h"
+#include "host/plugins/resource_read.h"
 #include "host/plugins/text_fields.h"
 #include "host/saving/file_name_key.h"
 #include "host/saving/output_file.h"
@@ -86,7 +87,7 @@ CopyEnd CopyMember(ResourceHandle* member, OutputFile& out) {
   if (size == 0xFFFFFFFF || plugin->Seek(member, 0, KVL_SEEK_BEGIN) != 0) return CopyEnd::kReadFailed;
   for (DWORD done = 0; done < size;) {
     DWORD want = std::min<DWORD>(static_cast<DWORD>(block.size()), size - done), got = 0;
-    if (!plugin->Read(member, block.data(), want, &got) || got == 0 || got > want) {
+    if (!kvl::host::ReadResource(plugin, member, block.data(), want, &got) || got == 0) {
       if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_HANDLE_EOF);
       return CopyEnd::kReadFailed;
     }

@@ -35,7 +35,7 @@ CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file
     DWORD size = io.GetSize(stream), at = io.Tell(stream);
     DWORD want = std::min<DWORD>(kRawBlockSize, size > at ? size - at : 0);
     DWORD got = 0;
-    if (!io.Read(stream, block.data(), want, &got) || got > want || (got == 0 && want > 0)) {
+    if (!io.Read(stream, block.data(), want, &got) || (got == 0 && want > 0)) {
       if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_HANDLE_EOF);
       host::ReportError(host::Format("Cannot read resource file: %s", node->ResourceName), nullptr);
       return CopyEnd::kFailed;

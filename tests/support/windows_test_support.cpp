@@ -28,12 +28,47 @@ void RemoveTree(const std::string& dir) {
     do {
       std::string name = found.cFileName;
       if (name == "." || name == "..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + name + "\\");
-      else DeleteFileA((dir + name).c_str());
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveDirectoryA((dir + name).c_str());  // a link goes, never what it points to
+        DeleteFileA((dir + name).c_str());
+      } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(dir + name + "\\");
+      } else {
+        DeleteFileA((dir + name).c_str());
+      }
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
   RemoveDirectoryA(dir.c_str());
+}
+
+// The Linux path of a Windows path, as Wine maps it; empty outside Wine.
+std::string UnixPathOf(const std::string& path) {
+  using UnixName = char*(CDECL*)(const WCHAR*);
+  auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (unixName == nullptr) return "";
+  std::wstring wide(path.begin(), path.end());
+  char* name = unixName(wide.c_str());
+  if (name == nullptr) return "";
+  std::string result = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return result;
+}
+
+// Starts a Linux program under Wine. Wine gives no handle of it, so the
+// caller waits for what it does.
+bool StartUnixProgram(const std::string& commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string line = commandLine;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  if (process.hThread != nullptr) CloseHandle(process.hThread);
+  if (process.hProcess != nullptr) CloseHandle(process.hProcess);
+  return true;
 }
 
 // Appends what the pipe holds now; false when nothing was there.
@@ -151,6 +186,17 @@ std::vector<std::string> FilesIn(const std::string& dir) {
   FindClose(find);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+UnixSymlink::UnixSymlink(const std::string& path, const std::string& target)
+    : path_(path), unixPath_(UnixPathOf(path)) {
+  made_ = !unixPath_.empty() && StartUnixProgram("/bin/ln -s \"" + target + "\" \"" + unixPath_ + "\"") &&
+          WaitFor([&] { return FileExists(path_); });
+}
+
+UnixSymlink::~UnixSymlink() {
+  if (!made_) return;
+  if (StartUnixProgram("/bin/rm -f \"" + unixPath_ + "\"")) WaitFor([&] { return !FileExists(path_); });
 }
 
 void CopyFiles(const std::string& from, const std::string& to,

@@ -60,6 +60,24 @@ std::string AnsiText(const wchar_t* text);
 // The names in a directory (ending in a backslash), sorted; no "." entries.
 std::vector<std::string> FilesIn(const std::string& dir);
 
+// A symbolic link at `path` whose text is `target` (such as ".."), made with
+// the Linux `ln -s` and removed with `rm` when the object goes: Wine shows
+// Linux links as what they point to (a folder link as a folder), and
+// cannot make them itself. Outside Wine nothing is made.
+class UnixSymlink {
+ public:
+  UnixSymlink(const std::string& path, const std::string& target);
+  ~UnixSymlink();
+  UnixSymlink(const UnixSymlink&) = delete;
+  UnixSymlink& operator=(const UnixSymlink&) = delete;
+  bool Made() const { return made_; }
+
+ private:
+  std::string path_;
+  std::string unixPath_;
+  bool made_ = false;
+};
+
 // Copies the named DLLs (file names) from `from` into `to`.
 void CopyFiles(const std::string& from, const std::string& to,
                const std::vector<std::string>& names);
