@@ -16,4 +16,10 @@ std::vector<uint8_t> MakeCodecFormatRecord(std::span<const uint8_t> fmt_body) {
   return record;
 }
 
+uint32_t WavConversionBufferSize(uint16_t block_align) {
+  constexpr uint32_t kLimit = 64000;
+  uint32_t size = kLimit - kLimit % block_align;
+  return size != 0 ? size : block_align;
+}
+
 }  // namespace kvl::wavdec

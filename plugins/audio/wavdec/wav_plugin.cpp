@@ -19,8 +19,6 @@ namespace {
 using audio::ByteSource;
 using common::kUnknown;
 
-constexpr uint32_t kConversionBufferSize = 64000;
-
 const IdStringEntry kIds[] = {{4, reinterpret_cast<const BYTE*>("RIFF")}};
 
 const audio::PluginTable kTable = {
@@ -154,8 +152,7 @@ struct WavFormatPlugin {
     s->fact_frames = fact_frames;
     s->conversion = conversion.Release();
     if (!pcm) {
-      uint32_t size = kConversionBufferSize - kConversionBufferSize % f.block_align;
-      s->buffer_size = size != 0 ? size : f.block_align;
+      s->buffer_size = WavConversionBufferSize(f.block_align);
       s->buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, s->buffer_size));
       if (s->buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
     }
