@@ -1,6 +1,7 @@
 // The slots of wavdec.dll as the host calls them: Open's errors and their
 // messages, Close after a failed Open, GetTime, SeekTime with its per-Open
-// switch, ProbeFile and ProbeAt inside a larger file.
+// switch, ProbeFile and ProbeAt inside a larger file; and the system's codecs
+// still giving the PCM the native codecs' fixtures record for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "plugins/audio/frame/tests/acm_fixtures.h"
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "tests/support/plugin_test_host.h"
+#include "tests/support/windows_test_support.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/riff_builder.h"
 #include "tools/testgen/test_signal.h"
@@ -268,6 +270,20 @@ TEST_F(WavdecTest, DamagedFilesDecodeInWholeFrames) {
       total += n;
     }
     EXPECT_GT(total, 0u) << c.name;
+  }
+}
+
+// The fixtures of the native codecs (tests/fixtures) hold this build's PCM
+// for each file as it was recorded; the native build must give the same.
+TEST_F(WavdecTest, DecodesTheNativeCodecFixturesAsRecorded) {
+  const std::string dir = KVL_WAV_CODEC_FIXTURES "\\";
+  for (const char* name : {"ima_mono_partial", "ima_stereo_step_index", "msadpcm_mono_partial", "msadpcm_stereo",
+                           "msadpcm_mono_wrap", "alaw_stereo_odd", "mulaw_mono", "gsm_partial", "gsm_noise"}) {
+    SCOPED_TRACE(name);
+    auto node = host_.Node("WAV", host_.File("fixture.wav", ReadFileBytes(dir + name + ".wav")));
+    OpenedItem item(wav_, node.get());
+    ASSERT_TRUE(item.Ok());
+    EXPECT_EQ(item.DecodeAll(), ReadFileBytes(dir + name + ".wine.pcm"));
   }
 }
 
