@@ -139,6 +139,16 @@ TEST(WavCodec, SkipsAMicrosoftAdpcmBlockWithAnUnknownPredictor) {
   EXPECT_TRUE(std::equal(damaged.pcm.begin(), damaged.pcm.end(), whole.pcm.begin() + whole.pcm.size() / 2));
 }
 
+// The coefficient pairs a Microsoft ADPCM record lists are not read: the
+// Windows codec under Wine decodes with the standard seven whatever the
+// record says, and so does ours.
+TEST(WavCodec, DecodesMicrosoftAdpcmWithTheStandardCoefficients) {
+  Bytes file = Fixture("msadpcm_stereo.wav");
+  Decoded standard = DecodeItem(file);
+  for (size_t at = 0x2A; at < 0x2A + 28; ++at) file[at] = uint8_t(at * 13);  // the pairs in "fmt "
+  EXPECT_EQ(DecodeItem(file).pcm, standard.pcm);
+}
+
 TEST(WavCodec, RefusesWhatItCannotRead) {
   Bytes file = Fixture("gsm_partial.wav");
   audio::MemoryByteSource source(file);
