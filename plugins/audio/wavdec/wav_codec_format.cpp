@@ -50,8 +50,12 @@ WavCodecCheck CheckIma(const Record& r) {
   return Accept(r, r.block_align, n);
 }
 
+// The standard rates with any extra data, other rates with exactly the
+// samples per block and seven coefficient pairs. The block must hold its
+// samples.
 WavCodecCheck CheckMsAdpcm(const Record& r) {
   if (!OneOrTwoChannels(r) || r.bits != 4) return Refuse(WavCodecRefusal::kNotSupported);
+  if (!StandardRate(r.rate) && r.extra_size != 32) return Refuse(WavCodecRefusal::kNotSupported);
   uint32_t n = r.samples_per_block;
   if (n < 2 || n > audio::MsAdpcmBlockCapacity(r.block_align, r.channels)) {
     return Refuse(WavCodecRefusal::kCannotOpen);

@@ -71,6 +71,7 @@ const Row kRows[] = {
     {"MS ADPCM stereo", 0x2, 2, 44100, 44100, 512, 4, kMs500, 500},
     {"MS ADPCM at another rate", 0x2, 1, 32000, 16000, 256, 4, kMs500, 500},
     {"MS ADPCM with only samples per block", 0x2, 1, 22050, 11155, 256, 4, {500}, 500},
+    {"MS ADPCM at another rate with only samples per block", 0x2, 1, 32000, 16000, 256, 4, {500}, {}, kNo},
     {"MS ADPCM with fewer samples than the block holds", 0x2, 1, 22050, 11155, 256, 4, Ms(400), 400},
     {"MS ADPCM in three channels", 0x2, 3, 22050, 11155, 768, 4, kMs500, {}, kNo},
     {"MS ADPCM of 3 bits", 0x2, 1, 22050, 11155, 256, 3, kMs500, {}, kNo},
