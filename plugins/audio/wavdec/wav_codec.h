@@ -1,9 +1,9 @@
 // The compressed wave formats the native build decodes itself, where the
 // Windows build hands them to the system's audio codecs: IMA ADPCM,
 // Microsoft ADPCM, G.711 A-law and mu-law, and GSM 06.10. Each accepts the
-// format records the Windows codecs accept, delivers the same 16-bit PCM and
-// decodes whole blocks only, as they do; a trailing partial block gives
-// nothing.
+// format records the Windows codecs accept and can read without running past
+// a block (wav_codec_format.h), delivers the same 16-bit PCM and decodes
+// whole blocks only, as they do; a trailing partial block gives nothing.
 #pragma once
 
 #include <cstdint>
