@@ -23,8 +23,6 @@ namespace {
 using audio::ByteSource;
 using common::kUnknown;
 
-constexpr uint32_t kConversionBufferSize = 64000;
-
 const IdStringEntry kIds[] = {{4, reinterpret_cast<const BYTE*>("RIFF")}};
 
 const audio::PluginTable kTable = {
@@ -66,13 +64,6 @@ class AcmStreamGuard {
 
 const WAVEFORMATEX* AsFormat(const std::vector<uint8_t>& record) {
   return reinterpret_cast<const WAVEFORMATEX*>(record.data());
-}
-
-// A source buffer of whole units (blocks of codec data, frames of samples)
-// up to 64000 bytes, or one unit when that is larger.
-uint32_t BufferSize(uint32_t unit) {
-  uint32_t size = kConversionBufferSize - kConversionBufferSize % unit;
-  return size != 0 ? size : unit;
 }
 
 uint32_t WholeFrames(uint32_t count, uint32_t frame_bytes) { return count - count % frame_bytes; }
@@ -177,7 +168,7 @@ struct WavFormatPlugin {
     s->conversion = conversion.Release();
     if (samples.path != WavDataPath::kPcm) {
       bool codec = samples.path == WavDataPath::kCodec;
-      s->buffer_size = BufferSize(codec ? f.block_align : samples.frame_bytes);
+      s->buffer_size = WavConversionBufferSize(codec ? f.block_align : samples.frame_bytes);
       s->buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, s->buffer_size));
       if (s->buffer == nullptr) return codec ? IDS_NO_BUFFER_MEMORY : IDS_NO_SAMPLE_BUFFER_MEMORY;
     }

@@ -1,7 +1,8 @@
 // The slots of wavdec.dll as the host calls them: Open's errors and their
 // messages, Close after a failed Open, GetTime, SeekTime with its per-Open
-// switch, ProbeFile and ProbeAt inside a larger file, and 24/32-bit integer
-// and float samples played, shown and converted as 16-bit PCM.
+// switch, ProbeFile and ProbeAt inside a larger file, 24/32-bit integer
+// and float samples played, shown and converted as 16-bit PCM; and the
+// system's codecs still giving the PCM the native codecs' fixtures record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "plugins/audio/frame/tests/audio_item.h"
 #include "plugins/audio/frame/tests/info_box_reader.h"
 #include "tests/support/plugin_test_host.h"
+#include "tests/support/windows_test_support.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/riff_builder.h"
 #include "tools/testgen/test_signal.h"
@@ -359,6 +361,21 @@ TEST_F(WavdecTest, WideSamplesShowTheirOutputAndConvertWithKvlcli) {
   EXPECT_EQ(wave.bits, 16);
   EXPECT_EQ(wave.rate, 22050u);
   EXPECT_TRUE(wave.data == testgen::PcmBytes(signal, 16));
+}
+
+
+// The fixtures of the native codecs (tests/fixtures) hold this build's PCM
+// for each file as it was recorded; the native build must give the same.
+TEST_F(WavdecTest, DecodesTheNativeCodecFixturesAsRecorded) {
+  const std::string dir = KVL_WAV_CODEC_FIXTURES "\\";
+  for (const char* name : {"ima_mono_partial", "ima_stereo_step_index", "msadpcm_mono_partial", "msadpcm_stereo",
+                           "msadpcm_mono_wrap", "alaw_stereo_odd", "mulaw_mono", "gsm_partial", "gsm_noise"}) {
+    SCOPED_TRACE(name);
+    auto node = host_.Node("WAV", host_.File("fixture.wav", ReadFileBytes(dir + name + ".wav")));
+    OpenedItem item(wav_, node.get());
+    ASSERT_TRUE(item.Ok());
+    EXPECT_EQ(item.DecodeAll(), ReadFileBytes(dir + name + ".wine.pcm"));
+  }
 }
 
 }  // namespace
