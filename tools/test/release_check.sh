@@ -26,20 +26,8 @@ work=$build/release-check
 rm -rf "$work"
 mkdir -p "$work/out"
 out=$work/out
-failures=0
-checks=0
-check() {  # description, then the command that must succeed
-  local what=$1
-  shift
-  checks=$((checks + 1))
-  if "$@"; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
-winpath() { echo "Z:${1//\//\\}"; }
+# shellcheck disable=SC1091
+. "$root/tools/test/checks.sh"
 
 python3 "$root/tools/make/pack_release.py" "$dist" "$root/docs/ReadMe.txt" "$work/Kavrel-$flavour.zip" >/dev/null ||
   { echo "FAIL packing $dist"; exit 1; }
@@ -137,5 +125,4 @@ for other in "$build"/../*/release-check/out; do
   check "every output equals $other_flavour's" diff -r "$other" "$out"
 done
 
-echo "$((checks - failures)) of $checks checks passed"
-[ "$failures" -eq 0 ]
+checks_summary

@@ -21,23 +21,11 @@ fi
 
 work=$(mktemp -d "$build/make_run_demo.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-checks=0
-check() {  # description, then the command that must succeed
-  local what=$1
-  shift
-  checks=$((checks + 1))
-  if "$@"; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck disable=SC1091
+. "$root/tools/test/checks.sh"
 key() {  # report file, key: the value after "key: "
   sed -n "s/^$2: //p" "$1" | tr -d '\r'
 }
-winpath() { echo "Z:${1//\//\\}"; }
 
 copy=$work/Kavrel
 mkdir -p "$copy"
@@ -96,5 +84,4 @@ tail -n 1 "$work/scan.out"
 found=$(sed -n 's/^Found \([0-9]*\) files\.\r*$/\1/p' "$work/scan.out")
 check "scanning GameData.dat finds the 15 embedded items ($found)" test "${found:-0}" -ge 15
 
-echo "$((checks - failures)) of $checks checks passed"
-[ "$failures" -eq 0 ]
+checks_summary
