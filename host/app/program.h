@@ -14,6 +14,7 @@
 #include "host/player/player_engine.h"
 #include "host/player/program_settings_io.h"
 #include "host/playlist/playlist.h"
+#include "host/playlist_file/relative_names.h"
 #include "host/plugins/plugin_manager.h"
 
 namespace kvl::app {
@@ -62,6 +63,9 @@ struct Program {
   player::WindowSettings window;
   host::PluginManager plugins;
   playlist::Playlist playlist;
+  // The names loaded playlist files gave relative to their folders: saving
+  // the playlist into such a folder writes them as they were given.
+  zpl::RelativeNames relativeNames;
   player::PlayerEngine engine;
   ProgramActions actions;
   HMENU menu = nullptr;  // menu resource 100

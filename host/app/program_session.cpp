@@ -9,6 +9,19 @@
 
 namespace kvl::app {
 
+namespace {
+
+// Alt+F4 pressed in another window than the play window (the playlist
+// window, a modeless dialog): the system closes the window it was pressed
+// in. Accelerator table 101 names it only for the play window, whose
+// close ends the program.
+bool ClosesAnotherWindow(const MSG& msg, HWND playWindow) {
+  return msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 &&
+         (msg.hwnd == nullptr || GetAncestor(msg.hwnd, GA_ROOT) != playWindow);
+}
+
+}  // namespace
+
 HWND ProgramSession::Start(HWND owner) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
@@ -22,6 +35,7 @@ HWND ProgramSession::Start(HWND owner) {
 
 bool ProgramSession::TranslateKeys(MSG& msg) {
   if (p_.editingTitle) return false;
+  if (ClosesAnotherWindow(msg, p_.playWindow)) return false;
   if (playKeys_ != nullptr && p_.playWindow != nullptr &&
       TranslateAcceleratorA(p_.playWindow, playKeys_, &msg)) {
     return true;

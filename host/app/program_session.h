@@ -24,7 +24,9 @@ class ProgramSession {
 
   // Offers a message to accelerator table 101 for the play window, then to
   // table 102 for the playlist window while it exists; true when one of
-  // them turned it into a command. Nothing while a title is being edited.
+  // them turned it into a command. Nothing while a title is being edited,
+  // and Alt+F4 only in the play window: elsewhere it closes the window it
+  // is pressed in.
   bool TranslateKeys(MSG& msg);
   // One message as the loop handles it: the accelerators, else translated
   // and dispatched (no dialog keyboard navigation).

@@ -24,6 +24,9 @@ struct CommandContext {
   playlist::Playlist* playlist = nullptr;
   host::ProbeSettings probe;               // AllowMultiplePlugins
   zpl::PlaylistFileSettings playlistFiles;  // PutCD, TreatCD, CDDrive
+  // Names that loaded playlist files gave relative to their folders, kept
+  // for saving; null: none are kept (a saved list names every file whole).
+  zpl::RelativeNames* relativeNames = nullptr;
   MessageFunction inform;                  // null: the message box
 };
 

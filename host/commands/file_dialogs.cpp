@@ -45,6 +45,23 @@ std::string CurrentDirectory() {
   return dir;
 }
 
+// The program's current folder as it was before a dialog, put back after
+// it: browsing in a dialog must not change the folder for the rest of the
+// run (OFN_NOCHANGEDIR asks the same of the file dialogs; this also holds
+// for the folder dialogs and for a system that does not honour it).
+class CurrentDirectoryKept {
+ public:
+  CurrentDirectoryKept() : directory_(CurrentDirectory()) {}
+  ~CurrentDirectoryKept() {
+    if (!directory_.empty() && CurrentDirectory() != directory_) SetCurrentDirectoryA(directory_.c_str());
+  }
+  CurrentDirectoryKept(const CurrentDirectoryKept&) = delete;
+  CurrentDirectoryKept& operator=(const CurrentDirectoryKept&) = delete;
+
+ private:
+  std::string directory_;
+};
+
 struct RecurseBox {
   bool* recurse;
   WNDPROC base = nullptr;
@@ -108,6 +125,7 @@ int CALLBACK SelectStartCallback(HWND dialog, UINT message, LPARAM, LPARAM start
 }
 
 std::optional<std::string> BrowseForFolder(BROWSEINFOA& info) {
+  CurrentDirectoryKept kept;
   HRESULT com = CoInitialize(nullptr);
   char display[MAX_PATH] = {};
   info.pszDisplayName = display;
@@ -179,7 +197,8 @@ std::vector<std::string> ChooseFilesToOpen(HWND owner, const char* title, const 
   OPENFILENAMEA ofn = FileDialogRecord(owner, title, filter, result,
                                        static_cast<DWORD>(result.size() - 2), initial);
   ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
-              OFN_HIDEREADONLY;
+              OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  CurrentDirectoryKept kept;
   if (!GetOpenFileNameA(&ofn)) return {};
   return SplitMultiSelection(result.c_str());
 }
@@ -196,7 +215,7 @@ std::optional<std::string> ChooseFileToSave(HWND owner, const char* title, const
   std::string initial = CurrentDirectory();
   OPENFILENAMEA ofn = FileDialogRecord(owner, title, filter, name,
                                        static_cast<DWORD>(kSaveNameSize), initial);
-  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (extension != nullptr) {
     ofn.Flags |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     ofn.hInstance = extension->instance;
@@ -204,6 +223,7 @@ std::optional<std::string> ChooseFileToSave(HWND owner, const char* title, const
     ofn.lpfnHook = extension->hook;
     ofn.lCustData = extension->data;
   }
+  CurrentDirectoryKept kept;
   BOOL chosen = GetSaveFileNameA(&ofn);
   if (!chosen && CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
     std::fill(name.begin(), name.end(), '\0');

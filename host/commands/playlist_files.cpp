@@ -27,9 +27,10 @@ DWORD LoadPlaylist(const CommandContext& context, const std::string& path) {
   zpl::LoadResult result;
   {
     playlist::Playlist::AppendBatch batch(list);
-    result = zpl::LoadPlaylistFile(path, context.playlistFiles, progress, [&list](PlaylistNode* node) {
-      list.AppendNode(node, playlist::TimeEstimate::kWhenShown);
-    });
+    result = zpl::LoadPlaylistFile(
+        path, context.playlistFiles, progress,
+        [&list](PlaylistNode* node) { list.AppendNode(node, playlist::TimeEstimate::kWhenShown); },
+        context.relativeNames);
   }
   if (result.opened) {
     if (named) {
@@ -62,7 +63,7 @@ bool SavePlaylistAs(const CommandContext& context, HWND owner, const std::string
   ui::OpenProgress(owner, ui::kProgressDialog, "Playlist saving");
   WindowPlaylistFileProgress progress;
   zpl::SaveResult result =
-      zpl::SavePlaylistFile(path, zpl::NodesFrom(list.Head()), context.playlistFiles, progress);
+      zpl::SavePlaylistFile(path, zpl::NodesFrom(list.Head()), context.playlistFiles, progress, context.relativeNames);
   ui::CloseProgress();
   const bool saved = result == zpl::SaveResult::kSaved;
   if (saved) {

@@ -8,6 +8,7 @@ CommandContext ProgramContext(app::Program& program) {
   CommandContext context;
   context.plugins = &program.plugins;
   context.playlist = &program.playlist;
+  context.relativeNames = &program.relativeNames;
   context.probe = program.settings.probe;
   const player::ProgramSettings& s = program.settings.program;
   context.playlistFiles.putCd = s.putCd;

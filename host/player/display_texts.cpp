@@ -52,8 +52,9 @@ std::string TitleText(const char* title, int32_t total) {
   return std::string(title) + " (" + ShortTime(static_cast<uint32_t>(total) / 1000) + ")";
 }
 
-int32_t DisplayedTime(int sliderPos, bool hasNode, int32_t total, bool remaining) {
-  if (!hasNode || total == kUnknownTime) return 0;
+int32_t DisplayedTime(int sliderPos, bool hasNode, int32_t total, bool remaining, int32_t played) {
+  if (!hasNode) return 0;
+  if (total == kUnknownTime) return played > 0 ? played : 0;
   int32_t t = TimeFromSliderPos(sliderPos, total);
   return remaining ? total - t : t;
 }

@@ -28,7 +28,9 @@ std::string PlayStateText(bool hasNode, const char* state, uint32_t index, uint3
 // "<title> (<short time>)".
 std::string TitleText(const char* title, int32_t total);
 
-// The milliseconds the time display shows for a slider position.
-int32_t DisplayedTime(int sliderPos, bool hasNode, int32_t total, bool remaining);
+// The milliseconds the time display shows for a slider position; for a
+// node of unknown time, whose slider has no scale, the time played so far
+// (`played`, 0 when stopped) in either mode.
+int32_t DisplayedTime(int sliderPos, bool hasNode, int32_t total, bool remaining, int32_t played = 0);
 
 }  // namespace kvl::player

@@ -135,7 +135,9 @@ void PlayWindow::ShowPlayState(PlayState state) {
 void PlayWindow::RefreshTime() {
   PlaylistNode* node = p_.playlist.Current();
   int32_t total = node != nullptr ? node->Time : kUnknownTime;
-  int32_t t = DisplayedTime(SliderPosition(), node != nullptr, total, !p_.settings.program.timeElapsed);
+  // A node of unknown time has no slider scale: it shows the time played.
+  int32_t played = p_.engine.Playing() ? p_.engine.CurrentPosition() : 0;
+  int32_t t = DisplayedTime(SliderPosition(), node != nullptr, total, !p_.settings.program.timeElapsed, played);
   if (p_.engine.Paused()) {
     DWORD now = GetTickCount();
     if (now - lastBlink_ < kBlinkMs) return;
@@ -467,6 +469,10 @@ INT_PTR PlayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case PM_POSITION:
       if (!p_.engine.Playing()) return TRUE;  // from a playback already stopped
+      // The slider belongs to the user while dragged: a position posted
+      // before the button went down must not move it, or the release would
+      // seek to where playback was.
+      if (p_.engine.Dragging()) return TRUE;
       SetSliderPosition(SliderPosFromTime(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)));
       RefreshTime();
       return TRUE;

@@ -186,8 +186,9 @@ void PlayerEngine::TogglePause() {
       int32_t start = startTick_.exchange(-1);
       if (start != -1) AdvanceTime(Now() - start);
     }
+    // A slider held by the user keeps where the user put it.
     PlaylistNode* node = PlayingNode();
-    if (node != nullptr) view_->SetSliderPosition(SliderPosFromTime(curPos_.load(), node->Time));
+    if (node != nullptr && !dragging_) view_->SetSliderPosition(SliderPosFromTime(curPos_.load(), node->Time));
   }
   ShowState();
   view_->Refresh();

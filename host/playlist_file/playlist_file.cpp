@@ -141,6 +141,17 @@ class ReplacingFile {
 
 std::string FileNameOf(const std::string& path) { return std::string(host::FileNamePart(path)); }
 
+// The folder of a playlist file as a full path ending in '\': relative
+// names in the file are taken relative to it. Empty when the system cannot
+// tell it.
+std::string FolderOf(const std::string& path) {
+  char full[MAX_PATH];
+  char* name = nullptr;
+  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, &name);
+  if (n == 0 || n >= MAX_PATH) return {};
+  return std::string(host::DirectoryPart(full));
+}
+
 }  // namespace
 
 PlaylistFileSettings ReadPlaylistFileSettings(const std::string& iniPath) {
@@ -156,7 +167,7 @@ PlaylistFileSettings ReadPlaylistFileSettings(const std::string& iniPath) {
 }
 
 LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings& settings,
-                            PlaylistFileProgress& progress, const host::NodeSink& sink) {
+                            PlaylistFileProgress& progress, const host::NodeSink& sink, RelativeNames* names) {
   LoadResult result;
   InputFile file(path);
   if (!file.Opened()) {
@@ -165,6 +176,7 @@ LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings&
   }
   result.opened = true;
   CdSettings cd = CdFor(settings);
+  const std::string folder = FolderOf(path);
   progress.SetFileText(host::Format("Loading %s", FileNameOf(path).c_str()).c_str());
   // Read in blocks, line by line: a file of any size picked as a playlist
   // costs one block of memory besides its nodes, and Cancel stops it.
@@ -173,7 +185,10 @@ LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings&
   while (!progress.SkipRequested() && !progress.CancelRequested()) {
     std::optional<std::string> line = reader.NextLine();
     if (!line) break;
-    PlaylistNode* node = NodeFromLine(ParsePlaylistLine(*line, cd));
+    PlaylistLine parsed = ParsePlaylistLine(*line, cd);
+    parsed.resourceName =
+        ResolveLoadedName(folder, parsed.resourceName, sizeof(PlaylistNode::ResourceName), names);
+    PlaylistNode* node = NodeFromLine(parsed);
     if (node == nullptr) break;
     sink(node);
     ++result.nodes;
@@ -185,7 +200,8 @@ LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings&
 }
 
 SaveResult SavePlaylistFile(const std::string& path, const std::vector<PlaylistNode*>& nodes,
-                            const PlaylistFileSettings& settings, PlaylistFileProgress& progress) {
+                            const PlaylistFileSettings& settings, PlaylistFileProgress& progress,
+                            const RelativeNames* names) {
   ReplacingFile file(path);
   auto fail = [&] {
     file.Abandon();
@@ -194,6 +210,7 @@ SaveResult SavePlaylistFile(const std::string& path, const std::vector<PlaylistN
   };
   if (!file.Opened()) return fail();
   CdSettings cd = CdFor(settings);
+  const std::string folder = names != nullptr ? FolderOf(path) : std::string();
   progress.SetFileText(host::Format("Saving %s", FileNameOf(path).c_str()).c_str());
   DWORD written = 0;
   DWORD tooLong = 0;
@@ -203,7 +220,9 @@ SaveResult SavePlaylistFile(const std::string& path, const std::vector<PlaylistN
     progress.SetBar(written, total);
     if (node->AudioTitle[0] == '\0') host::CopyToField(node->AudioTitle, "<Unknown>");
     bool fits = true;
-    if (!file.Write(FormatPlaylistLine(LineFromNode(node), cd, &fits))) return fail();
+    PlaylistLine line = LineFromNode(node);
+    if (names != nullptr && !folder.empty()) line.resourceName = names->NameToWrite(folder, line.resourceName);
+    if (!file.Write(FormatPlaylistLine(line, cd, &fits))) return fail();
     if (!fits) ++tooLong;
     ++written;
     progress.SetStepText(host::Format("Playlist nodes saved: %lu", static_cast<unsigned long>(written)).c_str());

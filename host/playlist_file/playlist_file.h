@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/playlist_file/relative_names.h"
 #include "host/plugins/probe_rounds.h"
 #include "plugin/kvl_plugin.h"
 
@@ -45,9 +46,12 @@ struct LoadResult {
 };
 
 // Reads the file line by line until its end or Skip/Cancel; every line
-// becomes a zero-filled node handed to the sink.
+// becomes a zero-filled node handed to the sink. A resource name relative
+// to a folder is taken relative to the playlist file's folder and the node
+// gets the full path (remembered in `names` when given, for the writer).
 LoadResult LoadPlaylistFile(const std::string& path, const PlaylistFileSettings& settings,
-                            PlaylistFileProgress& progress, const host::NodeSink& sink);
+                            PlaylistFileProgress& progress, const host::NodeSink& sink,
+                            RelativeNames* names = nullptr);
 
 enum class SaveResult {
   kSaved,      // the file holds every node
@@ -56,9 +60,12 @@ enum class SaveResult {
 };
 
 // Writes one line per node; an empty title is first set to "<Unknown>" in
-// the node.
+// the node. A resource name that a playlist file in the same folder gave
+// relative to that folder (as `names` remembers) is written as it was
+// given; every other name is written whole.
 SaveResult SavePlaylistFile(const std::string& path, const std::vector<PlaylistNode*>& nodes,
-                            const PlaylistFileSettings& settings, PlaylistFileProgress& progress);
+                            const PlaylistFileSettings& settings, PlaylistFileProgress& progress,
+                            const RelativeNames* names = nullptr);
 
 // The nodes of a linked list from `head` on.
 std::vector<PlaylistNode*> NodesFrom(PlaylistNode* head);

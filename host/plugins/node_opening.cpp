@@ -18,6 +18,13 @@ std::string CannotOpenText(const PlaylistNode* node) {
                 entry ? node->ResourceDataString : "", entry ? ")" : "");
 }
 
+// "No audio file plug-in for this WAV"; a node whose playlist line gave no
+// type name says so instead of ending on an empty name.
+std::string NoPluginText(const char* kind, const char* type) {
+  if (type[0] == '\0') return Format("No %s file plug-in for this item: it names no %s type", kind, kind);
+  return Format("No %s file plug-in for this %s", kind, type);
+}
+
 // The wave output device and the WAVE writer take PCM with a rate, at
 // least one channel, and 8 or 16 bits per sample.
 bool UsablePcm(DWORD rate, WORD channels, WORD bits) {
@@ -35,11 +42,11 @@ NodeStream* OpenForPlayback(HWND owner, HWND playWindow, PlaylistNode* node,
                             DWORD* samplesPerSec, WORD* channels, WORD* bitsPerSample) {
   if (node == nullptr) return nullptr;
   if (node->AudioPlugin == nullptr) {
-    ShowWarning(Format("No audio file plug-in for this %s", node->AudioType));
+    ShowWarning(NoPluginText("audio", node->AudioType));
     return nullptr;
   }
   if (node->ResourcePlugin == nullptr) {
-    ShowWarning(Format("No resource file plug-in for this %s", node->ResourceType));
+    ShowWarning(NoPluginText("resource", node->ResourceType));
     return nullptr;
   }
   NodeStream* stream = StreamOpenNode(node);

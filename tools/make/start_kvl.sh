@@ -4,7 +4,8 @@
 #   start_kvl.sh DIST [SWITCH...]
 # When DIST/Demo/Demo.zpl exists, it becomes the last playlist in
 # DIST/KVL.ini unless the user has one of their own, and KVL starts in the
-# Demo folder, since the demo's items are named relative to it. KVL finds
+# Demo folder, where its file dialogs then start (the demo's items are named
+# relative to that folder; KVL takes them so wherever it runs). KVL finds
 # its INI file and plug-ins beside itself. Switches go to the program (the
 # release build ignores them). Wine's drive Z: is the Linux root.
 set -euo pipefail

@@ -14,6 +14,7 @@
 #include "host/ui/progress_probe.h"
 #include "host/ui/progress_resources.h"
 #include "tests/fakes/fake_format.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/plugin_test_host.h"
 
 namespace kvl::app {
@@ -48,7 +49,7 @@ class WatchingRows : public playlist::PlaylistRows {
   void SelectOnly(size_t) override {}
   bool AnySelected() override { return false; }
   std::vector<size_t> SelectedRows() override { return {}; }
-  void RowsReordered() override { waitShown = FindWindowA(nullptr, "Sorting list") != nullptr; }
+  void RowsReordered() override { waitShown = test::ModalScript::FindWindowTitled("Sorting list") != nullptr; }
   void RowsCleared() override {}
   void ApplyEnablingRules() override {}
 
@@ -102,7 +103,9 @@ TEST_F(PlaylistProgressTest, SortingShowsAWaitWindowWhileItRuns) {
   Fill(3);
   list_.SortPlaylist(playlist::kRandomizeList);
   EXPECT_TRUE(rows_.waitShown);
-  EXPECT_EQ(FindWindowA(nullptr, "Sorting list"), nullptr);
+  // Gone again; only this process's windows count: other test programs on
+  // the same display sort lists of their own.
+  EXPECT_EQ(test::ModalScript::FindWindowTitled("Sorting list"), nullptr);
 }
 
 TEST_F(PlaylistProgressTest, AddingAnArchiveAppendsUnderTheRoundsProgressWindow) {

@@ -17,11 +17,14 @@
 #include "host/commands/playlist_files.h"
 #include "host/commands/program_context.h"
 #include "host/player/kvl_resources.h"
+#include "host/plugins/node_opening.h"
+#include "host/plugins/text_fields.h"
 #include "host/plugins/reporting.h"
 #include "host/ui/progress.h"
 #include "tests/fakes/fake_format.h"
 #include "tests/support/captured_reports.h"
 #include "tests/support/file_drop.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/windows_test_support.h"
 
 namespace kvl::commands {
@@ -203,6 +206,76 @@ TEST_F(ProgramActionsTest, YesOnLeavingShowsTheSaveDialogAndCancelKeepsTheProgra
   EXPECT_EQ(program_->playlist.FileName(), save.path);
   EXPECT_FALSE(program_->playlist.Changed());
   EXPECT_TRUE(errors_.texts.empty());
+}
+
+std::string CurrentFolder() {
+  char now[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, now);
+  return host::WithTrailingBackslash(now);
+}
+
+// The program's current folder for one test, put back afterwards.
+class FolderForTest {
+ public:
+  explicit FolderForTest(const std::string& folder) {
+    GetCurrentDirectoryA(MAX_PATH, previous_);
+    SetCurrentDirectoryA(folder.c_str());
+  }
+  ~FolderForTest() { SetCurrentDirectoryA(previous_); }
+
+ private:
+  char previous_[MAX_PATH] = {};
+};
+
+// KVL runs in the folder of a playlist that names its items relative to it
+// (as `make run` starts it with Demo.zpl). Browsing to another folder in
+// the Add File(s) dialog and cancelling leaves the program's current
+// folder as it was, and the playlist's item still opens; saved again, the
+// playlist still names it relative to its folder.
+TEST_F(ProgramActionsTest, FileDialogsLeaveTheCurrentFolderAsItWas) {
+  Start("AutoLoad=off\n");
+  const std::string demo = dir_.Subdir("Demo");
+  const std::string elsewhere = dir_.Subdir("Elsewhere");
+  test::WriteFileBytes(demo + "one.fak", Item());
+  test::WriteFileText(demo + "Demo.zpl", "<one.fak> <FAKE> <> <one.fak> <PLAIN> <> 0 FFFFFFFF\r\n");
+  FolderForTest inDemo(demo);
+  ASSERT_EQ(LoadPlaylists(ProgramContext(*program_), window_, {demo + "Demo.zpl"}), 1u);
+
+  constexpr int kNameCombo = 0x47C, kNameEdit = 0x480;  // cmb13, edt1
+  HWND dialog = nullptr;
+  int name = kNameCombo;
+  test::ModalScript script;
+  script
+      .Then([&] {
+        dialog = test::ModalScript::FindWindowTitled("Select file(s) to add to playlist");
+        if (dialog == nullptr) return false;
+        name = GetDlgItem(dialog, kNameEdit) != nullptr ? kNameEdit : kNameCombo;
+        SetDlgItemTextA(dialog, name, elsewhere.c_str());
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);  // a folder's name: the dialog goes there
+        return true;
+      })
+      .Then([&] {
+        if (!test::ControlText(dialog, name).empty()) return false;  // not there yet
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      });
+  EXPECT_TRUE(script.Run([&] { SendMessageA(window_, WM_COMMAND, CMD_ADD_FILES, 0); }));
+  EXPECT_EQ(program_->playlist.Count(), 1u);
+  EXPECT_EQ(CurrentFolder(), demo);
+
+  // Playing the item opens it.
+  DWORD rate = 0;
+  WORD channels = 0, bits = 0;
+  NodeStream* stream =
+      host::OpenForPlayback(nullptr, nullptr, program_->playlist.Head(), &rate, &channels, &bits);
+  EXPECT_NE(stream, nullptr);
+  host::CloseAfterPlayback(stream);
+  EXPECT_STREQ(program_->playlist.Head()->ResourceName, (demo + "one.fak").c_str());
+  // Saved again, the playlist holds what it held.
+  ASSERT_TRUE(SavePlaylistAs(ProgramContext(*program_), window_, demo + "Demo.zpl"));
+  std::vector<uint8_t> saved = test::ReadFileBytes(demo + "Demo.zpl");
+  EXPECT_EQ(std::string(saved.begin(), saved.end()), "<one.fak> <FAKE> <> <one.fak> <PLAIN> <> 0 FFFFFFFF\r\n");
+  EXPECT_TRUE(errors_.texts.empty()) << errors_.texts.front();
 }
 
 }  // namespace

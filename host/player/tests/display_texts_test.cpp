@@ -41,5 +41,16 @@ TEST(DisplayTexts, TimeDisplayFollowsTheSliderInBothModes) {
   EXPECT_EQ(DisplayedTime(350, false, 70000, false), 0);
 }
 
+// A node of unknown time (an MVE movie without its time walk) has no slider
+// scale: the display counts the time played, in either mode.
+TEST(DisplayTexts, UnknownTimeShowsTheTimePlayed) {
+  EXPECT_EQ(DisplayedTime(0, true, -1, false, 12345), 12345);
+  EXPECT_EQ(DisplayedTime(0, true, -1, true, 12345), 12345);
+  EXPECT_EQ(DisplayedTime(0, true, -1, false, 0), 0);
+  EXPECT_EQ(DisplayedTime(0, false, -1, false, 12345), 0);
+  // A known time still follows the slider.
+  EXPECT_EQ(DisplayedTime(350, true, 70000, false, 12345), 35000);
+}
+
 }  // namespace
 }  // namespace kvl::player

@@ -102,6 +102,16 @@ class PlayWindowTest : public ::testing::Test {
     } while (GetTickCount() - start < ms);
   }
 
+  // Pump until `done` holds or kWaitLimitMs have passed; its last answer.
+  bool PumpUntil(const std::function<bool()>& done) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+      if (GetTickCount() - start >= kvl::test::kWaitLimitMs) return done();
+      Pump(10);
+    }
+    return true;
+  }
+
   void Command(int id) { SendMessageA(window, WM_COMMAND, id, 0); }
 
   // A key press as the message loop receives it; true when an accelerator
@@ -683,6 +693,98 @@ TEST_F(PlayWindowTest, ClickOnTheSliderPutsTheThumbUnderTheCursor) {
   SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(channel.right, y));
   SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(channel.right, y));
   EXPECT_EQ(SliderPos(), 700);
+}
+
+// The playback thread posts no position while the slider is held, but one
+// it posted just before the button went down arrives while it is held. The
+// slider belongs to the user until the release: that position must not
+// move it, and the release seeks to where the user put it, not to where
+// playback was (seen once in 50 clicks: sought to 0.8 s instead of 2 s).
+TEST_F(PlayWindowTest, AHeldSliderKeepsItsPlaceAndTheReleaseSeeksThere) {
+  Add("long.pcm", kSmall, 120000);
+  Command(CMD_PLAY);
+  ASSERT_TRUE(program->engine.Playing());
+  RECT channel{};
+  SendMessageA(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  const int y = (channel.top + channel.bottom) / 2;
+  // Holds the slider at x, hands the window a stale position, releases it;
+  // returns where the slider was held. Nothing else is dispatched while it
+  // is held: the slider follows the mouse while dragged, and the display's
+  // cursor is shared with other test programs.
+  auto holdAndRelease = [&](int x) {
+    SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    EXPECT_TRUE(program->engine.Dragging());
+    const int held = SliderPos();
+    SendMessageA(window, PM_POSITION, 800, 120000);  // where playback was: 0.8 s
+    EXPECT_EQ(SliderPos(), held);
+    SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    EXPECT_FALSE(program->engine.Dragging());
+    return held;
+  };
+  // While playing.
+  EXPECT_NEAR(holdAndRelease((channel.left + channel.right) / 2), 350, 3);
+  // While paused the time stands still: the seek lands exactly on the
+  // slider's time, and playing on continues from there.
+  Command(CMD_PLAY);
+  ASSERT_TRUE(program->engine.Paused());
+  const int held = holdAndRelease(channel.left + (channel.right - channel.left) * 3 / 4);
+  EXPECT_GT(held, 500);
+  const int32_t target = MulDiv(held, 120000, 700);
+  EXPECT_TRUE(PumpUntil([&] { return program->engine.CurrentPosition() == target; }))
+      << "sought to " << program->engine.CurrentPosition() << " ms, the slider was released at " << target
+      << " ms";
+  Command(CMD_PLAY);
+  ASSERT_FALSE(program->engine.Paused());
+  EXPECT_TRUE(PumpUntil([&] { return program->engine.CurrentPosition() > target; }));
+  EXPECT_GE(SliderPos(), held);
+  Command(CMD_STOP);
+}
+
+// The engine's pause puts the slider at the time played, except while the
+// user holds it.
+TEST_F(PlayWindowTest, PausingLeavesAHeldSliderWhereTheUserPutIt) {
+  Add("long.pcm", kSmall, 120000);
+  Command(CMD_PLAY);
+  ASSERT_TRUE(program->engine.Playing());
+  RECT channel{};
+  SendMessageA(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  int y = (channel.top + channel.bottom) / 2;
+  int x = channel.left + (channel.right - channel.left) * 3 / 4;
+  SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  const int held = SliderPos();
+  Command(CMD_PLAY);  // pause
+  ASSERT_TRUE(program->engine.Paused());
+  EXPECT_EQ(SliderPos(), held);
+  SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  Command(CMD_STOP);
+}
+
+// An item whose plug-in cannot tell its time (an MVE movie without its time
+// walk) has no slider scale: the time display counts the time played.
+TEST_F(PlayWindowTest, ANodeOfUnknownTimeShowsTheTimePlayed) {
+  PlaylistNode* node = Add("long.pcm", kSmall, 120000);
+  ASSERT_NE(node, nullptr);
+  AudioFilePlugin* plugin = node->AudioPlugin;
+  ASSERT_NE(plugin, nullptr);
+  // TESTPCM tells its time; without its GetTime the time stays unknown.
+  struct Restore {
+    AudioFilePlugin* plugin;
+    decltype(AudioFilePlugin::GetTime) getTime;
+    ~Restore() { plugin->GetTime = getTime; }
+  } restore{plugin, plugin->GetTime};
+  plugin->GetTime = nullptr;
+  node->Time = -1;
+  Command(CMD_PLAY);
+  ASSERT_TRUE(program->engine.Playing());
+  ASSERT_EQ(node->Time, -1);
+  EXPECT_TRUE(PumpUntil([&] { return StatusText(1) >= "00:00:02"; })) << StatusText(1);
+  EXPECT_EQ(StatusText(1).size(), 8u);
+  // Nothing remains to be counted down: the other mode shows the same.
+  Command(CMD_TIME_REMAINING);
+  EXPECT_GE(StatusText(1), "00:00:02");
+  Command(CMD_TIME_ELAPSED);
+  Command(CMD_STOP);
+  EXPECT_EQ(StatusText(1), "00:00:00");
 }
 
 TEST_F(PlayWindowTest, EasyMoveDragsTheWindowByItsClientArea) {

@@ -141,6 +141,69 @@ TEST(PlaylistFile, CancelStopsLoadingALargeFile) {
   EXPECT_EQ(calls, 5);
 }
 
+// The program's current folder for one test, put back afterwards.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& folder) {
+    GetCurrentDirectoryA(MAX_PATH, previous_);
+    SetCurrentDirectoryA(folder.c_str());
+  }
+  ~CurrentFolder() { SetCurrentDirectoryA(previous_); }
+
+ private:
+  char previous_[MAX_PATH] = {};
+};
+
+// A playlist that names its items relative to its own folder (as Demo.zpl
+// does): they are taken relative to that folder, whatever folder is
+// current, and the nodes hold the full paths. Saved again into the same
+// folder the file is written as it was; into another folder the relative
+// names are written whole, so that they still name the same files.
+TEST(PlaylistFile, RelativeNamesAreTheListsFolderAndSaveAsTheyWere) {
+  test::TempDir dir;
+  const std::string demo = dir.Subdir("Demo");
+  const std::string elsewhere = dir.Subdir("Elsewhere");
+  const std::string text =
+      "<IMA> <WAV> <> <IMA_ADPCM.wav> <PLAIN> <> 0 FFFFFFFF\r\n"
+      "<boom> <VOC> <> <.\\Sub\\Demo.grp> <GRP> <BOOM.VOC> 10 20\r\n"
+      "<whole> <WAV> <> <C:\\GAMES\\A.WAV> <PLAIN> <> 0 1\r\n"
+      "<up> <WAV> <> <..\\up.wav> <PLAIN> <> 0 1\r\n";
+  const std::string path = demo + "Demo.zpl";
+  test::WriteFileText(path, text);
+  CurrentFolder current(elsewhere);
+  Nodes loaded;
+  PlaylistFileProgress quiet;
+  RelativeNames names;
+  // Loaded by a relative path as well: the playlist's folder is a full one.
+  LoadResult result = LoadPlaylistFile("..\\Demo\\Demo.zpl", FakeCd(""), quiet,
+                                       [&](PlaylistNode* n) { loaded.list.push_back(n); }, &names);
+  ASSERT_EQ(result.nodes, 4u);
+  EXPECT_STREQ(loaded.list[0]->ResourceName, (demo + "IMA_ADPCM.wav").c_str());
+  EXPECT_STREQ(loaded.list[1]->ResourceName, (demo + "Sub\\Demo.grp").c_str());
+  EXPECT_STREQ(loaded.list[1]->ResourceDataString, "BOOM.VOC");
+  EXPECT_STREQ(loaded.list[2]->ResourceName, "C:\\GAMES\\A.WAV");
+  EXPECT_STREQ(loaded.list[3]->ResourceName, (dir.Path() + "up.wav").c_str());
+
+  // Saved over itself: the same lines.
+  ASSERT_EQ(SavePlaylistFile(path, loaded.list, FakeCd(""), quiet, &names), SaveResult::kSaved);
+  EXPECT_EQ(Text(test::ReadFileBytes(path)), text);
+  // Under another name in the same folder: the same lines.
+  ASSERT_EQ(SavePlaylistFile(demo + "Copy.zpl", loaded.list, FakeCd(""), quiet, &names), SaveResult::kSaved);
+  EXPECT_EQ(Text(test::ReadFileBytes(demo + "Copy.zpl")), text);
+  // In another folder: every file named whole.
+  ASSERT_EQ(SavePlaylistFile(elsewhere + "Moved.zpl", loaded.list, FakeCd(""), quiet, &names), SaveResult::kSaved);
+  EXPECT_EQ(Text(test::ReadFileBytes(elsewhere + "Moved.zpl")),
+            "<IMA> <WAV> <> <" + demo + "IMA_ADPCM.wav> <PLAIN> <> 0 FFFFFFFF\r\n"
+            "<boom> <VOC> <> <" + demo + "Sub\\Demo.grp> <GRP> <BOOM.VOC> 10 20\r\n"
+            "<whole> <WAV> <> <C:\\GAMES\\A.WAV> <PLAIN> <> 0 1\r\n"
+            "<up> <WAV> <> <" + dir.Path() + "up.wav> <PLAIN> <> 0 1\r\n");
+  // That copy loads back to the same files from anywhere.
+  Nodes again;
+  LoadPlaylistFile(elsewhere + "Moved.zpl", FakeCd(""), quiet, [&](PlaylistNode* n) { again.list.push_back(n); });
+  ASSERT_EQ(again.list.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_STREQ(again.list[i]->ResourceName, loaded.list[i]->ResourceName) << i;
+}
+
 TEST(PlaylistFile, AMissingFileIsReported) {
   test::TempDir dir;
   test::CapturedReports capture;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/playlist_file/relative_names.h"
 #include "host/playlist_file/zpl_line.h"
 #include "host/playlist_file/zpl_text.h"
 
@@ -75,6 +76,74 @@ TEST(PlaylistLineFormat, CdMarkerOnBothSides) {
     EXPECT_EQ(text, "<t> <A> <> <" + c.written + "> <R> <> 0 1\r\n") << c.what;
     EXPECT_EQ(ParsePlaylistLine(text, c.cd).resourceName, c.loaded) << c.what;
   }
+}
+
+TEST(RelativeNames, TellsNamesRelativeToAFolderFromOthers) {
+  for (const char* name : {"IMA_ADPCM.wav", "Sounds\\BOOM.GRP", "..\\x.voc", ".\\x.voc", "a/b.wav",
+                           "[CD]\\X.GRP"}) {
+    EXPECT_TRUE(IsFolderRelative(name)) << name;
+  }
+  for (const char* name : {"", "C:\\GAMES\\A.GRP", "c:/a.wav", "\\X.GRP", "/x.wav", "\\\\server\\share\\a.wav",
+                           "C:a.wav"}) {
+    EXPECT_FALSE(IsFolderRelative(name)) << name;
+  }
+}
+
+TEST(RelativeNames, ResolvesAgainstTheFolderAsTheSystemDoes) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"C:\\dist\\Demo\\", "IMA_ADPCM.wav", "C:\\dist\\Demo\\IMA_ADPCM.wav"},
+      {"C:\\dist\\Demo\\", "Sub\\x.voc", "C:\\dist\\Demo\\Sub\\x.voc"},
+      {"C:\\dist\\Demo\\", ".\\x.voc", "C:\\dist\\Demo\\x.voc"},
+      {"C:\\dist\\Demo\\", "..\\Other\\x.voc", "C:\\dist\\Other\\x.voc"},
+      {"C:\\dist\\Demo\\", "a/b\\c.wav", "C:\\dist\\Demo\\a/b\\c.wav"},  // separators as written
+      {"C:\\dist\\Demo\\", "a\\\\..\\c.wav", "C:\\dist\\Demo\\c.wav"},  // a doubled separator
+      {"C:\\dist\\Demo\\", "Sub\\", "C:\\dist\\Demo\\Sub\\"},
+      // Bytes that are not "." or ".." steps stay as they are (a double-byte
+      // character whose second byte is '\\', as in Shift-JIS, among them).
+      {"C:\\dist\\Demo\\", "\x95\\\\x.wav", "C:\\dist\\Demo\\\x95\\\\x.wav"},
+      {"C:\\dist\\", "..\\..\\..\\x.wav", "C:\\x.wav"},  // never above the drive
+      {"Z:/tmp/list/", "x.wav", "Z:/tmp/list/x.wav"},
+      {"Z:/tmp/list", "x.wav", "Z:/tmp/list\\x.wav"},
+      {"\\\\server\\share\\dir\\", "..\\..\\x.wav", "\\\\server\\share\\x.wav"},  // nor above the share
+      {"C:\\dist\\Demo\\", "[CD]\\X.GRP", "C:\\dist\\Demo\\[CD]\\X.GRP"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveInFolder(c.folder, c.name, 260), c.path) << c.name;
+  // A full path that would not fit the field: nothing.
+  std::string folder = "C:\\" + std::string(240, 'f') + "\\";
+  EXPECT_EQ(ResolveInFolder(folder, std::string(15, 'n'), 260)->size(), 259u);
+  EXPECT_FALSE(ResolveInFolder(folder, std::string(16, 'n'), 260));
+}
+
+// Loading gives the node the full path; the writer writes a name into a
+// playlist in the same folder as a playlist there gave it, and every other
+// name whole.
+TEST(RelativeNames, LoadedNamesAreWrittenAsTheyWereGiven) {
+  RelativeNames names;
+  const std::string demo = "C:\\dist\\Demo\\";
+  EXPECT_EQ(ResolveLoadedName(demo, "IMA_ADPCM.wav", 260, &names), demo + "IMA_ADPCM.wav");
+  EXPECT_EQ(ResolveLoadedName(demo, ".\\Sub\\x.VOC", 260, &names), demo + "Sub\\x.VOC");
+  EXPECT_EQ(ResolveLoadedName(demo, "C:\\GAMES\\A.GRP", 260, &names), "C:\\GAMES\\A.GRP");
+  EXPECT_EQ(ResolveLoadedName(demo, "\\X.GRP", 260, &names), "\\X.GRP");
+  EXPECT_EQ(ResolveLoadedName(demo, "", 260, &names), "");
+  EXPECT_EQ(ResolveLoadedName("", "x.wav", 260, &names), "x.wav");  // no folder known
+  EXPECT_EQ(ResolveLoadedName(demo, std::string(260, 'n'), 260, &names), std::string(260, 'n'));
+  EXPECT_EQ(names.Size(), 2u);
+
+  EXPECT_EQ(names.NameToWrite(demo, demo + "IMA_ADPCM.wav"), "IMA_ADPCM.wav");
+  EXPECT_EQ(names.NameToWrite(demo, demo + "Sub\\x.VOC"), ".\\Sub\\x.VOC");
+  // The same folder however it is spelled.
+  EXPECT_EQ(names.NameToWrite("c:/DIST/demo/", "c:\\dist\\demo\\ima_adpcm.WAV"), "IMA_ADPCM.wav");
+  EXPECT_EQ(names.NameToWrite("C:\\dist\\Demo", demo + "IMA_ADPCM.wav"), "IMA_ADPCM.wav");
+  // Another folder, another file, a full path given as such: whole.
+  EXPECT_EQ(names.NameToWrite("C:\\dist\\", demo + "IMA_ADPCM.wav"), demo + "IMA_ADPCM.wav");
+  EXPECT_EQ(names.NameToWrite(demo, demo + "other.wav"), demo + "other.wav");
+  EXPECT_EQ(names.NameToWrite(demo, "C:\\GAMES\\A.GRP"), "C:\\GAMES\\A.GRP");
+  // Without a memory the name is resolved all the same.
+  EXPECT_EQ(ResolveLoadedName(demo, "y.wav", 260, nullptr), demo + "y.wav");
 }
 
 std::vector<std::string> Lines(const std::string& text) {

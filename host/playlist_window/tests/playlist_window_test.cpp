@@ -841,6 +841,102 @@ TEST_P(PlaylistWindowTest, ASaveOrConvertRunKeepsItsNodesUntilItEnds) {
   EXPECT_EQ(Rows(), 0);
 }
 
+// The program's current folder for one test, put back afterwards.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& folder) {
+    GetCurrentDirectoryA(MAX_PATH, previous_);
+    SetCurrentDirectoryA(folder.c_str());
+  }
+  ~CurrentFolder() { SetCurrentDirectoryA(previous_); }
+  static std::string Now() {
+    char now[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, now);
+    return host::WithTrailingBackslash(now);
+  }
+
+ private:
+  char previous_[MAX_PATH] = {};
+};
+
+// README, "Try it", step 4: the demo playlist names its items relative to
+// its folder, and KVL runs in that folder. Convert File(s) and Save File(s)
+// make the program's folder current while they run; every selected item
+// still opens, one file is written per item, and the folder that was
+// current is current again afterwards.
+TEST_P(PlaylistWindowTest, ItemsOfAPlaylistWithRelativeNamesConvertAndSave) {
+  const std::string demo = dir.Subdir("Demo");
+  std::string lines;
+  for (std::string name : {"one.pcm", "two.pcm", "three.pcm"}) {
+    std::vector<uint8_t> file = player::test::TestPcmFile(kSmall, player::test::TestPcm(kSmall, 300));
+    kvl::test::WriteFileBytes(demo + name, file);
+    char length[16];
+    wsprintfA(length, "%lX", static_cast<unsigned long>(file.size()));
+    lines += "<" + name + "> <TESTPCM> <> <" + name + "> <PLAIN> <> 0 " + length + "\r\n";
+  }
+  kvl::test::WriteFileText(demo + "Demo.zpl", lines);
+  CurrentFolder inDemo(demo);
+  commands::CommandContext context = commands::ProgramContext(*program);
+  ASSERT_EQ(commands::LoadPlaylists(context, playWindow, {demo + "Demo.zpl"}), 3u);
+  const std::string saved = dir.Subdir("Saved");  // ".\Saved\" beside the program
+  Open();
+  Command(CMD_SELECT_ALL);
+  // The template dialog proposes .\Saved\; OK.
+  kvl::test::ModalScript script;
+  script.Then([&] {
+    HWND dialog = kvl::test::ModalScript::FindWindowTitled("File Name Template For MultiConverting");
+    if (dialog == nullptr) return false;
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+  EXPECT_TRUE(script.Run([&] { SendMessageA(window, WM_COMMAND, CMD_CONVERT_FILES, 0); }));
+  Pump();
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+  EXPECT_EQ(kvl::test::FilesIn(saved), (std::vector<std::string>{"one.wav", "three.wav", "two.wav"}));
+  EXPECT_EQ(CurrentFolder::Now(), demo);
+
+  // Save File(s) with the default template, no dialog: the items' bytes.
+  const std::string raw = dir.Subdir("Raw");
+  program->settings.program.multiSaveFileName = 1084;  // use_template
+  program->settings.program.defaults.dir = ".\\Raw\\";
+  Command(CMD_SELECT_ALL);
+  Command(CMD_SAVE_FILES);
+  EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+  ASSERT_EQ(kvl::test::FilesIn(raw).size(), 3u);
+  for (const std::string& name : kvl::test::FilesIn(raw)) {  // the three items are alike
+    EXPECT_EQ(kvl::test::ReadFileBytes(raw + name), kvl::test::ReadFileBytes(demo + "one.pcm")) << name;
+  }
+  EXPECT_EQ(CurrentFolder::Now(), demo);
+}
+
+// Alt+F4 closes the window it is pressed in: in the playlist window it
+// closes that window, and the program goes on.
+TEST_P(PlaylistWindowTest, AltF4ClosesThePlaylistWindowOnly) {
+  Open();
+  ASSERT_NE(window, nullptr);
+  BYTE keys[256] = {};
+  keys[VK_MENU] = 0x80;
+  SetKeyboardState(keys);
+  MSG press{list, WM_SYSKEYDOWN, VK_F4, 0x20000001, 0, {}};
+  EXPECT_FALSE(session->TranslateKeys(press));
+  session->Dispatch(press);
+  BYTE none[256] = {};
+  SetKeyboardState(none);
+  bool quit = false;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quit = true;
+      continue;
+    }
+    session->Dispatch(msg);
+  }
+  EXPECT_FALSE(quit);
+  EXPECT_EQ(program->playlistWindow, nullptr);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(IsWindow(playWindow));
+}
+
 // The play window's "&Playlist Window" (and the window's own close) while
 // one of the window's modal dialogs runs leaves the window open: the code
 // that opened the dialog goes on in it.

@@ -53,6 +53,12 @@ const OpenCase kOpenCases[] = {
     {"Plays", "FAKE", "PLAIN", true, fake::kOpenOk, nullptr, nullptr},
     {"NoAudioPlugin", "VOC", "PLAIN", true, fake::kOpenOk, "No audio file plug-in for this VOC", nullptr},
     {"NoResourcePlugin", "FAKE", "GRP", true, fake::kOpenOk, "No resource file plug-in for this GRP", nullptr},
+    // A playlist line without its type fields: the message does not end on
+    // an empty name.
+    {"NoAudioType", "", "PLAIN", true, fake::kOpenOk, "No audio file plug-in for this item: it names no audio type",
+     nullptr},
+    {"NoResourceType", "FAKE", "", true, fake::kOpenOk,
+     "No resource file plug-in for this item: it names no resource type", nullptr},
     {"MissingFile", "FAKE", "PLAIN", false, fake::kOpenOk, nullptr, "Cannot open file: %s \nFile not found."},
     {"PluginMessage", "FAKE", "PLAIN", true, fake::kOpenFailKnownMessage, nullptr,
      "Cannot initialize playback for this FAKE\nFake plug-in cannot open this item."},
