@@ -1,31 +1,47 @@
-// What the WAV plug-in asks of the Audio Compression Manager: a PCM format
-// for a compressed one, the name of a format tag, and conversion of source
-// bytes straight into the caller's buffer.
+// The codecs the WAV plug-in converts compressed data with: on Windows the
+// Audio Compression Manager with whatever codec the system has
+// (wav_acm_windows.cpp); elsewhere the codecs this build carries
+// (wav_codec_headless.cpp: none yet, so compressed items are refused).
 #pragma once
-
-#include <windows.h>
-#include <mmsystem.h>
-#include <mmreg.h>
-#include <msacm.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvl::wavdec {
 
-// The codec's suggestion of a PCM format for `source` (a whole format
-// record); nothing when no codec can produce PCM from it.
-std::optional<WAVEFORMATEX> SuggestPcmFormat(const WAVEFORMATEX* source);
+struct CodecPcm {
+  uint32_t sample_rate;
+  uint16_t channels;
+  uint16_t bits;
+};
 
-// The ACM's name of the format tag; "Unknown" when it has no details.
+// An open conversion from one compressed format to PCM.
+using CodecStream = void*;
+
+// The codec's PCM format for the format record `record` (a whole
+// WAVEFORMATEX with its extra bytes); nothing when no codec can produce PCM
+// from it.
+std::optional<CodecPcm> SuggestCodecPcm(const std::vector<uint8_t>& record);
+// Null when the conversion cannot be opened.
+CodecStream OpenCodec(const std::vector<uint8_t>& record, const CodecPcm& pcm);
+// False when the codec fails to close.
+bool CloseCodec(CodecStream stream);
+// Forgets what the codec kept from earlier data (after a seek).
+void ResetCodec(CodecStream stream);
+// The source bytes that make at most `room` destination bytes; nothing
+// when the codec cannot say.
+std::optional<uint32_t> CodecSourceSize(CodecStream stream, uint32_t room);
+
+// The name of the format tag; "Unknown" when there is none.
 std::string FormatTagName(uint16_t tag);
 
 // Converts `count` source bytes into at most `room` bytes at `out`: whole
 // blocks first, then a trailing partial block on its own, so that a codec
 // never sees the same bytes twice. The destination bytes written, or
 // nothing when the conversion failed before producing anything.
-std::optional<uint32_t> ConvertBlocks(HACMSTREAM stream, uint8_t* source, uint32_t count, uint8_t* out,
+std::optional<uint32_t> ConvertBlocks(CodecStream stream, uint8_t* source, uint32_t count, uint8_t* out,
                                       uint32_t room);
 
 }  // namespace kvl::wavdec

@@ -1,12 +1,12 @@
 // The WAV plug-in: RIFF WAVE items, whole or embedded. PCM is read straight
 // into the host's buffer; every other format tag is converted to PCM by the
-// Audio Compression Manager with whatever codec the system has for it.
+// codecs of wav_codec.h.
 #include <algorithm>
 #include <utility>
 
 #include "plugins/audio/frame/audio_plugin.h"
 #include "plugins/audio/frame/info_texts.h"
-#include "plugins/audio/wavdec/wav_acm.h"
+#include "plugins/audio/wavdec/wav_codec.h"
 #include "plugins/audio/wavdec/wav_format_record.h"
 #include "plugins/audio/wavdec/wav_header.h"
 #include "plugins/audio/wavdec/wav_timing.h"
@@ -37,30 +37,27 @@ struct WavStream {
   uint32_t data_size;
   uint32_t remaining;
   uint32_t fact_frames;  // 0 for PCM; -1 for compressed data without "fact"
-  HACMSTREAM conversion;  // null for PCM
+  CodecStream conversion;  // null for PCM
   uint8_t* buffer;
   uint32_t buffer_size;
 };
 
-// Closes an ACM stream unless it was handed on.
-class AcmStreamGuard {
+// Closes a codec stream unless it was handed on.
+class CodecGuard {
  public:
-  AcmStreamGuard() = default;
-  AcmStreamGuard(const AcmStreamGuard&) = delete;
-  AcmStreamGuard& operator=(const AcmStreamGuard&) = delete;
-  ~AcmStreamGuard() {
-    if (stream_ != nullptr) acmStreamClose(stream_, 0);
+  CodecGuard() = default;
+  CodecGuard(const CodecGuard&) = delete;
+  CodecGuard& operator=(const CodecGuard&) = delete;
+  ~CodecGuard() {
+    if (stream_ != nullptr) CloseCodec(stream_);
   }
-  HACMSTREAM* Out() { return &stream_; }
-  HACMSTREAM Release() { return std::exchange(stream_, nullptr); }
+  void Hold(CodecStream stream) { stream_ = stream; }
+  CodecStream Get() const { return stream_; }
+  CodecStream Release() { return std::exchange(stream_, nullptr); }
 
  private:
-  HACMSTREAM stream_ = nullptr;
+  CodecStream stream_ = nullptr;
 };
-
-const WAVEFORMATEX* AsFormat(const std::vector<uint8_t>& record) {
-  return reinterpret_cast<const WAVEFORMATEX*>(record.data());
-}
 
 // The bytes of one frame of the PCM format Open reports (the player's block
 // alignment); the file's own block align when that gives nothing.
@@ -88,9 +85,9 @@ uint32_t DecodeCompressed(WavStream& s, ByteSource& source, uint8_t* buffer, uin
   uint32_t produced = 0;
   uint32_t wanted = WholeFrames(size, s.frame_bytes);
   while (wanted != 0) {
-    DWORD needed = 0;
-    if (acmStreamSize(s.conversion, wanted, &needed, ACM_STREAMSIZEF_DESTINATION) != 0) break;
-    uint32_t n = std::min({s.buffer_size, s.remaining, static_cast<uint32_t>(needed)});
+    std::optional<uint32_t> needed = CodecSourceSize(s.conversion, wanted);
+    if (!needed) break;
+    uint32_t n = std::min({s.buffer_size, s.remaining, *needed});
     if (n == 0) break;
     uint32_t got = source.Read(s.buffer, n);
     if (got == 0) break;
@@ -103,13 +100,13 @@ uint32_t DecodeCompressed(WavStream& s, ByteSource& source, uint8_t* buffer, uin
   return WholeFrames(produced, s.frame_bytes);
 }
 
-std::string OutputText(const std::optional<WAVEFORMATEX>& pcm) {
-  if (!pcm || pcm->nChannels == 0 || pcm->nSamplesPerSec == 0 || pcm->wBitsPerSample == 0) {
+std::string OutputText(const std::optional<CodecPcm>& pcm) {
+  if (!pcm || pcm->channels == 0 || pcm->sample_rate == 0 || pcm->bits == 0) {
     return "None suggested.\r\nPlayback impossible.";
   }
   return audio::FormatText("Format: PCM (%u)\r\nChannels: %u %s\r\nSample Rate: %lu Hz\r\nResolution: %u-bit", 1u,
-                           unsigned(pcm->nChannels), audio::ChannelWord(pcm->nChannels),
-                           static_cast<unsigned long>(pcm->nSamplesPerSec), unsigned(pcm->wBitsPerSample));
+                           unsigned(pcm->channels), audio::ChannelWord(pcm->channels),
+                           static_cast<unsigned long>(pcm->sample_rate), unsigned(pcm->bits));
 }
 
 }  // namespace
@@ -125,19 +122,17 @@ struct WavFormatPlugin {
     if (!header || header->format.block_align == 0) return IDS_NOT_WAV;
     const WavFormat& f = header->format;
     bool pcm = f.format_tag == kWavePcmTag;
-    AcmStreamGuard conversion;
+    CodecGuard conversion;
     uint32_t fact_frames = 0;
     if (pcm) {
       call.format = {f.sample_rate, f.channels, f.bits_per_sample};
     } else {
       std::vector<uint8_t> record = MakeCodecFormatRecord(header->fmt_body);
-      std::optional<WAVEFORMATEX> out = SuggestPcmFormat(AsFormat(record));
+      std::optional<CodecPcm> out = SuggestCodecPcm(record);
       if (!out) return IDS_NO_CODEC;
-      call.format = {out->nSamplesPerSec, out->nChannels, out->wBitsPerSample};
-      if (acmStreamOpen(conversion.Out(), nullptr, const_cast<WAVEFORMATEX*>(AsFormat(record)), &*out, nullptr, 0, 0,
-                        0) != 0) {
-        return IDS_NO_ACM_STREAM;
-      }
+      call.format = {out->sample_rate, out->channels, out->bits};
+      conversion.Hold(OpenCodec(record, *out));
+      if (conversion.Get() == nullptr) return IDS_NO_ACM_STREAM;
       fact_frames = ReadWavFactFrames(source);
     }
     call.SetSeekable(pcm || fact_frames != kUnknown);
@@ -156,7 +151,7 @@ struct WavFormatPlugin {
     if (!pcm) {
       uint32_t size = kConversionBufferSize - kConversionBufferSize % f.block_align;
       s->buffer_size = size != 0 ? size : f.block_align;
-      s->buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, s->buffer_size));
+      s->buffer = static_cast<uint8_t*>(kvl::platform::AllocShared(s->buffer_size));
       if (s->buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
     }
     return 0;
@@ -164,11 +159,11 @@ struct WavFormatPlugin {
 
   static bool Release(State& s) {
     if (s.conversion != nullptr) {
-      if (acmStreamClose(s.conversion, 0) != 0) return false;
+      if (!CloseCodec(s.conversion)) return false;
       s.conversion = nullptr;
     }
     if (s.buffer != nullptr) {
-      if (GlobalFree(s.buffer) != nullptr) return false;
+      if (!kvl::platform::FreeShared(s.buffer)) return false;
       s.buffer = nullptr;
     }
     return true;
@@ -188,7 +183,7 @@ struct WavFormatPlugin {
       // stream that cannot be positioned.
       if (s.fact_frames == kUnknown) return;
       target = WavSeekCompressed(ms, s.output_rate, s.fact_frames, s.block_align, s.data_size);
-      acmStreamReset(s.conversion, 0);
+      ResetCodec(s.conversion);
     }
     source.SeekTo(s.data_start + target.data_offset);
     s.remaining = target.remaining;
@@ -219,7 +214,7 @@ struct WavFormatPlugin {
         FormatTagName(f.format_tag).c_str(), unsigned(f.format_tag), unsigned(f.channels),
         audio::ChannelWord(f.channels), static_cast<unsigned long>(f.sample_rate), unsigned(f.bits_per_sample),
         unsigned(f.block_align));
-    texts.output = OutputText(SuggestPcmFormat(AsFormat(record)));
+    texts.output = OutputText(SuggestCodecPcm(record));
     return texts;
   }
 };
