@@ -1,21 +1,19 @@
 #include "cli/cli_host.h"
 
-#include <windows.h>
-
 #include <cstdio>
+#include <strings.h>
 
 #include "host/playlist_file/playlist_file.h"
 #include "host/plugins/node_opening.h"
 #include "host/saving/output_file.h"
+#include "cli/settings_location.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/settings.h"
 
 namespace kvlcli {
 
 using namespace kvl::host;
-
-void StderrSink::Show(Severity, const std::string& text) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  std::fflush(stderr);
-}
 
 std::string OneLine(std::string text) {
   for (char& c : text) {
@@ -33,7 +31,7 @@ GlobalOptions& Globals() {
 }
 
 ItemList::~ItemList() {
-  for (PlaylistNode* node : nodes_) GlobalFree(node);
+  for (PlaylistNode* node : nodes_) kvl::platform::FreeShared(node);
 }
 
 CliHost::CliHost() {
@@ -41,7 +39,7 @@ CliHost::CliHost() {
   // kvlcli creates the directories it is told to write into without asking.
   kvl::saving::SetDirectoryQuestion([](const std::string&) { return kvl::saving::DirectoryAnswer::kCreate; });
   program_ = LocateProgram("KVL.ini");
-  if (!Globals().iniPath.empty()) program_.iniPath = FullPath(Globals().iniPath);
+  program_.iniPath = SettingsFile(program_, Globals().iniPath);
   probeSettings_ = ReadProbeSettings(program_.iniPath);
   PluginDirectories dirs = ReadPluginDirectories(program_);
   plugins_.SetDirectories(dirs.audio, dirs.resource);
@@ -50,7 +48,7 @@ CliHost::CliHost() {
   if (pluginIniCopy_) {
     fields.BeforeResourceInit = [this](const ResourceFilePlugin& plugin) {
       if ((plugin.Flags & KVL_FLAG_SPECIFIC) && plugin.Description != nullptr) {
-        WritePrivateProfileStringA(plugin.Description, "AskSelect", "off", pluginIni_.c_str());
+        kvl::platform::WriteSetting(pluginIni_.c_str(), plugin.Description, "AskSelect", "off");
       }
     };
   }
@@ -59,12 +57,11 @@ CliHost::CliHost() {
 
 std::string CliHost::PluginIniPath() {
   if (Globals().ask) return program_.iniPath;
-  char directory[MAX_PATH] = {}, copy[MAX_PATH] = {};
-  DWORD n = GetTempPathA(MAX_PATH, directory);
-  if (n == 0 || n >= MAX_PATH || GetTempFileNameA(directory, "kvl", 0, copy) == 0) return program_.iniPath;
+  std::string directory = kvl::platform::TemporaryDirectory();
+  std::string copy = directory.empty() ? std::string() : kvl::platform::CreateTemporaryIn(directory, "kvl");
+  if (copy.empty()) return program_.iniPath;
   // A missing settings file leaves the copy empty: every setting at its default.
-  CopyFileA(program_.iniPath.c_str(), copy, FALSE);
-  SetFileAttributesA(copy, FILE_ATTRIBUTE_NORMAL);
+  kvl::platform::CopyFileOver(program_.iniPath.c_str(), copy.c_str());
   pluginIniCopy_ = true;
   return copy;
 }
@@ -74,18 +71,18 @@ CliHost::~CliHost() {
   // key new to the file costs a rewrite of the whole file.
   if (pluginIniCopy_) plugins_.WithholdIniPath();
   plugins_.UnloadAll();
-  if (pluginIniCopy_) DeleteFileA(pluginIni_.c_str());
+  if (pluginIniCopy_) kvl::platform::DeleteFileAt(pluginIni_.c_str());
   kvl::saving::SetDirectoryQuestion(nullptr);
   SetReportSink(nullptr);
 }
 
 bool CliHost::ProbeFile(const std::string& path, ItemList& items) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
+  kvl::platform::PathKind kind = kvl::platform::KindOf(path.c_str());
+  if (kind == kvl::platform::PathKind::kMissing) {
     ReportError(Format("Cannot open file: %s", path.c_str()), nullptr);
     return false;
   }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+  if (kind == kvl::platform::PathKind::kDirectory) {
     sink_.Show(Severity::Error, Format("Cannot open file: %s\nIt is a directory.", path.c_str()));
     return false;
   }
@@ -115,7 +112,7 @@ bool CliHost::LoadPlaylist(const std::string& path, ItemList& items) {
 }
 
 bool IsPlaylistPath(const std::string& path) {
-  return path.size() >= 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".zpl") == 0;
+  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".zpl") == 0;
 }
 
 PlaylistNode* CliHost::ProbeItem(const std::string& path, unsigned long item, ItemList& items) {
@@ -145,10 +142,6 @@ std::string ItemLine(const PlaylistNode* node) {
                 static_cast<unsigned long>(node->Length), time.c_str(), node->AudioTitle);
 }
 
-std::string FullPath(const std::string& path) {
-  char full[MAX_PATH] = {};
-  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-  return n > 0 && n < MAX_PATH ? std::string(full) : path;
-}
+std::string FullPath(const std::string& path) { return kvl::platform::FullPath(path); }
 
 }  // namespace kvlcli

@@ -5,6 +5,9 @@
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
 #include "host/ui/progress.h"
+#include "host/ui/questions.h"
+#include "platform/clock.h"
+#include "platform/last_error.h"
 
 namespace kvl::saving {
 namespace {
@@ -16,10 +19,10 @@ DirectoryQuestion& InstalledQuestion() {
 
 DirectoryAnswer AskInBox(const std::string& directory) {
   std::string text = host::Format("Directory %s does not exist.\nWould you like to create it?", directory.c_str());
-  switch (MessageBoxA(GetFocus(), text.c_str(), "Kavrel", MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
+  switch (ui::AskYesNoCancel(text)) {
+    case ui::Answer::kYes:
       return DirectoryAnswer::kCreate;
-    case IDNO:
+    case ui::Answer::kNo:
       return DirectoryAnswer::kSkip;
     default:
       return DirectoryAnswer::kCancel;
@@ -27,33 +30,31 @@ DirectoryAnswer AskInBox(const std::string& directory) {
 }
 
 bool DirectoryExists(const std::string& directory) {
-  DWORD attributes = GetFileAttributesA(directory.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return platform::KindOf(directory.c_str()) == platform::PathKind::kDirectory;
 }
 
 std::string CreateTemporary(const std::string& directory) {
-  char temporary[MAX_PATH] = {};
-  if (GetTempFileNameA(directory.c_str(), "kvl", 0, temporary) != 0) return temporary;
-  DWORD error = GetLastError();
+  std::string temporary = platform::CreateTemporaryIn(directory, "kvl");
+  if (!temporary.empty()) return temporary;
+  uint32_t error = platform::LastError();
   std::string made = CreateShortTemporary(directory);
-  if (made.empty()) SetLastError(error);
+  if (made.empty()) platform::SetLastErrorCode(error);
   return made;
 }
 
 }  // namespace
 
 std::string CreateShortTemporary(const std::string& directory) {
-  std::string base = host::WithTrailingBackslash(directory);
-  const DWORD start = GetTickCount() ^ GetCurrentProcessId();
-  for (DWORD i = 0; i < 0x1000; ++i) {
+  std::string base = host::WithTrailingSeparator(directory, platform::PathSeparator());
+  const uint32_t start = platform::TickCount() ^ platform::ProcessNumber();
+  for (uint32_t i = 0; i < 0x1000; ++i) {
     std::string name = base + host::Format("~%03lx", static_cast<unsigned long>((start + i) & 0xFFF));
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    platform::FileHandle file = platform::CreateNew(name.c_str());
+    if (file != platform::kNoFile) {
+      platform::CloseFile(file);
       return name;
     }
-    DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) break;
+    if (!platform::AlreadyExists()) break;
   }
   return {};
 }
@@ -62,22 +63,22 @@ void SetDirectoryQuestion(DirectoryQuestion question) { InstalledQuestion() = st
 
 bool CreateDirectoryChain(const std::string& directory) {
   bool created = DirectoryExists(directory);
-  DWORD error = ERROR_SUCCESS;
+  uint32_t error = 0;
   for (size_t at = directory.find_first_of("\\/"); !created && at != std::string::npos;
        at = directory.find_first_of("\\/", at + 1)) {
     std::string part = directory.substr(0, at);
     if (part.empty() || part.back() == ':' || DirectoryExists(part)) continue;
-    if (!CreateDirectoryA(part.c_str(), nullptr)) error = GetLastError();
+    if (!platform::MakeDirectory(part.c_str())) error = platform::LastError();
   }
-  if (!created && !CreateDirectoryA(directory.c_str(), nullptr) && error == ERROR_SUCCESS) error = GetLastError();
+  if (!created && !platform::MakeDirectory(directory.c_str()) && error == 0) error = platform::LastError();
   if (DirectoryExists(directory)) return true;
-  SetLastError(error == ERROR_SUCCESS ? ERROR_PATH_NOT_FOUND : error);
+  platform::SetLastErrorCode(error == 0 ? platform::CodeOf(platform::SystemError::kPathNotFound) : error);
   return false;
 }
 
 TargetDirectory CheckTargetDirectory(const std::string& path) {
   std::string directory(host::DirectoryPart(path));
-  if (directory.empty() || GetFileAttributesA(directory.c_str()) != INVALID_FILE_ATTRIBUTES) {
+  if (directory.empty() || platform::KindOf(directory.c_str()) != platform::PathKind::kMissing) {
     return TargetDirectory::kReady;
   }
   const DirectoryQuestion& installed = InstalledQuestion();
@@ -96,13 +97,12 @@ bool OutputFile::Create(const std::string& path) {
   std::string temporary = CreateTemporary(directory);
   if (temporary.empty()) return false;
   temporary_ = temporary;
-  handle_ = CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
-    DeleteFileA(temporary.c_str());
+  handle_ = platform::CreateForWriting(temporary.c_str());
+  if (handle_ == platform::kNoFile) {
+    uint32_t error = platform::LastError();
+    platform::DeleteFileAt(temporary.c_str());
     temporary_.clear();
-    SetLastError(error);
+    platform::SetLastErrorCode(error);
     return false;
   }
   target_ = path;
@@ -114,11 +114,11 @@ bool OutputFile::Create(const std::string& path) {
 // that delivers a few kilobytes per call would otherwise cost a system call
 // for each. A failure shows at the write that hands the bytes over (or at
 // WriteAt or Commit).
-bool OutputFile::Write(const void* data, DWORD size) {
-  if (handle_ == INVALID_HANDLE_VALUE) return WriteNow(data, size);
+bool OutputFile::Write(const void* data, uint32_t size) {
+  if (handle_ == platform::kNoFile) return WriteNow(data, size);
   if (pending_.size() + size > kGathered && !Flush()) return false;
   if (size >= kGathered) return WriteNow(data, size);
-  const auto* bytes = static_cast<const BYTE*>(data);
+  const auto* bytes = static_cast<const uint8_t*>(data);
   try {
     pending_.insert(pending_.end(), bytes, bytes + size);
   } catch (const std::bad_alloc&) {
@@ -128,49 +128,51 @@ bool OutputFile::Write(const void* data, DWORD size) {
   return true;
 }
 
-bool OutputFile::WriteNow(const void* data, DWORD size) {
-  DWORD written = 0;
-  bool ok = handle_ != INVALID_HANDLE_VALUE && WriteFile(handle_, data, size, &written, nullptr) && written == size;
+bool OutputFile::WriteNow(const void* data, uint32_t size) {
+  uint32_t written = 0;
+  bool ok = handle_ != platform::kNoFile && platform::WriteAll(handle_, data, size, &written);
   position_ += written;
-  if (ok || GetLastError() == ERROR_SUCCESS) SetLastError(ok ? ERROR_SUCCESS : ERROR_HANDLE_DISK_FULL);
+  if (ok || platform::LastError() == 0) {
+    platform::SetLastErrorCode(ok ? platform::SystemError::kNone : platform::SystemError::kDiskFull);
+  }
   return ok;
 }
 
 bool OutputFile::Flush() {
   if (pending_.empty()) return true;
-  DWORD size = static_cast<DWORD>(pending_.size());
+  uint32_t size = static_cast<uint32_t>(pending_.size());
   position_ -= size;  // counted when gathered, counted again as written
   bool ok = WriteNow(pending_.data(), size);
   pending_.clear();
   return ok;
 }
 
-bool OutputFile::WriteAt(DWORD offset, const void* data, DWORD size) {
+bool OutputFile::WriteAt(uint32_t offset, const void* data, uint32_t size) {
   if (!Flush()) return false;
-  if (SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != offset) return false;
+  if (!platform::MoveTo(handle_, offset)) return false;
   position_ = offset;
   return WriteNow(data, size);
 }
 
 bool OutputFile::PadToEven() {
-  const BYTE zero = 0;
+  const uint8_t zero = 0;
   return (position_ & 1) == 0 || Write(&zero, 1);
 }
 
 bool OutputFile::Commit() {
-  if (handle_ == INVALID_HANDLE_VALUE) return false;
+  if (handle_ == platform::kNoFile) return false;
   if (!Flush()) {
-    DWORD error = GetLastError();
+    uint32_t error = platform::LastError();
     Discard();
-    SetLastError(error);
+    platform::SetLastErrorCode(error);
     return false;
   }
-  bool flushed = CloseHandle(handle_) != 0;
-  handle_ = INVALID_HANDLE_VALUE;
-  if (!flushed || !MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DWORD error = GetLastError();
+  bool flushed = platform::CloseFile(handle_);
+  handle_ = platform::kNoFile;
+  if (!flushed || !platform::MoveReplacing(temporary_.c_str(), target_.c_str())) {
+    uint32_t error = platform::LastError();
     Discard();
-    SetLastError(error);
+    platform::SetLastErrorCode(error);
     return false;
   }
   temporary_.clear();
@@ -179,9 +181,9 @@ bool OutputFile::Commit() {
 
 void OutputFile::Discard() {
   pending_.clear();
-  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  handle_ = INVALID_HANDLE_VALUE;
-  if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
+  if (handle_ != platform::kNoFile) platform::CloseFile(handle_);
+  handle_ = platform::kNoFile;
+  if (!temporary_.empty()) platform::DeleteFileAt(temporary_.c_str());
   temporary_.clear();
 }
 

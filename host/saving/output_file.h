@@ -5,11 +5,12 @@
 // leaves no partial file and keeps an existing file of the same name.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace kvl::saving {
 
@@ -35,8 +36,8 @@ TargetDirectory CheckTargetDirectory(const std::string& path);
 bool CreateDirectoryChain(const std::string& directory);
 
 // Creates a new empty file "~" + three hex digits in `directory` (which
-// may or may not end in '\'): the temporary name for directories too long
-// for GetTempFileName. Returns its path, empty when none can be made.
+// may or may not end in a separator): the temporary name for directories
+// too long for the system's temporary names. Returns its path, empty when none can be made.
 std::string CreateShortTemporary(const std::string& directory);
 
 class OutputFile {
@@ -49,11 +50,11 @@ class OutputFile {
   // Creates the temporary file in the directory of `path`.
   bool Create(const std::string& path);
   // False unless all bytes were written.
-  bool Write(const void* data, DWORD size);
-  bool WriteAt(DWORD offset, const void* data, DWORD size);
+  bool Write(const void* data, uint32_t size);
+  bool WriteAt(uint32_t offset, const void* data, uint32_t size);
   // One zero byte when the file position is odd.
   bool PadToEven();
-  DWORD Position() const { return position_; }
+  uint32_t Position() const { return position_; }
   // Closes the file and moves it onto the target, replacing an existing file.
   bool Commit();
   // Closes and deletes the temporary file (nothing after Commit).
@@ -62,15 +63,15 @@ class OutputFile {
  private:
   static constexpr size_t kGathered = 256 * 1024;
 
-  bool WriteNow(const void* data, DWORD size);
+  bool WriteNow(const void* data, uint32_t size);
   // Hands the gathered bytes to the file.
   bool Flush();
 
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  platform::FileHandle handle_ = platform::kNoFile;
   std::string temporary_;
   std::string target_;
-  DWORD position_ = 0;  // bytes written, gathered ones included
-  std::vector<BYTE> pending_;
+  uint32_t position_ = 0;  // bytes written, gathered ones included
+  std::vector<uint8_t> pending_;
 };
 
 }  // namespace kvl::saving

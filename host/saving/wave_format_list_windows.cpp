@@ -1,5 +1,7 @@
 #include "host/saving/wave_format_list.h"
 
+#include <windows.h>
+
 #include <mmsystem.h>
 #include <mmreg.h>
 #include <msacm.h>
@@ -25,13 +27,6 @@ std::vector<WaveFormatEntry> WaveFormatList() {
   details.cbStruct = sizeof details;
   acmFormatTagEnumA(nullptr, &details, AddTag, reinterpret_cast<DWORD_PTR>(&list), 0);
   return list;
-}
-
-size_t WaveFormatIndex(const std::vector<WaveFormatEntry>& list, uint32_t tag) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].tag == tag) return i;
-  }
-  return 0;
 }
 
 void FillWaveFormatCombo(HWND combo, uint32_t tag) {

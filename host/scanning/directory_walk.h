@@ -4,8 +4,6 @@
 // with '.' are never entered.
 #pragma once
 
-#include <windows.h>
-
 #include <functional>
 #include <string>
 
@@ -16,7 +14,7 @@ namespace kvl::scan {
 // Returns what the function returned for the file (items added or found).
 using FileFunction = std::function<DWORD(const std::string& path)>;
 
-// Visits the entries in the order the file system lists them, until
+// Visits the entries in the order platform::ListDirectory gives them, until
 // Cancel: a file is shown on the first status line, the skip flag is
 // cleared and the function called; a subdirectory is walked where it is
 // met. Returns the sum of the function's results.

@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   wine wine64 libwine fonts-wine xvfb xauth
   dynamite ffmpeg sox time ripgrep
+  libasound2-dev
 )
 
 missing=()

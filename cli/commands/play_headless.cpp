@@ -1,0 +1,82 @@
+// "play" where there is no wave output device: the item is decoded as the
+// converter decodes it and written to the system's sound device.
+#include <cstdio>
+#include <vector>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_host.h"
+#include "host/plugins/node_opening.h"
+#include "host/plugins/reporting.h"
+#include "platform/audio_output.h"
+
+namespace kvlcli {
+
+namespace {
+
+int Run(const Args& args);
+
+}  // namespace
+
+extern const Command kPlayCommand = {
+    "play", "play FILE [--item N]",
+    "Finds the items of FILE as \"probe\" does and plays item N (from 1; default 1)\n"
+    "through the system's default sound device. Ends when the item has been\n"
+    "played; exits 1 when there is no sound device or it refuses the format.",
+    &Run};
+
+namespace {
+
+constexpr uint32_t kBlockSize = 64000;
+
+struct Decoder {
+  NodeStream* stream;
+  ~Decoder() { kvl::host::CloseAfterPlayback(stream); }
+};
+
+bool PlayStream(PlaylistNode* node, NodeStream* stream, kvl::platform::PcmOutput& output) {
+  std::vector<BYTE> block(kBlockSize);
+  for (;;) {
+    LONG position = 0;
+    DWORD produced = node->AudioPlugin->Decode(stream, block.data(), kBlockSize, &position);
+    if (produced == 0) break;
+    if (produced > kBlockSize) {
+      std::fprintf(stderr, "Failure decoding %s data.\n", node->AudioType);
+      return false;
+    }
+    if (!output.Write(block.data(), produced)) {
+      std::fprintf(stderr, "Cannot play: %s\n", output.Error().c_str());
+      return false;
+    }
+  }
+  output.Drain();
+  return true;
+}
+
+int Run(const Args& args) {
+  ParsedArgs parsed = ParseArgs(args, {"--item"});
+  if (!parsed.error.empty()) return UsageError(kPlayCommand, parsed.error);
+  if (parsed.positional.size() != 1) return UsageError(kPlayCommand, "Name one file.");
+  auto item = ItemNumber(parsed);
+  if (!item) return UsageError(kPlayCommand, "--item takes a number from 1.");
+  std::string path = FullPath(parsed.positional[0]);
+  CliHost host;
+  ItemList items;
+  PlaylistNode* node = host.ProbeItem(path, *item, items);
+  if (node == nullptr) return 1;
+  DWORD rate = 0;
+  WORD channels = 0, bits = 0;
+  NodeStream* stream = kvl::host::OpenForPlayback(nullptr, nullptr, node, &rate, &channels, &bits);
+  if (stream == nullptr) return 1;
+  Decoder decoder{stream};
+  std::string error;
+  std::unique_ptr<kvl::platform::PcmOutput> output = kvl::platform::OpenPcmOutput(rate, channels, bits, error);
+  if (output == nullptr) {
+    std::fprintf(stderr, "Cannot play %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  return PlayStream(node, stream, *output) ? 0 : 1;
+}
+
+}  // namespace
+
+}  // namespace kvlcli
