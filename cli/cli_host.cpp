@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/settings.h"
+#include "platform/text.h"
 
 namespace kvlcli {
 
@@ -138,8 +139,8 @@ void EstimateTime(PlaylistNode* node) {
 std::string ItemLine(const PlaylistNode* node) {
   std::string time = node->Time < 0 ? "N/A" : std::to_string(node->Time);
   return Format("%s\t%s\t%s\t%lu\t%lu\t%s\t%s", node->AudioType, node->ResourceType,
-                node->ResourceDataString, static_cast<unsigned long>(node->Start),
-                static_cast<unsigned long>(node->Length), time.c_str(), node->AudioTitle);
+                kvl::platform::LocalText(node->ResourceDataString).c_str(), static_cast<unsigned long>(node->Start),
+                static_cast<unsigned long>(node->Length), time.c_str(), kvl::platform::LocalText(node->AudioTitle).c_str());
 }
 
 std::string FullPath(const std::string& path) { return kvl::platform::FullPath(path); }

@@ -74,7 +74,7 @@ class Namer {
   std::string Next(const PlaylistNode* node) {
     std::string filterExtension = options_.raw ? RawExtension(node) : ".wav";
     const bool untitled = strcasecmp(node->AudioTitle, "<Unknown>") == 0;
-    const std::string title = kvl::platform::FileNameFromText(untitled ? node->ResourceName : node->AudioTitle);
+    const std::string title = kvl::platform::LocalText(untitled ? node->ResourceName : node->AudioTitle);
     const kvl::saving::TemplateItem item{title, node->ResourceName};
     if (single_ && options_.title.find('<') == std::string::npos) {
       std::string path = kvl::saving::WithExtensionIfNone(

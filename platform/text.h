@@ -10,9 +10,9 @@ namespace kvl::platform {
 // bytes that are not valid UTF-8 are read as Latin-1.
 std::string Utf8FromSystemText(const char* text);
 
-// A file name made of a text taken from an item (a member name, a title):
-// Windows takes the text as it is; elsewhere file names are UTF-8, so the
-// text is made UTF-8 as above, as Windows shows such a name too.
-std::string FileNameFromText(const std::string& text);
+// A text taken from an item (a member name, a title, a data string) as this
+// system writes texts into file names and onto the console: Windows as it
+// is (the ANSI code page); elsewhere as UTF-8, made as above.
+std::string LocalText(const std::string& text);
 
 }  // namespace kvl::platform

@@ -47,7 +47,7 @@ class MemberNamer {
   MemberNamer(std::string directory, bool overwrite) : directory_(std::move(directory)), overwrite_(overwrite) {}
 
   std::string Next(const std::string& member) {
-    const std::string safe = kvl::platform::FileNameFromText(kvl::saving::SafeFileNameComponent(member));
+    const std::string safe = kvl::platform::LocalText(kvl::saving::SafeFileNameComponent(member));
     const size_t dot = safe.rfind('.');
     const size_t cut = dot == std::string::npos || dot == 0 ? safe.size() : dot;
     std::string path = directory_ + safe;
@@ -155,7 +155,7 @@ int Run(const Args& args) {
     }
     std::string target = namer.Next(name);
     if (ExtractMember(member, path, name, target)) {
-      std::printf("%s\t%s\n", name.c_str(), target.c_str());
+      std::printf("%s\t%s\n", kvl::platform::LocalText(name).c_str(), target.c_str());
     } else {
       ++failed;
     }

@@ -6,6 +6,7 @@
 #include "cli/directory_sizes.h"
 #include "cli/frame_archive.h"
 #include "cli/frame_listing.h"
+#include "platform/text.h"
 
 namespace kvlcli {
 
@@ -32,7 +33,7 @@ extern const Command kListMembersCommand = {
 namespace {
 
 void PrintMember(const ResourceFilePlugin& plugin, const std::string& name, long long size) {
-  std::printf("%s\t%s\t%lld\n", plugin.TypeName, name.c_str(), size);
+  std::printf("%s\t%s\t%lld\n", plugin.TypeName, kvl::platform::LocalText(name).c_str(), size);
 }
 
 // Lists the archive as this plug-in's ListEntries would; false when that

@@ -51,6 +51,6 @@ std::string Utf8FromSystemText(const char* text) {
   return utf8;
 }
 
-std::string FileNameFromText(const std::string& text) { return Utf8FromSystemText(text.c_str()); }
+std::string LocalText(const std::string& text) { return Utf8FromSystemText(text.c_str()); }
 
 }  // namespace kvl::platform

@@ -19,6 +19,6 @@ std::string Utf8FromSystemText(const char* text) {
   return utf8;
 }
 
-std::string FileNameFromText(const std::string& text) { return text; }
+std::string LocalText(const std::string& text) { return text; }
 
 }  // namespace kvl::platform
