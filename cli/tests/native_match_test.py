@@ -32,13 +32,16 @@ from cli_test_checks import check, finish  # noqa: E402
 SKIPPED = 77
 COMPRESSED_WAVES = {"IMA_ADPCM.wav", "MS_ADPCM.wav", "ALaw.wav", "MuLaw.wav"}
 NATIVE_REFUSAL = "Compression of this WAV is not supported."
+# The systems' own words for the same error.
+SYSTEM_TEXTS = {"Reached the end of the file.": "<end of file>", "No data available": "<end of file>"}
 
 
 class Program:
-    """One kvlcli build, run in a folder of its own with its own settings file."""
+    """One kvlcli build, run in a folder of its own with its own settings file;
+    its texts are in `encoding` (the ANSI code page on Windows)."""
 
-    def __init__(self, name, command, folder, ini):
-        self.name, self.command, self.folder, self.ini = name, command, folder, ini
+    def __init__(self, name, command, folder, ini, encoding):
+        self.name, self.command, self.folder, self.ini, self.encoding = name, command, folder, ini, encoding
 
     def run(self, args, **kwargs):
         return subprocess.run(self.command + ["--ini", self.ini] + args, cwd=self.folder, capture_output=True,
@@ -51,20 +54,23 @@ def windows_program(folder):
     with open(ini, "w", newline="\r\n") as f:
         f.write("[PluginDirectories]\nAFPlugins=%s\nRFPlugins=%s\n" % (plugins, plugins))
     command = ["bash", ARGS.wine_run, os.path.join(ARGS.dist, "kvlcli.exe")]
-    return Program("win64", command, folder, "Z:" + ini)
+    return Program("win64", command, folder, "Z:" + ini, "cp1252")
 
 
 def native_program(folder):
     # No settings file: the plug-ins beside the program, every setting at its default.
-    return Program("native", [os.path.join(ARGS.native, "kvlcli")], folder, os.path.join(folder, "none.ini"))
+    return Program("native", [os.path.join(ARGS.native, "kvlcli")], folder, os.path.join(folder, "none.ini"),
+                   "utf-8")
 
 
 def normalized(text, program):
     """A text with the program's folder and path separators made alike."""
     if isinstance(text, bytes):
-        text = text.decode("utf-8", "replace")
+        text = text.decode(program.encoding, "replace")
     for prefix in ("Z:" + program.folder.replace("/", "\\"), program.folder):
         text = text.replace(prefix, "<DIR>")
+    for words, meaning in SYSTEM_TEXTS.items():
+        text = text.replace(words, meaning)
     return text.replace("\\", "/").replace("\r\n", "\n")
 
 
