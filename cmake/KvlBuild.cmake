@@ -78,6 +78,8 @@ elseif(KVL_FLAVOUR STREQUAL "linux")
   # The deliverable needs no more than the C library and libasound: the C++
   # runtime is linked in.
   add_link_options(-static-libstdc++ -static-libgcc)
+  # Only configured here (the test support is defined in every tree), never built.
+  find_package(GTest REQUIRED)
 else()
   # Deliverables import only Windows system DLLs.
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
