@@ -1,7 +1,7 @@
 # Kavrel: the two commands a user and CI need.
 #   make test  - installs what is missing, builds every flavour, runs every test
 #   make run   - builds the win64 flavour and starts the player under Wine
-.PHONY: test run build deps fuzz dist clean
+.PHONY: test run build deps fuzz dist install clean
 
 test:
 	@bash tools/make/test.sh
@@ -20,6 +20,10 @@ fuzz:
 
 dist:
 	@bash tools/make/dist.sh
+
+# The native kvlcli and its plug-ins under PREFIX (default /usr/local).
+install:
+	@PREFIX="$(PREFIX)" bash tools/make/install.sh
 
 clean:
 	rm -rf build dist
