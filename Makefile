@@ -1,13 +1,16 @@
 # Kavrel: the two commands a user and CI need.
 #   make test  - installs what is missing, builds every flavour, runs every test
-#   make run   - builds the win64 flavour and starts the player under Wine
+#   make run   - builds a Windows flavour (FLAVOUR=win64, the default, or
+#                win32, the release) and starts the player under Wine
 .PHONY: test run build deps fuzz dist install clean
 
 test:
 	@bash tools/make/test.sh
 
+FLAVOUR ?= win64
+
 run:
-	@bash tools/make/run.sh
+	@bash tools/make/run.sh $(FLAVOUR)
 
 build:
 	@bash tools/make/build.sh

@@ -8,6 +8,7 @@
 #include "host/saving/output_file.h"
 #include "cli/settings_location.h"
 #include "platform/files.h"
+#include "platform/last_error.h"
 #include "platform/memory.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -44,35 +45,71 @@ CliHost::CliHost() {
   probeSettings_ = ReadProbeSettings(program_.iniPath);
   PluginDirectories dirs = ReadPluginDirectories(program_);
   plugins_.SetDirectories(dirs.audio, dirs.resource);
-  pluginIni_ = PluginIniPath();
+  if (!Globals().ask && !MakeSettingsCopy()) Abandon();
+  pluginIni_ = settingsCopy_ ? settingsCopy_->Path() : program_.iniPath;
+  if (!LoadPlugins()) Abandon();
+}
+
+bool CliHost::MakeSettingsCopy() {
+  auto copy = std::make_unique<TemporaryFile>();
+  uint32_t error = copy->Error();
+  // A missing settings file leaves the copy empty: every setting at its default.
+  if (copy->Path().empty() ||
+      (kvl::platform::KindOf(program_.iniPath.c_str()) != kvl::platform::PathKind::kMissing &&
+       !kvl::platform::CopyFileOver(program_.iniPath.c_str(), copy->Path().c_str()))) {
+    if (error == 0) error = kvl::platform::LastError();
+    kvl::platform::SetLastErrorCode(error);
+    ReportError(Format("Cannot make a temporary copy of the settings file %s in the folder %s", program_.iniPath.c_str(),
+                       TemporaryFolder().c_str()),
+                nullptr);
+    return false;
+  }
+  settingsCopy_ = std::move(copy);
+  return true;
+}
+
+bool CliHost::LoadPlugins() {
   HostFields fields{nullptr, pluginIni_.c_str(), {}};
-  if (pluginIniCopy_) {
-    fields.BeforeResourceInit = [this](const ResourceFilePlugin& plugin) {
-      if ((plugin.Flags & KVL_FLAG_SPECIFIC) && plugin.Description != nullptr) {
-        kvl::platform::WriteSetting(pluginIni_.c_str(), plugin.Description, "AskSelect", "off");
+  std::string unwritten;
+  uint32_t error = 0;
+  if (settingsCopy_) {
+    fields.BeforeResourceInit = [&](const ResourceFilePlugin& plugin) {
+      if ((plugin.Flags & KVL_FLAG_SPECIFIC) && plugin.Description != nullptr &&
+          !kvl::platform::WriteSetting(pluginIni_.c_str(), plugin.Description, "AskSelect", "off") &&
+          unwritten.empty()) {
+        unwritten = plugin.Description;
+        error = kvl::platform::LastError();
       }
     };
   }
-  plugins_.LoadAll(fields);
+  {
+    // Init and the setting above write the copy: not while it is deleted.
+    InterruptDeferred deferred;
+    plugins_.LoadAll(fields);
+  }
+  if (unwritten.empty()) return true;
+  kvl::platform::SetLastErrorCode(error);
+  ReportError(Format("Cannot turn off AskSelect of %s in the temporary copy of the settings file %s",
+                     unwritten.c_str(), pluginIni_.c_str()),
+              nullptr);
+  return false;
 }
 
-std::string CliHost::PluginIniPath() {
-  if (Globals().ask) return program_.iniPath;
-  std::string directory = kvl::platform::TemporaryDirectory();
-  std::string copy = directory.empty() ? std::string() : kvl::platform::CreateTemporaryIn(directory, "kvl");
-  if (copy.empty()) return program_.iniPath;
-  // A missing settings file leaves the copy empty: every setting at its default.
-  kvl::platform::CopyFileOver(program_.iniPath.c_str(), copy.c_str());
-  pluginIniCopy_ = true;
-  return copy;
+void CliHost::Abandon() {
+  TearDown();
+  throw HostNotStarted{};
 }
 
-CliHost::~CliHost() {
-  // Settings stored into the copy would be deleted with it; under Wine each
-  // key new to the file costs a rewrite of the whole file.
-  if (pluginIniCopy_) plugins_.WithholdIniPath();
-  plugins_.UnloadAll();
-  if (pluginIniCopy_) kvl::platform::DeleteFileAt(pluginIni_.c_str());
+CliHost::~CliHost() { TearDown(); }
+
+void CliHost::TearDown() {
+  {
+    // The plug-ins store their settings into the copy at Shutdown; it is
+    // deleted once they are gone.
+    InterruptDeferred deferred;
+    plugins_.UnloadAll();
+    settingsCopy_.reset();
+  }
   kvl::saving::SetDirectoryQuestion(nullptr);
   SetReportSink(nullptr);
 }
@@ -125,6 +162,16 @@ PlaylistNode* CliHost::ProbeItem(const std::string& path, unsigned long item, It
   if (item > items.Nodes().size()) {
     std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(),
                  items.Nodes().size(), item);
+    return nullptr;
+  }
+  return items.Nodes()[item - 1];
+}
+
+PlaylistNode* CliHost::FindItem(const std::string& path, unsigned long item, ItemList& items) {
+  if (!IsPlaylistPath(path)) return ProbeItem(path, item, items);
+  if (!LoadPlaylist(path, items)) return nullptr;
+  if (item > items.Nodes().size()) {
+    std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(), items.Nodes().size(), item);
     return nullptr;
   }
   return items.Nodes()[item - 1];

@@ -2,9 +2,11 @@
 // them, with messages going to standard error.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/temporary_file.h"
 #include "host/plugins/host_settings.h"
 #include "host/plugins/plugin_manager.h"
 #include "host/plugins/reporting.h"
@@ -73,8 +75,17 @@ class ItemList {
   std::vector<PlaylistNode*> nodes_;
 };
 
+// Thrown by CliHost's constructor once it has said on standard error why
+// the plug-ins cannot be started; the program ends with exit code 1.
+struct HostNotStarted {};
+
 class CliHost {
  public:
+  // Unless --ask was given, the plug-ins get a copy of the settings file
+  // in the temporary folder, in which each archive plug-in's AskSelect is
+  // off, so that archives list every member, no dialog appears and what
+  // the plug-ins store never reaches the user's file. Throws
+  // HostNotStarted when that copy cannot be made.
   CliHost();
   ~CliHost();
   CliHost(const CliHost&) = delete;
@@ -91,6 +102,11 @@ class CliHost {
   // after saying why on standard error.
   PlaylistNode* ProbeItem(const std::string& path, unsigned long item, ItemList& items);
 
+  // Item number `item` (from 1) of the playlist file or, for any other
+  // file, of the items probing finds; null after saying why on standard
+  // error.
+  PlaylistNode* FindItem(const std::string& path, unsigned long item, ItemList& items);
+
   // Loads a playlist file as KVL does; false when it cannot be read.
   bool LoadPlaylist(const std::string& path, ItemList& items);
 
@@ -98,15 +114,21 @@ class CliHost {
   kvl::host::NodeSink Collector(ItemList& items);
 
  private:
-  // The settings file the plug-ins read and write: unless --ask was given, a
-  // copy of the program's in which each archive plug-in's AskSelect is off,
-  // so that archives list every member and no dialog appears.
-  std::string PluginIniPath();
+  // The copy of the settings file; false after saying why.
+  bool MakeSettingsCopy();
+  // Loads the plug-ins; false after saying why when an archive plug-in's
+  // AskSelect could not be turned off in the copy.
+  bool LoadPlugins();
+  // Unloads the plug-ins, deletes the copy and restores the host core's
+  // sink and directory question.
+  void TearDown();
+  // Tears down what the constructor set up and throws HostNotStarted.
+  [[noreturn]] void Abandon();
 
   StderrSink sink_;
   kvl::host::ProgramLocation program_;
-  std::string pluginIni_;      // outlives the plug-ins
-  bool pluginIniCopy_ = false;
+  std::unique_ptr<TemporaryFile> settingsCopy_;  // outlives the plug-ins
+  std::string pluginIni_;
   kvl::host::ProbeSettings probeSettings_;
   kvl::host::PluginManager plugins_;
 };

@@ -11,6 +11,7 @@
 #include "cli/item_facts.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "host/saving/file_name_key.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/template_name.h"
 #include "host/saving/wav_converter.h"
@@ -23,9 +24,8 @@
 namespace kvlcli {
 namespace {
 
+using kvl::saving::FileNameKey;
 using kvl::saving::SaveOutcome;
-
-std::string UpperKey(const std::string& path) { return kvl::host::UpperAscii(path); }
 
 bool OnConsole() { return kvl::platform::IsTerminal(kvl::platform::StandardStream::kError); }
 
@@ -61,15 +61,16 @@ class ProgressLine {
 // Names from the template as KVL builds them, except that an item without a
 // title ("<Unknown>", as scanned items are) is named after its resource
 // file, as KVL's save dialog proposes; a single item named by a template
-// without "<...>" gets that name as it is, without a number. A name that is
-// the resource file of an item of the run counts as taken even with
-// --overwrite: converting a folder into itself must not replace an input
-// before (or after) it is converted.
+// without "<...>" gets that name as it is, without a number. Names are
+// compared as the file system compares them. A name that is the resource
+// file of an item of the run, or a file the run wrote, counts as taken even
+// with --overwrite: converting a folder into itself must not replace an
+// input before (or after) it is converted.
 class Namer {
  public:
   Namer(const ConvertOptions& options, const std::vector<BatchItem>& items)
       : options_(options), single_(items.size() == 1) {
-    for (const BatchItem& item : items) inputs_.insert(UpperKey(FullPath(item.node->ResourceName)));
+    for (const BatchItem& item : items) inputs_.insert(FileNameKey(FullPath(item.node->ResourceName)));
   }
   std::string Next(const PlaylistNode* node) {
     std::string filterExtension = options_.raw ? RawExtension(node) : ".wav";
@@ -85,7 +86,7 @@ class Namer {
     }
     std::string path = counter_.FreeName(item, options_.directory, options_.title, options_.extension,
                                          filterExtension, [this](const std::string& name) { return Taken(name); });
-    used_.insert(UpperKey(path));
+    used_.insert(FileNameKey(path));
     return path;
   }
 
@@ -98,16 +99,15 @@ class Namer {
   }
 
   bool Taken(const std::string& name) const {
-    std::string key = UpperKey(name);
-    return used_.count(key) != 0 || inputs_.count(UpperKey(FullPath(name))) != 0 ||
+    return used_.count(FileNameKey(name)) != 0 || inputs_.count(FileNameKey(FullPath(name))) != 0 ||
            (!options_.overwrite && kvl::platform::KindOf(name.c_str()) != kvl::platform::PathKind::kMissing);
   }
 
   const ConvertOptions& options_;
   bool single_;
   kvl::saving::NameCounter counter_;
-  std::set<std::string> used_;
-  std::set<std::string> inputs_;  // the resource files of the run's items, full paths
+  std::set<std::wstring> used_;
+  std::set<std::wstring> inputs_;  // the resource files of the run's items, full paths
 };
 
 void PrintSummary(const BatchResult& result) {
@@ -181,16 +181,17 @@ int ConvertItems(const std::vector<BatchItem>& items, const ConvertOptions& opti
   for (size_t i = 0; i < items.size(); ++i) {
     progress.Update(i, bytes);
     PlaylistNode* node = items[i].node;
-    std::string path = namer.Next(node);
+    kvl::saving::OutputTarget target{namer.Next(node), {}};
+    if (!options.overwrite) target.nextName = [&namer, node] { return namer.Next(node); };
     sink.last.clear();
     // Raw saving refuses a short item by itself; a conversion takes what
     // there is, so the user is told what is missing.
     const unsigned long missing = options.raw ? 0 : MissingBytes(node);
-    SaveOutcome outcome = options.raw ? kvl::saving::SaveNodeRaw(nullptr, node, path)
-                                      : kvl::saving::ConvertNodeToWav(nullptr, node, path, options.tag);
+    SaveOutcome outcome = options.raw ? kvl::saving::SaveNodeRaw(nullptr, node, target)
+                                      : kvl::saving::ConvertNodeToWav(nullptr, node, target, options.tag);
     if (outcome == SaveOutcome::kSaved) {
       ++result.converted;
-      std::printf("%s\n", path.c_str());
+      std::printf("%s\n", target.path.c_str());
       std::fflush(stdout);
       if (missing != 0) {
         result.damaged.push_back(MissingBytesWarning(items[i].label, missing));

@@ -57,7 +57,7 @@ struct DirectorySizes::Directory {
   HeldDirectory held;
   const ArchiveFormat& format;
   kvl::archive::OpenedDirectory opened;
-  kvl::archive::MemberIndex index;
+  std::shared_ptr<const kvl::archive::MemberIndex> index;  // null: lookups walk
 };
 
 DirectorySizes::DirectorySizes(const ResourceFilePlugin* plugin, const std::string& path) {
@@ -80,7 +80,7 @@ bool DirectorySizes::Known() const { return d_ != nullptr; }
 
 long long DirectorySizes::SizeOf(const std::string& member) const {
   kvl::archive::FindResult found =
-      kvl::archive::FindMember(d_->held, d_->format, d_->opened, member, &d_->index);
+      kvl::archive::FindMember(d_->held, d_->format, d_->opened, member, d_->index.get());
   if (found.status != kvl::archive::FindStatus::kFound) return -1;
   return kvl::archive::ToWindow32(found.member)->size;
 }

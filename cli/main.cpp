@@ -6,7 +6,9 @@
 
 #include "cli/cli_host.h"
 #include "cli/command.h"
+#include "cli/interrupt_cleanup.h"
 #include "cli/settings_location.h"
+#include "cli/stdout_output.h"
 #include "platform/console.h"
 
 namespace {
@@ -14,8 +16,8 @@ namespace {
 using kvlcli::AllCommands;
 using kvlcli::Command;
 
-void PrintUsage() {
-  std::printf(
+void PrintUsage(FILE* out) {
+  std::fprintf(out,
       "Usage: kvlcli [--ini FILE] [--ask] COMMAND [ARGUMENTS]\n"
       "\n"
       "Plays, probes and converts game audio through the Kavrel plug-ins.\n"
@@ -26,8 +28,8 @@ void PrintUsage() {
       "take in their selection dialog, as KVL does. kvlcli leaves the settings\n"
       "file unchanged (unless --ask is given).\n\nCommands:\n",
       kvlcli::SettingsFileRule().c_str());
-  for (const Command& c : AllCommands()) std::printf("  kvlcli %s\n", c.synopsis);
-  std::printf("\n\"kvlcli help COMMAND\" explains a command.\n");
+  for (const Command& c : AllCommands()) std::fprintf(out, "  kvlcli %s\n", c.synopsis);
+  std::fprintf(out, "\n\"kvlcli help COMMAND\" explains a command.\n");
 }
 
 const Command* FindCommand(const char* name) {
@@ -52,13 +54,17 @@ int PrintCommandHelp(const char* name) {
 int Main(int argc, char** argv) {
   int i = 1;
   while (i < argc && argv[i][0] == '-' && argv[i][1] == '-') {
-    if (std::strcmp(argv[i], "--help") == 0) return PrintUsage(), 0;
+    if (std::strcmp(argv[i], "--help") == 0) return PrintUsage(stdout), 0;
     if (std::strcmp(argv[i], "--ask") == 0) {
       kvlcli::Globals().ask = true;
       ++i;
       continue;
     }
-    if (std::strcmp(argv[i], "--ini") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--ini") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "Option --ini needs a value.\n");
+        return 2;
+      }
       kvlcli::Globals().iniPath = argv[i + 1];
       i += 2;
       continue;
@@ -66,9 +72,13 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "Unknown option: %s\n", argv[i]);
     return 2;
   }
-  if (i >= argc) return PrintUsage(), 2;
+  if (i >= argc) {
+    std::fprintf(stderr, "Name a command.\n\n");
+    PrintUsage(stderr);
+    return 2;
+  }
   const char* name = argv[i];
-  if (std::strcmp(name, "help") == 0) return i + 1 < argc ? PrintCommandHelp(argv[i + 1]) : (PrintUsage(), 0);
+  if (std::strcmp(name, "help") == 0) return i + 1 < argc ? PrintCommandHelp(argv[i + 1]) : (PrintUsage(stdout), 0);
   const Command* command = FindCommand(name);
   if (command == nullptr) {
     std::fprintf(stderr, "Unknown command: %s (see kvlcli --help)\n", name);
@@ -78,14 +88,25 @@ int Main(int argc, char** argv) {
   for (const std::string& a : args) {
     if (a == "--help") return PrintCommandHelp(name);
   }
-  return command->run(args);
+  int code = command->run(args);
+  // Lines that never reached their reader (a closed pipe, a full disk) make
+  // the run a failure.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Cannot write to standard output.\n");
+    return code != 0 ? code : 1;
+  }
+  return code;
 }
 
 // No C++ exception leaves the program: it is reported as a failure.
 int main(int argc, char** argv) {
   kvl::platform::FailWritesToClosedPipes();
+  kvlcli::InstallInterruptCleanup();
+  kvlcli::BufferStandardOutput();
   try {
     return Main(argc, argv);
+  } catch (const kvlcli::HostNotStarted&) {
+    return 1;  // the reason is on standard error
   } catch (...) {
     kvlcli::StderrSink sink;
     kvl::host::SetReportSink(&sink);

@@ -15,13 +15,15 @@ constexpr uint32_t kCopyBlock = 64 * 1024;
 
 }  // namespace
 
-TemporaryFile::TemporaryFile() {
-  std::string directory = kvl::platform::TemporaryDirectory();
-  if (!directory.empty()) path_ = kvl::platform::CreateTemporaryIn(directory, "kvl");
+void BufferStandardOutput() {
+  if (!kvl::platform::IsTerminal(kvl::platform::StandardStream::kOutput)) {
+    std::setvbuf(stdout, nullptr, _IOFBF, kCopyBlock);
+  }
 }
 
-TemporaryFile::~TemporaryFile() {
-  if (!path_.empty()) kvl::platform::DeleteFileAt(path_.c_str());
+void PrintLine(const std::string& text) {
+  std::string line = text + '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 bool StandardOutputTakesBinary() {
@@ -33,7 +35,7 @@ bool StandardOutputTakesBinary() {
 }
 
 bool CopyToStandardOutput(const std::string& path) {
-  kvl::platform::FileHandle in = kvl::platform::OpenForReading(path.c_str());
+  kvl::platform::FileHandle in = kvl::platform::OpenForReading(path.c_str(), kvl::platform::OthersMayDelete::kYes);
   if (in == kvl::platform::kNoFile) {
     kvl::host::ReportError(kvl::host::Format("Cannot open file: %s", path.c_str()), nullptr);
     return false;

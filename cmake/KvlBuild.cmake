@@ -7,13 +7,13 @@
 #            (dist/linux), the native deliverable
 #   fuzz   - Linux clang + libFuzzer, fuzz targets only
 #   win32  - i686 MinGW-w64, the release build (32-bit plug-in contract)
-#   win64  - x86_64 MinGW-w64, run under Wine by the tests
+#   win64  - x86_64 MinGW-w64, same sources; both Windows flavours are tested under Wine
 #
 # Helpers:
 #   kvl_portable_library(name SOURCES ... [LIBS ...])  platform-free static library, all flavours
 #   kvl_windows_library(name SOURCES ... [LIBS ...])   static library for the Windows flavours
 #   kvl_native_test(name SOURCES ... [LIBS ...])       GoogleTest program, native flavour (with kvl_core_test_support)
-#   kvl_windows_test(name SOURCES ... [LIBS ...] [GUI]) GoogleTest program, run under Wine (win64), with kvl_test_support
+#   kvl_windows_test(name SOURCES ... [LIBS ...] [GUI]) GoogleTest program, run under Wine (win32 and win64), with kvl_test_support
 #   kvl_fuzz_target(name SOURCES ... [LIBS ...])       LLVMFuzzerTestOneInput target
 #   kvl_benchmark(name SOURCES ... [LIBS ...])         Google Benchmark program, native flavour
 #   kvl_host_library(name SOURCES ... [LIBS ...])     static library of the host, Windows and native hosts
@@ -95,16 +95,26 @@ else()
     add_library(GTest::gtest ALIAS gtest)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()
-  # Window, sound and compression DLLs load when first called (see the
-  # module); user32 also replaces the compiler's default -luser32.
-  include(${CMAKE_CURRENT_LIST_DIR}/KvlDelayedImports.cmake)
-  kvl_delayed_import(comctl32)
-  kvl_delayed_import(msacm32)
-  kvl_delayed_import(winmm)
-  kvl_delayed_import(user32)
-  foreach(lang C CXX)
-    string(REPLACE "-luser32" "${KVL_DELAYED_user32}" CMAKE_${lang}_STANDARD_LIBRARIES "${CMAKE_${lang}_STANDARD_LIBRARIES}")
-  endforeach()
+  # win64: window, sound and compression DLLs load when first called (see
+  # the module); user32 also replaces the compiler's default -luser32. win32,
+  # the release, imports them the ordinary way: this toolchain's i686
+  # delay-load import libraries leave the import slots empty (every first
+  # call jumped to address 0).
+  if(KVL_FLAVOUR STREQUAL "win64")
+    include(${CMAKE_CURRENT_LIST_DIR}/KvlDelayedImports.cmake)
+    kvl_delayed_import(comctl32)
+    kvl_delayed_import(msacm32)
+    kvl_delayed_import(winmm)
+    kvl_delayed_import(user32)
+    foreach(lang C CXX)
+      string(REPLACE "-luser32" "${KVL_DELAYED_user32}" CMAKE_${lang}_STANDARD_LIBRARIES "${CMAKE_${lang}_STANDARD_LIBRARIES}")
+    endforeach()
+    # A delayed DLL or function that is missing at its first call is named
+    # in a message and ends the process (plugins/common/delay_load_failure.cpp).
+    # Linked as an object into every module: the hook variable must win over
+    # the runtime library's empty default.
+    add_library(kvl_delay_load_failure OBJECT ${KVL_ROOT}/plugins/common/delay_load_failure.cpp)
+  endif()
 endif()
 
 function(_kvl_parse prefix)
@@ -168,30 +178,23 @@ function(kvl_native_test name)
   _kvl_register_gtest(${name})
 endfunction()
 
-# Windows test programs run only in win64, under Wine. The win32 tree
-# defines them too but builds them only on request (the target by name, or
-# -DKVL_WIN32_TEST_PROGRAMS=ON), which keeps `make test` within its time on
-# a small machine.
-option(KVL_WIN32_TEST_PROGRAMS "Build the Windows test programs in the win32 tree as well" OFF)
+# Windows test programs, run under Wine in both Windows flavours: win64
+# through wine64, win32 through Wine's 32-bit loader (tools/wine).
 function(kvl_windows_test name)
   if(NOT KVL_WINDOWS)
     return()
   endif()
   _kvl_parse(A ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  if(KVL_FLAVOUR STREQUAL "win32" AND NOT KVL_WIN32_TEST_PROGRAMS)
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-  endif()
   target_link_libraries(${name} PRIVATE ${A_LIBS} kvl_test_support GTest::gtest_main GTest::gtest)
+  _kvl_delay_load_guard(${name})
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
   endif()
-  if(KVL_FLAVOUR STREQUAL "win64")
-    _kvl_register_gtest(${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KVL_DIST=${KVL_DIST_DIR};KVL_BUILD=${CMAKE_BINARY_DIR}")
-    if(A_GUI)
-      set_tests_properties(${name} PROPERTIES LABELS gui)
-    endif()
+  _kvl_register_gtest(${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "KVL_DIST=${KVL_DIST_DIR};KVL_BUILD=${CMAKE_BINARY_DIR}")
+  if(A_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
   endif()
 endfunction()
 
@@ -298,6 +301,13 @@ function(_kvl_native_dll name)
     LINK_DEPENDS ${map})
 endfunction()
 
+# Every Windows module that may import a delayed DLL links the failure hook.
+function(_kvl_delay_load_guard target)
+  if(TARGET kvl_delay_load_failure)
+    target_link_libraries(${target} PRIVATE kvl_delay_load_failure)
+  endif()
+endfunction()
+
 function(kvl_dll name)
   _kvl_parse(A ${ARGN})
   if(KVL_NATIVE_HOST AND A_NATIVE)
@@ -309,6 +319,7 @@ function(kvl_dll name)
   endif()
   add_library(${name} SHARED ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  _kvl_delay_load_guard(${name})
   set(entries "")
   foreach(e IN LISTS A_EXPORTS)
     string(REPLACE "=" ";" pair "${e}")
@@ -392,6 +403,7 @@ function(kvl_plugin name)
   list(GET pair 0 exported)
   add_library(${name} SHARED ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  _kvl_delay_load_guard(${name})
   _kvl_def_file(${name} "${exported}=${internal}")
   _kvl_output(${name} ${KVL_DIST_DIR}/Plugins)
   _kvl_strip_in_dist(${name})
@@ -428,6 +440,7 @@ function(kvl_program name)
     add_executable(${name} ${A_SOURCES})
   endif()
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  _kvl_delay_load_guard(${name})
   _kvl_output(${name} ${KVL_DIST_DIR})
   _kvl_strip_in_dist(${name})
   set_target_properties(${name} PROPERTIES SUFFIX ".exe")

@@ -16,7 +16,9 @@
 # from the toolchain's import library lib<NAME>.a: the same functions,
 # imported by the same names (in these four libraries every function is
 # imported by name, and the name is its symbol's), through the C runtime's
-# delay-load helper. Windows flavours only.
+# delay-load helper. win64 only: the i686 import libraries dlltool makes this
+# way leave their import slots empty (a first call jumps to address 0), so
+# the win32 release imports these DLLs the ordinary way.
 
 function(kvl_delayed_import name)
   find_library(KVL_IMPORT_LIBRARY_${name} NAMES lib${name}.a REQUIRED NO_CACHE)

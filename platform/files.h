@@ -15,10 +15,19 @@ namespace kvl::platform {
 using FileHandle = intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
-// Read access that others may share, existing files only, read in order.
-FileHandle OpenForReading(const char* path);
-// A new file, replacing one of the same name, for writing only.
+// Read access that others may share, existing files only, read in order;
+// with kYes others may also delete (or rename) the file meanwhile.
+enum class OthersMayDelete { kNo, kYes };
+FileHandle OpenForReading(const char* path, OthersMayDelete deletable = OthersMayDelete::kNo);
+// A new file, replacing one of the same name, for writing (and, on Windows,
+// for marking it deleted: DeleteOnClose).
 FileHandle CreateForWriting(const char* path);
+// Marks `file` (from CreateForWriting) to be deleted by the system when its
+// last handle closes, however the program ends (killed, interrupted or
+// crashed), or takes the mark back. False where the system has no such mark
+// (POSIX: there a program ended early leaves the file; kvlcli's interrupt
+// cleanup deletes it).
+bool DeleteOnClose(FileHandle file, bool deleted);
 // A new file that must not exist yet; kNoFile (and AlreadyExists()) when it does.
 FileHandle CreateNew(const char* path);
 bool CloseFile(FileHandle file);
@@ -48,6 +57,9 @@ bool CopyFileOver(const char* from, const char* to);
 // returning before the move is on the disk.
 enum class Durably { kNo, kYes };
 bool MoveReplacing(const char* from, const char* to, Durably durably = Durably::kNo);
+// Moves `from` onto `to` only while `to` does not exist, in one step with
+// that check; false with AlreadyExists() when it does.
+bool MoveWithoutReplacing(const char* from, const char* to);
 // Writes what the system holds of the file to the disk.
 bool FlushToDisk(FileHandle file);
 // A new empty file named from `prefix` in `directory`; empty when none can
@@ -55,6 +67,15 @@ bool FlushToDisk(FileHandle file);
 std::string CreateTemporaryIn(const std::string& directory, const char* prefix);
 // The system's directory for temporary files, ending in a separator.
 std::string TemporaryDirectory();
+
+// A file or folder as the system knows it whatever the name that leads to
+// it: Windows the volume's serial number and the file index, elsewhere the
+// device and the inode. Nothing when it cannot be asked.
+struct VolumeIdentity {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+};
+std::optional<VolumeIdentity> IdentityOfPath(const char* path);
 
 // The full path of `path` (itself when it cannot be made).
 std::string FullPath(const std::string& path);

@@ -13,7 +13,7 @@ void SetLastErrorCode(uint32_t code);
 
 // The system's codes the program sets itself.
 enum class SystemError { kNone, kOutOfMemory, kInvalidData, kDiskFull, kEndOfFile, kPathNotFound, kNegativeSeek,
-                         kFileTooLarge };
+                         kFileTooLarge, kInvalidHandle };
 uint32_t CodeOf(SystemError error);
 inline void SetLastErrorCode(SystemError error) { SetLastErrorCode(CodeOf(error)); }
 

@@ -1,10 +1,10 @@
-#include <cstdio>
-
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
 #include "cli/stdout_output.h"
+#include "cli/temporary_file.h"
 #include "host/plugins/reporting.h"
 #include "host/saving/wav_converter.h"
+#include "platform/last_error.h"
 
 namespace kvlcli {
 
@@ -27,21 +27,15 @@ extern const Command kDecodeCommand = {
 
 namespace {
 
-PlaylistNode* PlaylistItem(CliHost& host, const std::string& path, unsigned long item, ItemList& items) {
-  if (!host.LoadPlaylist(path, items)) return nullptr;
-  if (item > items.Nodes().size()) {
-    std::fprintf(stderr, "%s has %zu item(s); there is no item %lu.\n", path.c_str(), items.Nodes().size(), item);
-    return nullptr;
-  }
-  return items.Nodes()[item - 1];
-}
-
 // The item is decoded into a temporary file, which then goes to standard
 // output whole: a WAVE header needs the data size before the data.
 int DecodeToStandardOutput(PlaylistNode* node) {
   TemporaryFile file;
   if (file.Path().empty()) {
-    kvl::host::ReportError("Cannot create a temporary file.", nullptr);
+    kvl::platform::SetLastErrorCode(file.Error());
+    kvl::host::ReportError(kvl::host::Format("Cannot create a temporary file in the folder %s",
+                                             TemporaryFolder().c_str()),
+                           nullptr);
     return 1;
   }
   if (kvl::saving::ConvertNodeToWav(nullptr, node, file.Path(), 1) != kvl::saving::SaveOutcome::kSaved) return 1;
@@ -60,8 +54,7 @@ int Run(const Args& args) {
   std::string path = FullPath(parsed.positional[0]);
   CliHost host;
   ItemList items;
-  PlaylistNode* node = IsPlaylistPath(path) ? PlaylistItem(host, path, *item, items)
-                                            : host.ProbeItem(path, *item, items);
+  PlaylistNode* node = host.FindItem(path, *item, items);
   if (node == nullptr) return 1;
   if (IsStandardOutput(*out)) return DecodeToStandardOutput(node);
   auto outcome = kvl::saving::ConvertNodeToWav(nullptr, node, FullPath(*out), 1);

@@ -7,7 +7,9 @@
 #include "cli/archive_members.h"
 #include "cli/cli_host.h"
 #include "host/plugins/reporting.h"
+#include "host/plugins/resource_read.h"
 #include "host/plugins/text_fields.h"
+#include "host/saving/file_name_key.h"
 #include "host/saving/output_file.h"
 #include "host/saving/safe_file_name.h"
 #include "platform/files.h"
@@ -28,20 +30,25 @@ extern const Command kExtractCommand = {
     "missing parents, when missing): the named members, or every member the\n"
     "archive plug-in lists. Each file is named after its member, made safe for\n"
     "the file system (a '/' becomes '_'), and never lands outside DIR. A name\n"
-    "already taken (by a file in DIR, or earlier in this run) gets the next\n"
-    "number of the run before its extension (NAME0001.EXT), as \"convert\" does;\n"
-    "--overwrite replaces existing files instead. Prints one line per member:\n"
-    "member name, tab, file written. A member that cannot be read or written\n"
-    "leaves no file and an existing file of its name unchanged, and is named on\n"
-    "standard error with the reason. Exits 1 when any member failed.",
+    "already taken (by a file in DIR, or earlier in this run; names that differ\n"
+    "only in letter case are one name) gets the next number of the run before\n"
+    "its extension (NAME0001.EXT), as \"convert\" does, also when another\n"
+    "program takes the name while the member is written; --overwrite replaces\n"
+    "existing files instead, but never one written by this run. Prints one\n"
+    "line per member: member name, tab, file written. A member that cannot be\n"
+    "read or written leaves no file and an existing file of its name unchanged,\n"
+    "and is named on standard error with the reason. Exits 1 when any member\n"
+    "failed.",
     &Run};
 
 namespace {
 
+using kvl::saving::FileNameKey;
 using kvl::saving::OutputFile;
 
 // Free names in DIR: the member's safe name, or that name numbered as
-// "convert" numbers taken names.
+// "convert" numbers taken names. Names are compared as the file system
+// compares them, so no member replaces another one of the run.
 class MemberNamer {
  public:
   MemberNamer(std::string directory, bool overwrite) : directory_(std::move(directory)), overwrite_(overwrite) {}
@@ -54,20 +61,20 @@ class MemberNamer {
     while (Taken(path)) {
       path = directory_ + safe.substr(0, cut) + kvl::host::Format("%04lu", ++counter_) + safe.substr(cut);
     }
-    used_.insert(kvl::host::UpperAscii(path));
+    used_.insert(FileNameKey(path));
     return path;
   }
 
  private:
   bool Taken(const std::string& path) const {
-    return used_.count(kvl::host::UpperAscii(path)) != 0 ||
+    return used_.count(FileNameKey(path)) != 0 ||
            (!overwrite_ && kvl::platform::KindOf(path.c_str()) != kvl::platform::PathKind::kMissing);
   }
 
   std::string directory_;
   bool overwrite_;
   unsigned long counter_ = 0;  // shared by the run, as convert numbers names
-  std::set<std::string> used_;
+  std::set<std::wstring> used_;
 };
 
 enum class CopyEnd { kDone, kReadFailed, kWriteFailed };
@@ -81,8 +88,8 @@ CopyEnd CopyMember(ResourceHandle* member, OutputFile& out) {
   if (size == 0xFFFFFFFF || plugin->Seek(member, 0, KVL_SEEK_BEGIN) != 0) return CopyEnd::kReadFailed;
   for (DWORD done = 0; done < size;) {
     DWORD want = std::min<DWORD>(static_cast<DWORD>(block.size()), size - done), got = 0;
-    const bool read = plugin->Read(member, block.data(), want, &got);
-    if (!read || got == 0 || got > want) {
+    const bool read = kvl::host::ReadResource(plugin, member, block.data(), want, &got);
+    if (!read || got == 0) {
       // A read that succeeded but ended early leaves no error of its own.
       if (read || kvl::platform::LastError() == 0) {
         kvl::platform::SetLastErrorCode(kvl::platform::SystemError::kEndOfFile);
@@ -95,31 +102,34 @@ CopyEnd CopyMember(ResourceHandle* member, OutputFile& out) {
   return CopyEnd::kDone;
 }
 
-// Writes one member through a temporary file that replaces the target only
-// when complete; says what failed.
+// Writes one member through a temporary file that takes the target's name
+// only when complete; says what failed. `target.path` becomes the name
+// written.
 bool ExtractMember(ResourceHandle* member, const std::string& archive, const std::string& name,
-                   const std::string& target) {
+                   kvl::saving::OutputTarget& target) {
   OutputFile out;
-  if (!out.Create(target)) {
-    kvl::host::ReportError(kvl::host::Format("Cannot create/open file: %s", target.c_str()), nullptr);
+  if (!out.Create(target.path)) {
+    kvl::host::ReportError(kvl::host::Format("Cannot create/open file: %s", target.path.c_str()), nullptr);
     return false;
   }
   kvl::platform::SetLastErrorCode(kvl::platform::SystemError::kNone);
-  switch (CopyMember(member, out)) {
-    case CopyEnd::kReadFailed:
-      kvl::host::ReportError(kvl::host::Format("Cannot read member %s of %s", name.c_str(), archive.c_str()),
-                             member->Plugin->Instance);
-      return false;
-    case CopyEnd::kWriteFailed:
-      kvl::host::ReportError(kvl::host::Format("Cannot write %s (member %s)", target.c_str(), name.c_str()),
-                             nullptr);
-      return false;
-    case CopyEnd::kDone:
-      break;
+  const CopyEnd end = CopyMember(member, out);
+  if (end == CopyEnd::kReadFailed) {
+    kvl::host::ReportError(kvl::host::Format("Cannot read member %s of %s", name.c_str(), archive.c_str()),
+                           member->Plugin->Instance);
+    return false;
   }
-  if (out.Commit()) return true;
-  kvl::host::ReportError(kvl::host::Format("Cannot write %s (member %s)", target.c_str(), name.c_str()), nullptr);
-  return false;
+  if (end == CopyEnd::kWriteFailed || !out.Finish()) {
+    kvl::host::ReportError(kvl::host::Format("Cannot write %s (member %s)", target.path.c_str(), name.c_str()),
+                           nullptr);
+    return false;
+  }
+  if (!out.Commit(target.nextName)) {
+    kvl::host::ReportError(kvl::host::Format("Cannot create/open file: %s", out.Target().c_str()), nullptr);
+    return false;
+  }
+  target.path = out.Target();
+  return true;
 }
 
 int Run(const Args& args) {
@@ -145,7 +155,8 @@ int Run(const Args& args) {
     }
     members = listing.names;
   }
-  MemberNamer namer(outDir, parsed.Option("--overwrite").has_value());
+  const bool overwrite = parsed.Option("--overwrite").has_value();
+  MemberNamer namer(outDir, overwrite);
   int failed = 0;
   for (const std::string& name : members) {
     ResourceHandle* member = OpenMember(host, path, name);
@@ -153,9 +164,10 @@ int Run(const Args& args) {
       ++failed;
       continue;
     }
-    std::string target = namer.Next(name);
+    kvl::saving::OutputTarget target{namer.Next(name), {}};
+    if (!overwrite) target.nextName = [&namer, &name] { return namer.Next(name); };
     if (ExtractMember(member, path, name, target)) {
-      std::printf("%s\t%s\n", kvl::platform::LocalText(name).c_str(), target.c_str());
+      std::printf("%s\t%s\n", kvl::platform::LocalText(name).c_str(), target.path.c_str());
     } else {
       ++failed;
     }

@@ -2,6 +2,7 @@
 
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
+#include "cli/stdout_output.h"
 
 namespace kvlcli {
 
@@ -27,7 +28,7 @@ int Run(const Args& args) {
   CliHost host;
   ItemList items;
   if (!host.LoadPlaylist(FullPath(parsed.positional[0]), items)) return 1;
-  for (const PlaylistNode* node : items.Nodes()) std::printf("%s\n", ItemLine(node).c_str());
+  for (const PlaylistNode* node : items.Nodes()) PrintLine(ItemLine(node));
   return 0;
 }
 

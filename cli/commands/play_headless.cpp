@@ -18,10 +18,11 @@ int Run(const Args& args);
 }  // namespace
 
 extern const Command kPlayCommand = {
-    "play", "play FILE [--item N]",
-    "Finds the items of FILE as \"probe\" does and plays item N (from 1; default 1)\n"
-    "through the system's default sound device. Ends when the item has been\n"
-    "played; exits 1 when there is no sound device or it refuses the format.",
+    "play", "play FILE|LIST.zpl [--item N]",
+    "Finds the items of FILE as \"probe\" does (or loads the playlist LIST.zpl)\n"
+    "and plays item N (from 1; default 1) through the system's default sound\n"
+    "device. Ends when the item has been played; exits 1 when there is no sound\n"
+    "device or it refuses the format.",
     &Run};
 
 namespace {
@@ -61,7 +62,7 @@ int Run(const Args& args) {
   std::string path = FullPath(parsed.positional[0]);
   CliHost host;
   ItemList items;
-  PlaylistNode* node = host.ProbeItem(path, *item, items);
+  PlaylistNode* node = host.FindItem(path, *item, items);
   if (node == nullptr) return 1;
   DWORD rate = 0;
   WORD channels = 0, bits = 0;

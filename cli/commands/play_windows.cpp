@@ -18,10 +18,11 @@ int Run(const Args& args);
 }  // namespace
 
 extern const Command kPlayCommand = {
-    "play", "play FILE [--item N]",
-    "Finds the items of FILE as \"probe\" does and plays item N (from 1; default 1)\n"
-    "through the wave output device with KVL's player engine, using the device and\n"
-    "buffer size of the [Playback] settings. Ends when the item has been played.",
+    "play", "play FILE|LIST.zpl [--item N]",
+    "Finds the items of FILE as \"probe\" does (or loads the playlist LIST.zpl)\n"
+    "and plays item N (from 1; default 1) through the wave output device with\n"
+    "KVL's player engine, using the device and buffer size of the [Playback]\n"
+    "settings. Ends when the item has been played.",
     &Run};
 
 namespace {
@@ -92,7 +93,7 @@ int Run(const Args& args) {
   std::string path = FullPath(parsed.positional[0]);
   CliHost host;
   ItemList items;
-  PlaylistNode* node = host.ProbeItem(path, *item, items);
+  PlaylistNode* node = host.FindItem(path, *item, items);
   if (node == nullptr) return 1;
   kvl::player::PlaybackSettings settings =
       kvl::player::ReadPlaybackSettings(host.Program().iniPath);

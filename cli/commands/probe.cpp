@@ -3,6 +3,7 @@
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
 #include "cli/playlist_option.h"
+#include "cli/stdout_output.h"
 
 namespace kvlcli {
 
@@ -31,7 +32,7 @@ int Run(const Args& args) {
   CliHost host;
   ItemList items;
   if (!host.ProbeFile(path, items)) return 1;
-  for (const PlaylistNode* node : items.Nodes()) std::printf("%s\n", ItemLine(node).c_str());
+  for (const PlaylistNode* node : items.Nodes()) PrintLine(ItemLine(node));
   if (!SavePlaylistIfAsked(parsed, items, host.Program().iniPath)) return 1;
   if (items.Nodes().empty()) {
     std::fprintf(stderr, "No playable item found in %s\n", path.c_str());

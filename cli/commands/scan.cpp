@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "cli/convert_batch.h"
 #include "cli/playlist_option.h"
+#include "cli/stdout_output.h"
 #include "host/plugins/host_settings.h"
 #include "host/plugins/node_opening.h"
 #include "host/plugins/reporting.h"
@@ -53,7 +54,7 @@ int Run(const Args& args) {
                                  host.Collector(items));
   auto scanFile = [&](const std::string& path) {
     DWORD found = scanner.ScanFile(path.c_str());
-    for (; printed < items.Nodes().size(); ++printed) std::printf("%s\n", ItemLine(items.Nodes()[printed]).c_str());
+    for (; printed < items.Nodes().size(); ++printed) PrintLine(ItemLine(items.Nodes()[printed]));
     return found;
   };
   DWORD total = 0;
@@ -71,6 +72,7 @@ int Run(const Args& args) {
     }
   }
   std::printf("%s\n", kvl::scan::FoundFilesText(total).c_str());
+  if (total == 0) std::fprintf(stderr, "No playable item found by scanning.\n");
   if (!SavePlaylistIfAsked(parsed, items, host.Program().iniPath)) return 1;
   int converted = 0;
   if (convert) {

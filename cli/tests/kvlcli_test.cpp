@@ -11,6 +11,36 @@
 namespace kvl::test {
 namespace {
 
+// The temporary folder (TEMP and TMP) of the programs this process starts,
+// for as long as the object lives.
+class TemporaryFolderOfChildren {
+ public:
+  explicit TemporaryFolderOfChildren(const std::string& folder) : temp_(Get("TEMP")), tmp_(Get("TMP")) {
+    SetEnvironmentVariableA("TEMP", folder.c_str());
+    SetEnvironmentVariableA("TMP", folder.c_str());
+  }
+  ~TemporaryFolderOfChildren() {
+    SetEnvironmentVariableA("TEMP", temp_.c_str());
+    SetEnvironmentVariableA("TMP", tmp_.c_str());
+  }
+  TemporaryFolderOfChildren(const TemporaryFolderOfChildren&) = delete;
+  TemporaryFolderOfChildren& operator=(const TemporaryFolderOfChildren&) = delete;
+
+ private:
+  static std::string Get(const char* name) {
+    char value[MAX_PATH] = {};
+    DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n < sizeof value ? std::string(value, n) : std::string();
+  }
+  std::string temp_, tmp_;
+};
+
+// Whether the file holds the section (the profile functions read it).
+bool HasSection(const std::string& file, const char* section) {
+  char text[64] = {};
+  return GetPrivateProfileSectionA(section, text, sizeof text, file.c_str()) != 0;
+}
+
 class KvlcliTest : public ::testing::Test {
  protected:
   // A plug-in directory holding `plugins` (test plug-ins; the shipped ones
@@ -28,9 +58,10 @@ class KvlcliTest : public ::testing::Test {
   }
   // The settings file: the plug-in directories and `sections` after them.
   void WriteSettings(const std::string& sections) { WriteFileText(ini_, iniDirectories_ + sections); }
-  ProcessResult Run(const std::string& args) {
-    return RunProcess("\"" + DistDir() + "kvlcli.exe\" --ini \"" + ini_ + "\" " + args);
+  std::string CommandLine(const std::string& args) {
+    return "\"" + DistDir() + "kvlcli.exe\" --ini \"" + ini_ + "\" " + args;
   }
+  ProcessResult Run(const std::string& args) { return RunProcess(CommandLine(args)); }
 
   // cut.fkr: a fake archive whose members a.fak (500 bytes of 0x11) and
   // b.fak (3000 bytes of 0x22) are fake items; b.fak ends 1000 bytes early.
@@ -44,6 +75,17 @@ class KvlcliTest : public ::testing::Test {
     std::string pack = dir_.File("cut.fkr");
     WriteFileBytes(pack, archive);
     return pack;
+  }
+
+  // pack.grp holding one fake item, with the GRP plug-in set to ask which
+  // members to take (AskSelect on): a dialog unless kvlcli turns it off.
+  std::string WriteAskingArchive() {
+    UsePlugins({"fake_audio.dll", "grparc.dll", "rawfile.dll"});
+    WriteSettings("[OWZ GRP Resource File Plug-In]\r\nAskSelect=on\r\n");
+    std::string grp = dir_.File("pack.grp");
+    WriteFileBytes(grp, testgen::BuildArchive(testgen::ArchiveKind::Grp,
+                                              {{"A.FAK", fake::MakeAudioItem(8000, 1, 8, {1, 2, 3})}}));
+    return grp;
   }
 
   TempDir dir_;
@@ -277,6 +319,38 @@ TEST_F(KvlcliTest, ExtractKeepsExistingFiles) {
   EXPECT_EQ(ReadFileBytes(out + "x\\y\\z\\a.fak"), a);
 }
 
+// Names that differ only in letter case, beyond ASCII too, are one name to
+// the file system: no member or item of a run replaces another, with
+// --overwrite or without.
+TEST_F(KvlcliTest, NamesEqualButForLetterCaseAreOneName) {
+  UsePlugins({"fake_audio.dll", "fake_resource.dll", "grparc.dll", "rawfile.dll"});
+  WriteSettings("[OWZ GRP Resource File Plug-In]\r\nAddIndex=off\r\n");
+  const std::string upper = AnsiText(L"\u00c9T\u00c9"), lower = AnsiText(L"\u00e9t\u00e9");
+  const std::vector<uint8_t> first(1000, 0x11), second(2000, 0x22);
+  const std::string grp = dir_.File("summer.grp"), pack = dir_.File("summer.fkr");
+  WriteFileBytes(grp, testgen::BuildArchive(testgen::ArchiveKind::Grp,
+                                            {{upper + ".RAW", first}, {lower + ".RAW", second}}));
+  WriteFileBytes(pack, fake::MakeArchive({{upper + ".fak", fake::MakeAudioItem(8000, 1, 8, first)},
+                                          {lower + ".fak", fake::MakeAudioItem(8000, 1, 8, second)}}));
+  const struct {
+    std::string command;
+    std::string out;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"extract \"" + grp + "\" --overwrite -o", dir_.Subdir("over"), {upper + ".RAW", lower + "0001.RAW"}},
+      {"extract \"" + grp + "\" -o", dir_.Subdir("kept"), {upper + ".RAW", lower + "0001.RAW"}},
+      {"convert \"" + pack + "\" --overwrite --quiet -o", dir_.Subdir("wav"), {upper + ".wav", lower + "0001.wav"}},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = Run(c.command + " \"" + c.out + ".\"");
+    EXPECT_EQ(r.exitCode, 0u) << c.command << r.out << r.err;
+    ASSERT_EQ(FilesIn(c.out), c.files) << c.command;
+    const bool wav = c.files[0].ends_with(".wav");
+    EXPECT_EQ(wav ? WavData(c.out + c.files[0]) : ReadFileBytes(c.out + c.files[0]), first) << c.command;
+    EXPECT_EQ(wav ? WavData(c.out + c.files[1]) : ReadFileBytes(c.out + c.files[1]), second) << c.command;
+  }
+}
+
 // A member cut short converts as far as it goes, with a warning and a
 // "damaged" count; info --json gives the missing bytes per item. A missing
 // input counts as failed.
@@ -420,6 +494,83 @@ TEST_F(KvlcliTest, ListMembersNamesAsTheArchivePluginDoes) {
       EXPECT_EQ(streamed.out, own.out) << addIndex;
     }
   }
+}
+
+// kvlcli gives the plug-ins a throw-away copy of the settings file: what
+// they store at exit and the AskSelect it turns off never reach the user's
+// file, nor WIN.INI, and the copy is gone when the run ends.
+TEST_F(KvlcliTest, ThePluginsSettingsStayInTheCopy) {
+  std::string grp = WriteAskingArchive();
+  const std::vector<uint8_t> settings = ReadFileBytes(ini_);
+  WritePrivateProfileStringA("FakeCalls", nullptr, nullptr, "win.ini");
+  std::string temp = dir_.Subdir("temp");
+  TemporaryFolderOfChildren children(temp);
+
+  ProcessResult r = RunProcessWithin(CommandLine("probe \"" + grp + "\""), kWaitLimitMs);
+  EXPECT_EQ(r.exitCode, 0u) << r.err;
+  EXPECT_NE(r.out.find("FAKE\tGRP\t"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFileBytes(ini_), settings);
+  EXPECT_FALSE(HasSection("win.ini", "FakeCalls"));
+  EXPECT_EQ(FilesIn(temp), std::vector<std::string>{});
+}
+
+// Without a temporary folder to hold the copy, or when the settings file
+// cannot be copied, kvlcli says so and stops before any plug-in is loaded:
+// no selection dialog, no settings written.
+TEST_F(KvlcliTest, NoSettingsCopyNoRun) {
+  std::string grp = WriteAskingArchive();
+  const std::vector<uint8_t> settings = ReadFileBytes(ini_);
+  std::string plainFile = dir_.File("not_a_folder");
+  WriteFileText(plainFile, "a file where the temporary folder should be");
+  std::string temp = dir_.Subdir("temp");
+  struct Case {
+    std::string name;
+    std::string temp;
+    bool settingsLocked;
+  } cases[] = {{"temporary folder is a file", plainFile, false}, {"settings file locked", temp, true}};
+  for (const Case& c : cases) {
+    TemporaryFolderOfChildren children(c.temp);
+    HANDLE lock = c.settingsLocked ? CreateFileA(ini_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                                   : INVALID_HANDLE_VALUE;
+    ProcessResult r = RunProcessWithin(CommandLine("probe \"" + grp + "\""), kWaitLimitMs);
+    if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+    EXPECT_EQ(r.exitCode, 1u) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("Cannot make a temporary copy of the settings file " + ini_ + " in the folder ", 0), 0u)
+        << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(ReadFileBytes(ini_), settings) << c.name;
+    EXPECT_EQ(FilesIn(temp), std::vector<std::string>{}) << c.name;
+  }
+}
+
+// Every run that fails says why on standard error, including the ones
+// whose only other trace is on standard output.
+TEST_F(KvlcliTest, EveryFailureSaysWhy) {
+  UsePlugins({"fake_audio.dll", "rawfile.dll"});
+  std::string noise = dir_.File("noise.bin");
+  WriteFileText(noise, "nothing to hear");
+  struct Case {
+    std::string args;
+    DWORD code;
+    std::string errStart;
+  } cases[] = {
+      {"", 2, "Name a command.\n"},
+      {"scan \"" + noise + "\"", 1, "No playable item found by scanning.\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << c.args;
+    EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << c.args << ": " << r.err;
+  }
+  ProcessResult noKey = RunProcess("\"" + DistDir() + "kvlcli.exe\" --ini");
+  EXPECT_EQ(noKey.exitCode, 2u);
+  EXPECT_EQ(noKey.err, "Option --ini needs a value.\n");
+  // Lines that cannot be delivered make the run fail.
+  std::string item = dir_.File("a.fak");
+  WriteFileBytes(item, fake::MakeAudioItem(8000, 1, 8, {1, 2, 3}));
+  ProcessResult closed = RunWithClosedOutput(CommandLine("probe \"" + item + "\""));
+  EXPECT_EQ(closed.exitCode, 1u);
+  EXPECT_EQ(closed.err, "Cannot write to standard output.\n");
 }
 
 TEST_F(KvlcliTest, UsageErrors) {

@@ -5,9 +5,9 @@ the platform layer and the plug-ins under them).
 
 Each command's exit status, output and files are checked: the plug-ins
 load from Plugins/ beside the program, playlists, probing, scanning,
-listing and extracting members, converting (PCM; compressed WAVE items and
-other targets refused by name), decoding to a pipe, and the settings rule
-in the help text.
+listing and extracting members, converting (PCM, compressed WAVE items
+through the native codecs; other targets refused by tag), decoding to a
+pipe, and the settings rule in the help text.
 
 usage: native_kvlcli_test.py --dist DIST --demo-tool KVL_DEMO
 """
@@ -20,7 +20,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cli_test_checks import check, finish  # noqa: E402
 
-COMPRESSED_ITEMS = 4  # IMA ADPCM, Microsoft ADPCM, A-law, mu-law in Demo.zpl
+DEMO_ITEMS = 36
 
 
 def kvlcli(args, cwd, env=None):
@@ -61,14 +61,19 @@ def test_convert(demo, work):
     out = os.path.join(work, "wav")
     convert = kvlcli(["convert", "Demo.zpl", "-o", out, "--quiet"], demo)
     summary = [line for line in lines(convert) if line.startswith("Converted")]
-    check(convert.returncode == 1 and summary == ["Converted %d, skipped 0, failed %d, damaged 0." %
-                                                  (36 - COMPRESSED_ITEMS, COMPRESSED_ITEMS)],
+    # The compressed WAVE items decode through the native codecs like the rest.
+    check(convert.returncode == 0 and summary == ["Converted %d, skipped 0, failed 0, damaged 0." % DEMO_ITEMS],
           "convert Demo.zpl: %r" % summary)
     refused = [line for line in lines(convert) if "Compression of this WAV is not supported." in line]
-    check(len(refused) == COMPRESSED_ITEMS, "compressed items are refused by name: %r" % refused)
+    check(not refused, "no compressed item of the demo is refused: %r" % refused)
     names = os.listdir(out) if os.path.isdir(out) else []
-    check(len(names) == 36 - COMPRESSED_ITEMS and all(n.endswith(".wav") for n in names),
+    check(len(names) == DEMO_ITEMS and all(n.endswith(".wav") for n in names),
           "one WAVE file per converted item and nothing else: %r" % sorted(names)[:5])
+    for name in ("IMA_ADPCM.wav", "MS_ADPCM.wav", "ALaw.wav", "MuLaw.wav"):
+        decoded = kvlcli(["decode", name, "-o", os.path.join(work, "decoded-" + name)], demo)
+        path = os.path.join(work, "decoded-" + name)
+        check(decoded.returncode == 0 and os.path.exists(path) and os.path.getsize(path) > 44,
+              "decode %s through the native codec: %r" % (name, decoded.stderr[-200:]))
     tagged = kvlcli(["convert", "Maxis.xa", "--tag", "2", "-o", os.path.join(work, "tagged")], demo)
     check(tagged.returncode == 2 and b"wave format 2" in tagged.stderr, "--tag 2 is refused by tag: %r" % tagged.stderr)
     check(not os.path.exists(os.path.join(work, "tagged")), "a refused target leaves nothing")

@@ -9,8 +9,8 @@ separators made alike, the WAVE files "convert" writes, the raw files of
 "convert --raw", the members "extract" writes and the bytes of "decode -o -".
 
 Items of compressed WAVE files (IMA and Microsoft ADPCM, A-law, mu-law, GSM)
-need codecs the native build does not carry yet: the native kvlcli must
-refuse them with its message, and they are left out of the comparison.
+are compared like the rest: the native build decodes them with its own
+codecs, which deliver the PCM the Windows codecs deliver.
 
 usage: native_match_test.py --native DIST --dist DIST --wine-run WINE_RUN
                             --demo DIR [--testgen EXE]
@@ -30,8 +30,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cli_test_checks import check, finish  # noqa: E402
 
 SKIPPED = 77
-COMPRESSED_WAVES = {"IMA_ADPCM.wav", "MS_ADPCM.wav", "ALaw.wav", "MuLaw.wav"}
-NATIVE_REFUSAL = "Compression of this WAV is not supported."
 # The systems' own words for the same error.
 SYSTEM_TEXTS = {"Reached the end of the file.": "<end of file>", "No data available": "<end of file>"}
 
@@ -129,27 +127,11 @@ def compare_folder(source, where):
             compare_output(programs, ["list-members", name], where)
             compare_output(programs, ["scan", name], where)
         compare_output(programs, ["scan", "."], where)
-        inputs = [n for n in files if n not in COMPRESSED_WAVES and not n.endswith(".zpl")]
-        inputs += [without_compressed(programs, n) for n in files if n.endswith(".zpl")]
-        compare_info(programs, inputs, where)
-        compare_conversions(programs, inputs, where)
+        compare_info(programs, files, where)
+        compare_conversions(programs, files, where)
         compare_extracts(programs, files, where)
-        check_refusals(programs[1], where)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-
-
-def without_compressed(programs, playlist):
-    """A copy of the playlist, beside it in each program's folder, without the
-    items of compressed WAVE files."""
-    name = "uncompressed-" + playlist
-    for program in programs:
-        with open(os.path.join(program.folder, playlist), "rb") as f:
-            lines = [line for line in f.read().splitlines(keepends=True)
-                     if not any(w.encode() in line for w in COMPRESSED_WAVES)]
-        with open(os.path.join(program.folder, name), "wb") as f:
-            f.write(b"".join(lines))
-    return name
 
 
 def compare_info(programs, inputs, where):
@@ -181,19 +163,9 @@ def compare_extracts(programs, files, where):
         compare_output(programs, ["extract", name, "-o", out], where)
         same_tree(*(os.path.join(p.folder, out) for p in programs), "%s: extract %s" % (where, name))
     for name in files:
-        if name.endswith(".wav") and name not in COMPRESSED_WAVES:
+        if name.endswith(".wav"):
             pipes = [p.run(["decode", name, "-o", "-"]).stdout for p in programs]
             check(pipes[0] == pipes[1] and len(pipes[0]) > 44, "%s: decode %s -o - differs" % (where, name))
-
-
-def check_refusals(native, where):
-    for name in sorted(COMPRESSED_WAVES):
-        if not os.path.exists(os.path.join(native.folder, name)):
-            continue
-        result = native.run(["decode", name, "-o", "refused.wav"])
-        check(result.returncode == 1 and NATIVE_REFUSAL in result.stderr.decode(),
-              "%s: native decode of %s: exit %d, %r" % (where, name, result.returncode, result.stderr[-200:]))
-        check(not os.path.exists(os.path.join(native.folder, "refused.wav")), "%s: %s left a file" % (where, name))
 
 
 def generated_folder(work):

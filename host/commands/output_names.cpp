@@ -58,14 +58,22 @@ std::optional<OutputName> OutputNamer::Ask(HWND owner, const std::string& filter
                                converting_ ? &extension : nullptr);
   if (!path) return std::nullopt;
   if (converting_) context_.working->waveTag = tag;
-  return OutputName{*path, context_.working->waveTag};
+  return OutputName{{*path, {}}, context_.working->waveTag};
 }
 
+std::string OutputNamer::FreeName(const player::SaveTemplate& values, const std::string& filter,
+                                  const PlaylistNode* node) {
+  return counter_.FreeName(ItemOf(node), values.dir, values.fileTitle, values.fileExt,
+                           saving::FirstFilterExtension(filter), FileExists);
+}
+
+// A name from a template never replaces a file: one written under it since
+// it was chosen (by another program) makes the item take the run's next name.
 OutputName OutputNamer::FromTemplate(const player::SaveTemplate& values, const std::string& filter,
                                      const PlaylistNode* node) {
-  std::string path = counter_.FreeName(ItemOf(node), values.dir, values.fileTitle, values.fileExt,
-                                       saving::FirstFilterExtension(filter), FileExists);
-  return {path, values.waveTag};
+  saving::OutputTarget target{FreeName(values, filter, node),
+                              [this, &values, filter, node] { return FreeName(values, filter, node); }};
+  return {std::move(target), values.waveTag};
 }
 
 std::optional<OutputName> OutputNamer::Name(HWND owner, int mode, const std::string& filter,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/player/program_settings.h"
+#include "host/saving/output_file.h"
 #include "host/saving/template_name.h"
 #include "plugin/kvl_plugin.h"
 
@@ -27,7 +28,7 @@ struct NamingContext {
 };
 
 struct OutputName {
-  std::string path;
+  saving::OutputTarget target;  // from a template: the next free name when the name is taken meanwhile
   uint32_t tag = 1;
 };
 
@@ -45,6 +46,7 @@ class OutputNamer {
  private:
   std::optional<OutputName> Ask(HWND owner, const std::string& filter, const PlaylistNode* node);
   OutputName FromTemplate(const player::SaveTemplate& values, const std::string& filter, const PlaylistNode* node);
+  std::string FreeName(const player::SaveTemplate& values, const std::string& filter, const PlaylistNode* node);
 
   NamingContext context_;
   bool converting_;

@@ -18,10 +18,10 @@ struct RunTexts {
   const char* topLine;
 };
 
-using WriteItem = saving::SaveOutcome (*)(HWND, PlaylistNode*, const std::string&, uint32_t);
+using WriteItem = saving::SaveOutcome (*)(HWND, PlaylistNode*, saving::OutputTarget&, uint32_t);
 
-saving::SaveOutcome SaveRaw(HWND progress, PlaylistNode* node, const std::string& path, uint32_t) {
-  return saving::SaveNodeRaw(progress, node, path);
+saving::SaveOutcome SaveRaw(HWND progress, PlaylistNode* node, saving::OutputTarget& target, uint32_t) {
+  return saving::SaveNodeRaw(progress, node, target);
 }
 
 // Both commands run with the program's directory current, so that relative
@@ -44,7 +44,7 @@ void RunOne(OutputNamer& namer, HWND owner, PlaylistNode* node, bool converting,
   auto name = namer.Name(owner, kAskFileName, filter, node);
   if (!name) return;
   HWND progress = ui::OpenProgress(owner, ui::kProgressDialog, texts.singleCaption);
-  write(progress, node, name->path, name->tag);
+  write(progress, node, name->target, name->tag);
   ui::CloseProgress();
 }
 
@@ -60,7 +60,7 @@ void RunMany(OutputNamer& namer, int mode, HWND owner, const std::vector<Playlis
     std::string filter = converting ? kConvertFilter : SaveItemFilter(node->AudioPlugin);
     if (auto name = namer.Name(progress, mode, filter, node)) {
       ui::ClearSkip();
-      write(progress, node, name->path, name->tag);
+      write(progress, node, name->target, name->tag);
     }
     ui::SetUpperBar(done + 1, total);
   }
@@ -72,7 +72,7 @@ void Run(const SavingContext& context, HWND owner, const std::vector<PlaylistNod
   const RunTexts texts = converting
                              ? RunTexts{"Converting Audio File", "Converting Audio Files", "MultiConverting..."}
                              : RunTexts{"Saving Audio File", "Saving Audio Files", "MultiSaving..."};
-  WriteItem write = converting ? &saving::ConvertNodeToWav : &SaveRaw;
+  WriteItem write = converting ? static_cast<WriteItem>(&saving::ConvertNodeToWav) : &SaveRaw;
   ProgramDirectoryCurrent current(context.naming.programDir);
   OutputNamer namer(context.naming, converting);
   if (nodes.size() == 1) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/plugins/resource_read.h"
 #include "host/plugins/stream_memory.h"
 #include "platform/last_error.h"
 #include "platform/memory.h"
@@ -79,7 +80,7 @@ DWORD Seek(NodeStream* stream, ResourceFilePlugin* plugin, LONG offset, DWORD or
 BOOL Read(NodeStream* stream, ResourceFilePlugin* plugin, void* buffer, DWORD count, DWORD* bytesRead) {
   DWORD rest = RestOfWindow(WindowSize(stream, plugin), Position(stream, plugin));
   DWORD n = count < rest ? count : rest;
-  return plugin->Read(stream->Resource, buffer, n, bytesRead);
+  return ReadResource(plugin, stream->Resource, buffer, n, bytesRead);
 }
 
 }  // namespace direct
@@ -135,7 +136,7 @@ class Remembered {
     BOOL ok = TRUE;
     if (wanted == 0) {
       MoveHandleTo(at);
-      ok = plugin_->Read(stream_->Resource, buffer, 0, &done);
+      ok = ReadResource(plugin_, stream_->Resource, buffer, 0, &done);
     } else {
       done = FromBlock(at, buffer, wanted);
       if (done < wanted) ok = Fetch(at + done, buffer + done, wanted - done, done);
@@ -197,37 +198,48 @@ class Remembered {
     return n;
   }
 
-  // Reads `count` bytes at `at` (past the block): large reads straight into
-  // the caller's buffer, small ones through a new block. `done` counts the
-  // bytes delivered so far.
+  // Reads `count` bytes at `at` (past the block): small ones through a new
+  // block, large ones, and small ones whose block cannot be read (an error
+  // somewhere ahead of them), straight into the caller's buffer. `done`
+  // counts the bytes delivered so far; the caller's position moves only
+  // over delivered bytes.
   BOOL Fetch(DWORD at, BYTE* out, DWORD count, DWORD& done) {
-    if (!MoveHandleTo(at)) {
-      m_.position_known = false;
-      return FALSE;
-    }
-    if (count < kLargeRead && EnsureBlock()) {
-      DWORD windowEnd = stream_->Start + m_.window;
-      DWORD ahead = windowEnd - at < kReadAheadSize ? windowEnd - at : kReadAheadSize;
-      DWORD got = 0;
-      m_.block_size = 0;
-      BOOL ok = plugin_->Read(stream_->Resource, m_.block, ahead, &got);
-      m_.block_start = at;
-      m_.block_size = ok ? got : 0;
-      Advanced(at, got);
+    if (!MoveHandleTo(at)) return FALSE;
+    if (count < kLargeRead && FillBlock(at)) {
       done += FromBlock(at, out, count);
-      return ok;
+      return TRUE;
     }
+    if (!MoveHandleTo(at)) return FALSE;
     DWORD got = 0;
-    BOOL ok = plugin_->Read(stream_->Resource, out, count, &got);
-    Advanced(at, got);
+    BOOL ok = ReadResource(plugin_, stream_->Resource, out, count, &got);
+    Advanced(at, got, ok);
+    m_.position = at + got;
     done += got;
     return ok;
   }
 
-  // The handle stood at `from` and read `got` bytes.
-  void Advanced(DWORD from, DWORD got) {
-    m_.position = m_.handle_position = from + got;
-    m_.position_known = m_.handle_known = true;
+  // Reads the block ahead from `at` (where the handle stands) to the
+  // window's end, 64 KB at most; false, with an empty block, when the read
+  // fails.
+  bool FillBlock(DWORD at) {
+    if (!EnsureBlock()) return false;
+    DWORD windowEnd = stream_->Start + m_.window;
+    DWORD ahead = windowEnd - at < kReadAheadSize ? windowEnd - at : kReadAheadSize;
+    DWORD got = 0;
+    m_.block_size = 0;
+    BOOL ok = ReadResource(plugin_, stream_->Resource, m_.block, ahead, &got);
+    Advanced(at, got, ok);
+    if (!ok) return false;
+    m_.block_start = at;
+    m_.block_size = got;
+    return true;
+  }
+
+  // The handle stood at `from` and read `got` bytes; after a failed read
+  // where it stands is not known.
+  void Advanced(DWORD from, DWORD got, BOOL ok) {
+    m_.handle_position = from + got;
+    m_.handle_known = ok != FALSE;
   }
 
   bool EnsureBlock() {

@@ -158,11 +158,6 @@ void PluginManager::UnloadAll() {
   UnloadList(resource_, Kind::Resource);
 }
 
-void PluginManager::WithholdIniPath() {
-  for (PluginEntry* e = audio_.Head; e != nullptr; e = e->Next) e->Audio()->IniPath = nullptr;
-  for (PluginEntry* e = resource_.Head; e != nullptr; e = e->Next) e->Resource()->IniPath = nullptr;
-}
-
 void PluginManager::UnloadList(PluginList& list, Kind kind) {
   PluginEntry* entry = list.Head;
   while (entry != nullptr) {

@@ -59,10 +59,6 @@ class PluginManager {
   void LoadAll(const HostFields& host);
   // Shuts down and unloads the audio list, then the resource list.
   void UnloadAll();
-  // Takes the INI path back from every loaded plug-in, so that their
-  // Shutdown stores no settings: for a host whose settings file is a
-  // throw-away copy.
-  void WithholdIniPath();
 
   AudioFilePlugin* FindAudioPlugin(const char* typeName) const;
   ResourceFilePlugin* FindResourcePlugin(const char* typeName) const;

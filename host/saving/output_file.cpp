@@ -105,6 +105,7 @@ bool OutputFile::Create(const std::string& path) {
     platform::SetLastErrorCode(error);
     return false;
   }
+  markedForDeletion_ = platform::DeleteOnClose(handle_, true);
   target_ = path;
   position_ = 0;
   return true;
@@ -128,13 +129,18 @@ bool OutputFile::Write(const void* data, uint32_t size) {
   return true;
 }
 
+// A write that succeeds for fewer bytes than given met a full disk; the
+// error code left from an earlier call would name something else.
 bool OutputFile::WriteNow(const void* data, uint32_t size) {
-  uint32_t written = 0;
-  bool ok = handle_ != platform::kNoFile && platform::WriteAll(handle_, data, size, &written);
-  position_ += written;
-  if (ok || platform::LastError() == 0) {
-    platform::SetLastErrorCode(ok ? platform::SystemError::kNone : platform::SystemError::kDiskFull);
+  if (handle_ == platform::kNoFile) {
+    platform::SetLastErrorCode(platform::SystemError::kInvalidHandle);
+    return false;
   }
+  uint32_t written = 0;
+  platform::SetLastErrorCode(platform::SystemError::kNone);
+  const bool ok = platform::WriteAll(handle_, data, size, &written);
+  position_ += written;
+  if (!ok && platform::LastError() == 0) platform::SetLastErrorCode(platform::SystemError::kDiskFull);
   return ok;
 }
 
@@ -159,24 +165,51 @@ bool OutputFile::PadToEven() {
   return (position_ & 1) == 0 || Write(&zero, 1);
 }
 
-bool OutputFile::Commit() {
-  if (handle_ == platform::kNoFile) return false;
-  if (!Flush()) {
-    uint32_t error = platform::LastError();
-    Discard();
-    platform::SetLastErrorCode(error);
-    return false;
+bool OutputFile::Finish() {
+  if (handle_ == platform::kNoFile) return !temporary_.empty();
+  bool written = Flush();
+  uint32_t error = platform::LastError();
+  // The complete file stays when its handle closes.
+  if (written && markedForDeletion_ && !platform::DeleteOnClose(handle_, false)) {
+    written = false;
+    error = platform::LastError();
   }
-  bool flushed = platform::CloseFile(handle_);
+  const bool closed = platform::CloseFile(handle_);
   handle_ = platform::kNoFile;
-  if (!flushed || !platform::MoveReplacing(temporary_.c_str(), target_.c_str())) {
-    uint32_t error = platform::LastError();
-    Discard();
-    platform::SetLastErrorCode(error);
-    return false;
-  }
+  if (written && !closed) error = platform::LastError();
+  platform::SetLastErrorCode(written && closed ? 0u : error);
+  return written && closed;
+}
+
+bool OutputFile::Commit(const NextName& nextName) {
+  if (temporary_.empty() || !Finish() || !MoveOntoTarget(nextName)) return DiscardAfterFailure();
   temporary_.clear();
   return true;
+}
+
+// A move that does not replace refuses an existing target in one step with
+// the check: of two runs committing one name, only one gets it, and the
+// other takes its next name.
+bool OutputFile::MoveOntoTarget(const NextName& nextName) {
+  if (!nextName) return platform::MoveReplacing(temporary_.c_str(), target_.c_str());
+  while (!platform::MoveWithoutReplacing(temporary_.c_str(), target_.c_str())) {
+    if (!platform::AlreadyExists()) return false;
+    const uint32_t error = platform::LastError();
+    std::string next = nextName();
+    if (next.empty() || next == target_) {
+      platform::SetLastErrorCode(error);
+      return false;
+    }
+    target_ = std::move(next);
+  }
+  return true;
+}
+
+bool OutputFile::DiscardAfterFailure() {
+  const uint32_t error = platform::LastError();
+  Discard();
+  platform::SetLastErrorCode(error);
+  return false;
 }
 
 void OutputFile::Discard() {

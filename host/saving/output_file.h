@@ -1,8 +1,10 @@
 // Where saved and converted items are written: the check that the target
 // directory exists (asking before creating it), and an output file that is
-// written under a temporary name beside the target and replaces the target
-// only when it is complete, so that a failed, skipped or cancelled item
-// leaves no partial file and keeps an existing file of the same name.
+// written under a temporary name beside the target and moved onto it only
+// when it is complete, so that a failed, skipped or cancelled item leaves no
+// partial file and keeps an existing file of the same name. The temporary
+// file is deleted by the system if the program ends before the item is
+// complete.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,20 @@ bool CreateDirectoryChain(const std::string& directory);
 // too long for the system's temporary names. Returns its path, empty when none can be made.
 std::string CreateShortTemporary(const std::string& directory);
 
+// Another name for a file whose chosen name was taken meanwhile (by another
+// program, or another run into the same directory): the next one the
+// caller's numbering gives.
+using NextName = std::function<std::string()>;
+
+// Where an item is written. Without `nextName` the file replaces an
+// existing file of the name (the user chose it, or asked to overwrite).
+// With it, the file never replaces one: a name taken by the time the file
+// is complete gives way to the next name. `path` ends as the name written.
+struct OutputTarget {
+  std::string path;
+  NextName nextName;
+};
+
 class OutputFile {
  public:
   OutputFile() = default;
@@ -55,8 +71,17 @@ class OutputFile {
   // One zero byte when the file position is odd.
   bool PadToEven();
   uint32_t Position() const { return position_; }
-  // Closes the file and moves it onto the target, replacing an existing file.
-  bool Commit();
+  // Hands every byte to the file system and closes the file: false when
+  // writing failed (a full disk), with the system's error kept.
+  bool Finish();
+  // Finishes the file and moves it onto the target. Without `nextName` an
+  // existing file of the target's name is replaced; with it, never: while
+  // the target exists, the file takes the next name instead. False when it
+  // could not be finished or moved; the temporary file is then deleted.
+  bool Commit(const NextName& nextName = {});
+  // The name the file was committed under (the path given to Create until
+  // then).
+  const std::string& Target() const { return target_; }
   // Closes and deletes the temporary file (nothing after Commit).
   void Discard();
 
@@ -64,6 +89,9 @@ class OutputFile {
   static constexpr size_t kGathered = 256 * 1024;
 
   bool WriteNow(const void* data, uint32_t size);
+  bool MoveOntoTarget(const NextName& nextName);
+  // Keeps the error of a failure across Discard.
+  bool DiscardAfterFailure();
   // Hands the gathered bytes to the file.
   bool Flush();
 
@@ -71,6 +99,7 @@ class OutputFile {
   std::string temporary_;
   std::string target_;
   uint32_t position_ = 0;  // bytes written, gathered ones included
+  bool markedForDeletion_ = false;  // the system deletes the file when it is closed
   std::vector<uint8_t> pending_;
 };
 

@@ -21,6 +21,11 @@ struct StreamCloser {
 
 enum class CopyEnd { kDone, kStopped, kFailed };
 
+void ReportWriteFailure() {
+  host::ReportError("Failure writing file.", nullptr);
+  ui::RequestSkip();
+}
+
 // Copies until the end of the window. A read that fails, or ends early,
 // before the window's end is a failure: the saved file would be short.
 CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file) {
@@ -41,8 +46,7 @@ CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file
     if (got == 0) break;
     ui::SetStatus2("Writing file...");
     if (!file.Write(block.data(), got)) {
-      host::ReportError("Failure writing file.", nullptr);
-      ui::RequestSkip();
+      ReportWriteFailure();
       return CopyEnd::kFailed;
     }
     ui::SetLowerBar(io.Tell(stream), io.GetSize(stream));
@@ -52,9 +56,10 @@ CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file
 
 }  // namespace
 
-SaveOutcome SaveNodeRaw(HWND, PlaylistNode* node, const std::string& path) {
-  if (TargetDirectory target = CheckTargetDirectory(path); target != TargetDirectory::kReady) {
-    return target == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
+SaveOutcome SaveNodeRaw(HWND, PlaylistNode* node, OutputTarget& target) {
+  const std::string& path = target.path;
+  if (TargetDirectory directory = CheckTargetDirectory(path); directory != TargetDirectory::kReady) {
+    return directory == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
   }
   std::unique_ptr<NodeStream, StreamCloser> stream(host::OpenWindow(
       node->ResourcePlugin, node->ResourceName, node->ResourceDataString, node->Start, node->Length));
@@ -73,12 +78,23 @@ SaveOutcome SaveNodeRaw(HWND, PlaylistNode* node, const std::string& path) {
   ui::SetStatus1(path.c_str());
   CopyEnd end = CopyBytes(stream.get(), node, file);
   stream.reset();
-  if (end == CopyEnd::kDone && file.Commit()) return SaveOutcome::kSaved;
-  if (end == CopyEnd::kDone) {
-    host::ReportError(host::Format("Cannot create/open file: %s", path.c_str()), nullptr);
+  if (end != CopyEnd::kDone) return end == CopyEnd::kFailed ? SaveOutcome::kFailed : SaveOutcome::kSkipped;
+  // Small items are still in memory here: the disk may refuse them now.
+  if (!file.Finish()) {
+    ReportWriteFailure();
     return SaveOutcome::kFailed;
   }
-  return end == CopyEnd::kFailed ? SaveOutcome::kFailed : SaveOutcome::kSkipped;
+  if (!file.Commit(target.nextName)) {
+    host::ReportError(host::Format("Cannot create/open file: %s", file.Target().c_str()), nullptr);
+    return SaveOutcome::kFailed;
+  }
+  target.path = file.Target();
+  return SaveOutcome::kSaved;
+}
+
+SaveOutcome SaveNodeRaw(HWND progress, PlaylistNode* node, const std::string& path) {
+  OutputTarget target{path, {}};
+  return SaveNodeRaw(progress, node, target);
 }
 
 }  // namespace kvl::saving

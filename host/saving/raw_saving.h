@@ -6,11 +6,15 @@
 
 #include <string>
 
+#include "host/saving/output_file.h"
 #include "host/saving/wav_converter.h"
 #include "plugin/kvl_plugin.h"
 
 namespace kvl::saving {
 
+// `target.path` becomes the name written (see OutputTarget).
+SaveOutcome SaveNodeRaw(HWND progress, PlaylistNode* node, OutputTarget& target);
+// Writes to `path`, replacing an existing file of that name.
 SaveOutcome SaveNodeRaw(HWND progress, PlaylistNode* node, const std::string& path);
 
 }  // namespace kvl::saving

@@ -156,7 +156,8 @@ LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writ
 
 }  // namespace
 
-SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::string& path, uint32_t tag) {
+SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, OutputTarget& target, uint32_t tag) {
+  const std::string& path = target.path;
   DWORD rate = 0;
   WORD channels = 0, bits = 0;
   NodeStream* opened = host::OpenForPlayback(progress, nullptr, node, &rate, &channels, &bits);
@@ -168,8 +169,8 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::strin
     compressor = OpenCompressor(pcm, tag);
     if (compressor == nullptr) return SaveOutcome::kFailed;
   }
-  if (TargetDirectory target = CheckTargetDirectory(path); target != TargetDirectory::kReady) {
-    return target == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
+  if (TargetDirectory directory = CheckTargetDirectory(path); directory != TargetDirectory::kReady) {
+    return directory == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
   }
   OutputFile file;
   if (!file.Create(path)) {
@@ -190,12 +191,14 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::strin
     ui::SetStatus2("Deleting WAV file...");
     file.Discard();
     outcome = end == LoopEnd::kFailed ? SaveOutcome::kFailed : SaveOutcome::kSkipped;
-  } else if (!writer.Finish()) {
+  } else if (!writer.Finish() || !file.Finish()) {
     ReportWriteFailure();
     outcome = SaveOutcome::kFailed;
-  } else if (!file.Commit()) {
-    host::ReportError(host::Format("Cannot open WAV file: %s", path.c_str()), nullptr);
+  } else if (!file.Commit(target.nextName)) {
+    host::ReportError(host::Format("Cannot open WAV file: %s", file.Target().c_str()), nullptr);
     outcome = SaveOutcome::kFailed;
+  } else {
+    target.path = file.Target();
   }
   if (compressor) {
     ui::SetStatus2("Closing conversion stream...");
@@ -203,6 +206,11 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::strin
     compressor.reset();
   }
   return outcome;
+}
+
+SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::string& path, uint32_t tag) {
+  OutputTarget target{path, {}};
+  return ConvertNodeToWav(progress, node, target, tag);
 }
 
 }  // namespace kvl::saving

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/saving/output_file.h"
 #include "plugin/kvl_plugin.h"
 
 namespace kvl::saving {
@@ -23,6 +24,9 @@ enum class SaveOutcome {
   kFailed,   // reported once through the host's report sink
 };
 
+// `target.path` becomes the name written (see OutputTarget).
+SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, OutputTarget& target, uint32_t tag);
+// Writes to `path`, replacing an existing file of that name.
 SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, const std::string& path, uint32_t tag);
 
 }  // namespace kvl::saving

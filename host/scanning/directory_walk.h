@@ -1,7 +1,8 @@
 // Visits every file of a directory, and depth-first its subdirectories
 // when asked, calling one function per file: adding a directory and
 // scanning a directory both walk this way. Directories whose names begin
-// with '.' are never entered.
+// with '.' are never entered, and each folder is walked once, however many
+// names (links to it, or to a folder above it) lead there.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/plugins/reporting.h"
+#include "host/plugins/resource_read.h"
 #include "host/plugins/text_fields.h"
 #include "host/scanning/member_scan.h"
 
@@ -46,8 +47,8 @@ class HandleReader : public MemberReader {
   }
   size_t Read(uint8_t* buffer, size_t size) override {
     DWORD got = 0;
-    if (!plugin_->Read(handle_, buffer, static_cast<DWORD>(size), &got)) return 0;
-    return std::min<size_t>(got, size);
+    if (!host::ReadResource(plugin_, handle_, buffer, static_cast<DWORD>(size), &got)) return 0;
+    return got;
   }
 
  private:

@@ -29,7 +29,7 @@ bool EndsWithNoCase(const std::string& name, const char* suffix) {
 
 }  // namespace
 
-FileHandle OpenForReading(const char* path) {
+FileHandle OpenForReading(const char* path, OthersMayDelete) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kNoFile;
   struct stat st {};
@@ -48,6 +48,9 @@ FileHandle CreateForWriting(const char* path) {
   int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   return fd < 0 ? kNoFile : fd;
 }
+
+// POSIX has no mark that deletes a file when it is closed.
+bool DeleteOnClose(FileHandle, bool) { return false; }
 
 FileHandle CreateNew(const char* path) {
   int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -136,6 +139,18 @@ bool CopyFileOver(const char* from, const char* to) {
 }
 
 // A rename is atomic here; a durable one also writes the directory entry.
+// renameat2's RENAME_NOREPLACE where the file system has it; elsewhere a
+// hard link, which also refuses an existing name, and the old name removed.
+bool MoveWithoutReplacing(const char* from, const char* to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+  if (link(from, to) != 0) return false;
+  unlink(from);
+  return true;
+}
+
 bool MoveReplacing(const char* from, const char* to, Durably durably) {
   if (rename(from, to) != 0) return false;
   if (durably == Durably::kNo) return true;
@@ -174,6 +189,12 @@ std::string TemporaryDirectory() {
   std::string result = dir != nullptr && dir[0] != '\0' ? dir : "/tmp";
   if (result.back() != '/') result += '/';
   return result;
+}
+
+std::optional<VolumeIdentity> IdentityOfPath(const char* path) {
+  struct stat st {};
+  if (stat(path, &st) != 0) return std::nullopt;
+  return VolumeIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 std::string FullPath(const std::string& path) {

@@ -21,6 +21,7 @@ uint32_t CodeOf(SystemError error) {
     case SystemError::kPathNotFound: return ENOENT;
     case SystemError::kNegativeSeek: return EINVAL;
     case SystemError::kFileTooLarge: return EFBIG;
+    case SystemError::kInvalidHandle: return EBADF;
   }
   return EILSEQ;
 }

@@ -1,18 +1,30 @@
-// The settings file here is read through the platform-free settings-file
-// library once it is joined to the build; until then every key reads as its
-// default and nothing is written, so the program runs on its defaults.
+// The settings file here is read and written by the plug-in SDK's INI
+// library, which follows the rules of the Windows profile functions: every
+// call reads the file, every change writes it back whole.
 #include "platform/settings.h"
+
+#include "plugins/common/ini_file.h"
 
 namespace kvl::platform {
 
-std::string ReadSetting(const char*, const char*, const char*, const char* fallback, size_t size) {
-  std::string value = fallback != nullptr ? fallback : "";
-  if (size > 0 && value.size() >= size) value.resize(size - 1);
-  return value;
+std::string ReadSetting(const char* path, const char* section, const char* key, const char* fallback,
+                        size_t size) {
+  if (path == nullptr || section == nullptr || key == nullptr) {
+    std::string value = fallback != nullptr ? fallback : "";
+    if (size > 0 && value.size() >= size) value.resize(size - 1);
+    return value;
+  }
+  return common::ReadIniString(path, section, key, fallback, size);
 }
 
-bool WriteSetting(const char*, const char*, const char*, const char*) { return false; }
+bool WriteSetting(const char* path, const char* section, const char* key, const char* value) {
+  if (path == nullptr || section == nullptr) return false;
+  return common::WriteIniString(path, section, key, value);
+}
 
-bool SectionIsEmpty(const char*, const char*) { return true; }
+bool SectionIsEmpty(const char* path, const char* section) {
+  if (path == nullptr || section == nullptr) return true;
+  return common::ReadIniSectionLines(path, section).empty();
+}
 
 }  // namespace kvl::platform

@@ -13,13 +13,20 @@ FileHandle F(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
 
 }  // namespace
 
-FileHandle OpenForReading(const char* path) {
-  return F(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+FileHandle OpenForReading(const char* path, OthersMayDelete deletable) {
+  DWORD share = FILE_SHARE_READ | (deletable == OthersMayDelete::kYes ? FILE_SHARE_DELETE : 0);
+  return F(CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING,
                        FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_READONLY, nullptr));
 }
 
 FileHandle CreateForWriting(const char* path) {
-  return F(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return F(CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr));
+}
+
+bool DeleteOnClose(FileHandle file, bool deleted) {
+  FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleted)};
+  return SetFileInformationByHandle(H(file), FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 FileHandle CreateNew(const char* path) {
@@ -82,15 +89,31 @@ bool MakeDirectory(const char* path) { return CreateDirectoryA(path, nullptr) !=
 
 bool DeleteFileAt(const char* path) { return DeleteFileA(path) != 0; }
 
+// The copy takes the attributes of `from`: a read-only settings file would
+// make a read-only copy.
 bool CopyFileOver(const char* from, const char* to) {
-  bool ok = CopyFileA(from, to, FALSE) != 0;
-  SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
-  return ok;
+  if (!CopyFileA(from, to, FALSE)) return false;
+  return SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
 bool MoveReplacing(const char* from, const char* to, Durably durably) {
   DWORD flags = MOVEFILE_REPLACE_EXISTING | (durably == Durably::kYes ? MOVEFILE_WRITE_THROUGH : 0);
   return MoveFileExA(from, to, flags) != 0;
+}
+
+bool MoveWithoutReplacing(const char* from, const char* to) { return MoveFileExA(from, to, 0) != 0; }
+
+std::optional<VolumeIdentity> IdentityOfPath(const char* path) {
+  // Folders open only with backup semantics; reading attributes needs no
+  // more access than that.
+  HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  BOOL known = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return VolumeIdentity{info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 bool FlushToDisk(FileHandle file) { return FlushFileBuffers(H(file)) != 0; }

@@ -18,6 +18,7 @@ uint32_t CodeOf(SystemError error) {
     case SystemError::kPathNotFound: return ERROR_PATH_NOT_FOUND;
     case SystemError::kNegativeSeek: return ERROR_NEGATIVE_SEEK;
     case SystemError::kFileTooLarge: return ERROR_FILE_TOO_LARGE;
+    case SystemError::kInvalidHandle: return ERROR_INVALID_HANDLE;
   }
   return ERROR_INVALID_DATA;
 }

@@ -119,6 +119,7 @@ DWORD WINAPI Decode(NodeStream* stream, BYTE* buffer, DWORD size, LONG* position
     SetLastError(KVL_PLUGIN_ERROR(1));
     return 0xFFFFFFFF;
   }
+  if (state->mode == kvl::fake::kDecodeSlowly) Sleep(20);
   DWORD want = size < state->remaining ? size : state->remaining;
   DWORD got = 0;
   if (!g_descriptor.HostStreams->Read(stream, buffer, want, &got)) return 0;

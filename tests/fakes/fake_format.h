@@ -19,6 +19,7 @@ enum OpenMode : uint32_t {
   kOpenFailKnownMessage = 1,    // plug-in error with a string-table text
   kOpenFailMissingMessage = 2,  // plug-in error whose id has no text
   kDecodeFailMidway = 3,        // the second Decode fails with error 1
+  kDecodeSlowly = 4,            // each Decode takes 20 ms: the item is still being decoded when a test acts
 };
 
 // Fake archive: "FKRS", u32 count, then count entries of

@@ -28,12 +28,47 @@ void RemoveTree(const std::string& dir) {
     do {
       std::string name = found.cFileName;
       if (name == "." || name == "..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + name + "\\");
-      else DeleteFileA((dir + name).c_str());
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveDirectoryA((dir + name).c_str());  // a link goes, never what it points to
+        DeleteFileA((dir + name).c_str());
+      } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(dir + name + "\\");
+      } else {
+        DeleteFileA((dir + name).c_str());
+      }
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
   RemoveDirectoryA(dir.c_str());
+}
+
+// The Linux path of a Windows path, as Wine maps it; empty outside Wine.
+std::string UnixPathOf(const std::string& path) {
+  using UnixName = char*(CDECL*)(const WCHAR*);
+  auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (unixName == nullptr) return "";
+  std::wstring wide(path.begin(), path.end());
+  char* name = unixName(wide.c_str());
+  if (name == nullptr) return "";
+  std::string result = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return result;
+}
+
+// Starts a Linux program under Wine. Wine gives no handle of it, so the
+// caller waits for what it does.
+bool StartUnixProgram(const std::string& commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string line = commandLine;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  if (process.hThread != nullptr) CloseHandle(process.hThread);
+  if (process.hProcess != nullptr) CloseHandle(process.hProcess);
+  return true;
 }
 
 // Appends what the pipe holds now; false when nothing was there.
@@ -132,6 +167,14 @@ bool FileExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string AnsiText(const wchar_t* text) {
+  int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 1, '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  bytes.resize(bytes.size() - 1);
+  return bytes;
+}
+
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
@@ -145,6 +188,17 @@ std::vector<std::string> FilesIn(const std::string& dir) {
   return names;
 }
 
+UnixSymlink::UnixSymlink(const std::string& path, const std::string& target)
+    : path_(path), unixPath_(UnixPathOf(path)) {
+  made_ = !unixPath_.empty() && StartUnixProgram("/bin/ln -s \"" + target + "\" \"" + unixPath_ + "\"") &&
+          WaitFor([&] { return FileExists(path_); });
+}
+
+UnixSymlink::~UnixSymlink() {
+  if (!made_) return;
+  if (StartUnixProgram("/bin/rm -f \"" + unixPath_ + "\"")) WaitFor([&] { return !FileExists(path_); });
+}
+
 void CopyFiles(const std::string& from, const std::string& to,
                const std::vector<std::string>& names) {
   for (const auto& name : names) {
@@ -153,7 +207,17 @@ void CopyFiles(const std::string& from, const std::string& to,
   }
 }
 
-ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir) {
+namespace {
+
+struct RunOptions {
+  bool closeOutput = false;  // the reading end of standard output is closed at the start
+  // Asked while the program runs, after each look at the pipes, with the
+  // time since the start; may act on the process.
+  std::function<void(const PROCESS_INFORMATION&, DWORD elapsedMs)> watch;
+};
+
+// Runs the command line with its standard output and error in pipes.
+ProcessResult RunWatched(const std::string& commandLine, const std::string& workDir, const RunOptions& options) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE outRead, outWrite, errRead, errWrite;
   CreatePipe(&outRead, &outWrite, &sa, 0);
@@ -174,8 +238,12 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
   DWORD startError = started ? 0 : GetLastError();
   CloseHandle(outWrite);
   CloseHandle(errWrite);
-  if (!started) {
+  if (options.closeOutput) {
     CloseHandle(outRead);
+    outRead = nullptr;
+  }
+  if (!started) {
+    if (outRead != nullptr) CloseHandle(outRead);
     CloseHandle(errRead);
     result.exitCode = 0xFFFFFFFF;
     result.err = "cannot start (error " + std::to_string(startError) + "): " + commandLine;
@@ -186,11 +254,13 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
   // which the first program needing it starts, inherits that program's
   // standard handles and keeps them open as long as it runs.
   std::string out, err;
+  const DWORD start = GetTickCount();
   for (;;) {
     bool ended = WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
-    bool read = ReadAvailable(outRead, out);
+    bool read = outRead != nullptr && ReadAvailable(outRead, out);
     read = ReadAvailable(errRead, err) || read;
     if (ended && !read) break;
+    if (!ended && options.watch) options.watch(pi, GetTickCount() - start);
     if (!read) WaitForSingleObject(pi.hProcess, 2);
   }
   result.out = PlainLines(out);
@@ -198,8 +268,33 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
   GetExitCodeProcess(pi.hProcess, &result.exitCode);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
-  CloseHandle(outRead);
+  if (outRead != nullptr) CloseHandle(outRead);
   CloseHandle(errRead);
+  return result;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir) {
+  return RunWatched(commandLine, workDir, {});
+}
+
+ProcessResult RunWithClosedOutput(const std::string& commandLine) {
+  RunOptions options;
+  options.closeOutput = true;
+  return RunWatched(commandLine, "", options);
+}
+
+ProcessResult RunProcessWithin(const std::string& commandLine, DWORD limitMs) {
+  bool ended = false;
+  RunOptions options;
+  options.watch = [&](const PROCESS_INFORMATION& pi, DWORD elapsedMs) {
+    if (elapsedMs < limitMs || ended) return;
+    TerminateProcess(pi.hProcess, kProcessEndedByTest);
+    ended = true;
+  };
+  ProcessResult result = RunWatched(commandLine, "", options);
+  if (ended) result.err += "(ended by the test after " + std::to_string(limitMs) + " ms)\n";
   return result;
 }
 

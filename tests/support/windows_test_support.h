@@ -55,8 +55,28 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // (a few KB on disk for a file of gigabytes, where the file system allows).
 void WriteBytesAt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
+// `text` in the ANSI code page, as file names and member names are given.
+std::string AnsiText(const wchar_t* text);
 // The names in a directory (ending in a backslash), sorted; no "." entries.
 std::vector<std::string> FilesIn(const std::string& dir);
+
+// A symbolic link at `path` whose text is `target` (such as ".."), made with
+// the Linux `ln -s` and removed with `rm` when the object goes: Wine shows
+// Linux links as what they point to (a folder link as a folder), and
+// cannot make them itself. Outside Wine nothing is made.
+class UnixSymlink {
+ public:
+  UnixSymlink(const std::string& path, const std::string& target);
+  ~UnixSymlink();
+  UnixSymlink(const UnixSymlink&) = delete;
+  UnixSymlink& operator=(const UnixSymlink&) = delete;
+  bool Made() const { return made_; }
+
+ private:
+  std::string path_;
+  std::string unixPath_;
+  bool made_ = false;
+};
 
 // Copies the named DLLs (file names) from `from` into `to`.
 void CopyFiles(const std::string& from, const std::string& to,
@@ -71,6 +91,18 @@ struct ProcessResult {
 // Runs a command line and collects its standard output and error, with
 // CR LF line ends read as LF.
 ProcessResult RunProcess(const std::string& commandLine, const std::string& workDir = "");
+
+// RunProcess with the reading end of standard output closed from the
+// start: the program's writes there fail as into a closed pipe.
+ProcessResult RunWithClosedOutput(const std::string& commandLine);
+
+// The exit code of a process the test had to end.
+inline constexpr DWORD kProcessEndedByTest = 0xDEAD;
+
+// RunProcess for a program that might wait for ever (a dialog nobody
+// answers): after `limitMs` it is ended, with the exit code
+// kProcessEndedByTest and a line saying so after its standard error.
+ProcessResult RunProcessWithin(const std::string& commandLine, DWORD limitMs);
 
 // The visible dialog (window class "#32770") of the calling thread, null
 // when none is up: a modal dialog that a timer callback answers.

@@ -5,7 +5,9 @@
 # run, on the same folder: ripgrep searching the shipped plug-ins' ID
 # strings (on all cores, as it runs by default, and on one), `kvlcli --help`
 # (starting a Wine process) and open_read_floor.exe (walking the folder and
-# opening, reading and closing every file under Wine). Three rounds.
+# opening, reading and closing every file under Wine). Three rounds. With
+# OTHER_DIST (a dist/win64 of another build) that build's `kvlcli scan` is
+# timed in the same rounds.
 #   kvlcli_scan_many_files.sh [FILES] [ROUNDS]   (default 10000, 3)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -48,5 +50,9 @@ for ((r = 1; r <= rounds; r++)); do
   /usr/bin/time -f "open+read floor:  %e s" wine "$dir/floor.exe" "$(winepath -w "$dir/tree")" > /dev/null
   /usr/bin/time -f "kvlcli scan:      %e s, peak RSS %M KB" \
     wine dist/win64/kvlcli.exe scan "$dir/tree" | tail -n 1
+  if [ -n "${OTHER_DIST:-}" ]; then
+    /usr/bin/time -f "other kvlcli scan: %e s, peak RSS %M KB" \
+      wine "$OTHER_DIST/kvlcli.exe" scan "$dir/tree" | tail -n 1
+  fi
 done
 bash tools/wine/wine-env.sh stop "$build"

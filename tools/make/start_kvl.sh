@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the KVL.exe of a dist folder under Wine (the caller's WINEPREFIX
-# and DISPLAY), as `make run` does:
+# and DISPLAY; the loader KVL_WINE names, else `wine`), as `make run` does:
 #   start_kvl.sh DIST [SWITCH...]
 # When DIST/Demo/Demo.zpl exists, it becomes the last playlist in
 # DIST/KVL.ini unless the user has one of their own, and KVL starts in the
@@ -17,4 +17,4 @@ if [ -f "$dist/Demo/Demo.zpl" ]; then
 else
   cd "$dist"
 fi
-exec wine "$dist/KVL.exe" "$@"
+exec "${KVL_WINE:-wine}" "$dist/KVL.exe" "$@"

@@ -23,18 +23,28 @@ run_ctest() {  # flavour [extra ctest options]
 
 run_ctest native
 
-bash tools/wine/wine-env.sh start build/win64 || { echo "0 passed, 1 failed"; exit 1; }
-run_ctest win64
-bash tools/wine/wine-env.sh stop build/win64
-# The robustness sweep's counts, whether it passed or not.
-grep -h "^sweep: [0-9]* cases" build/win64/Testing/Temporary/LastTest*.log 2>/dev/null | tail -1
-
-# The win32 build cannot run here: its contract is checked from its files.
-echo "== check win32"
-mkdir -p build/win32/test-results
-python3 tools/test/check_binaries.py --flavour win32 --dist dist/win32 \
-  --junit build/win32/test-results/ctest.xml || status=1
-results+=(build/win32/test-results)
+# The Windows flavours under Wine, each in its own environment: win64 with
+# wine64, then win32 (the release) with Wine's 32-bit loader. win32's
+# release check compares its outputs with win64's.
+run_windows_tests() {  # flavour
+  local dir=build/$1 why
+  if why=$(bash tools/wine/wine-env.sh check "$dir" 2>&1); then
+    bash tools/wine/wine-env.sh start "$dir" || { status=1; return; }
+    run_ctest "$1"
+    bash tools/wine/wine-env.sh stop "$dir"
+    # The robustness sweep's counts, whether it passed or not.
+    grep -h "^sweep: [0-9]* cases" "$dir"/Testing/Temporary/LastTest*.log 2>/dev/null | tail -1
+  else
+    # Only the checks that read the files run; the rest count as skipped.
+    echo "== $1: its programs cannot run on this machine ($why)"
+    run_ctest "$1" -L static
+    python3 tools/test/not_run_report.py "$dir" -LE static --why "$why" \
+      --junit "$root/$dir/test-results-not-run/ctest.xml"
+    results+=("$dir/test-results-not-run")
+  fi
+}
+run_windows_tests win64
+run_windows_tests win32
 
 echo "== fuzz (short runs)"
 mkdir -p build/fuzz/test-results

@@ -5,7 +5,10 @@
 - every audio plug-in exports exactly _GetAudioFilePlugin@0, every resource
   plug-in exactly _GetResourceFilePlugin@0;
 - the libraries export exactly their documented names;
-- the file format is the flavour's (pei-i386 for win32, pei-x86-64 for win64).
+- the file format is the flavour's (pei-i386 for win32, pei-x86-64 for win64);
+- win32 files have no delay-load imports: the i686 delay-load import
+  libraries of this toolchain leave their import slots empty, so the release
+  imports every DLL the ordinary way.
 Writes a JUnit report with one test case per check.
 """
 import argparse
@@ -37,6 +40,13 @@ def imports(dump):
     return {m.group(1).lower() for m in re.finditer(r"DLL Name: (\S+)", dump)}
 
 
+def loads_at_first_call(flavour, path):
+    """True when the file links the delay-load helper (dist files keep their symbols)."""
+    tool = {"win32": "i686-w64-mingw32-objdump", "win64": "x86_64-w64-mingw32-objdump"}[flavour]
+    table = subprocess.run([tool, "-t", path], capture_output=True, text=True, check=True).stdout
+    return "delayLoadHelper2" in table
+
+
 def exports(dump):
     names = set()
     section = dump.split("[Ordinal/Name Pointer] Table", 1)
@@ -59,6 +69,8 @@ def check_file(flavour, path, dist):
     want = "pei-i386" if flavour == "win32" else "pei-x86-64"
     if not fmt or fmt.group(1) != want:
         problems.append(f"file format {fmt.group(1) if fmt else '?'}, expected {want}")
+    if flavour == "win32" and loads_at_first_call(flavour, path):
+        problems.append("has delay-load imports (their slots are empty in i686 builds)")
     name = os.path.basename(path)
     rel = os.path.relpath(path, dist)
     if rel.lower().startswith("plugins" + os.sep) and name.lower().endswith(".dll"):

@@ -15,6 +15,20 @@ trap 'rm -rf "$work"' EXIT
 "$gen" wav pcm8.wav --rate 11025 --channels 1 --bits 8 --frames 1200 --chunk-before-data LIST:10
 "$gen" wav ima.wav --rate 22050 --channels 2 --frames 1500 --codec ima
 "$gen" wav msadpcm.wav --rate 22050 --channels 1 --frames 1500 --codec msadpcm
+# Samples the WAV plug-in converts itself: 24-bit PCM behind
+# WAVE_FORMAT_EXTENSIBLE and 32-bit float with a LIST chunk after the data.
+python3 - <<'PY'
+import math, struct
+def wave(path, fmt, data, after=b""):
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data + after
+    open(path, "wb").write(b"RIFF" + struct.pack("<I", len(body)) + body)
+tone = [math.sin(i * 0.07) * 0.6 for i in range(1500)]
+guid_tail = bytes([0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71])
+ext = struct.pack("<HHIIHHHHII", 0xFFFE, 2, 22050, 22050 * 6, 6, 24, 22, 24, 3, 1) + guid_tail
+wave("pcm24.wav", ext, b"".join(struct.pack("<i", int(v * 8388607))[:3] * 2 for v in tone))
+wave("float32.wav", struct.pack("<HHIIHHH", 3, 1, 11025, 11025 * 4, 4, 32, 0),
+     b"".join(struct.pack("<f", v) for v in tone), b"LIST" + struct.pack("<I", 10) + bytes(10))
+PY
 "$gen" xa sound.xa --rate 22050 --channels 1 --frames 1400
 "$gen" xa music.xa --rate 22050 --channels 2 --frames 1400 --music
 "$gen" mgi sections.mgi --frames 23000

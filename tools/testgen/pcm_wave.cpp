@@ -1,5 +1,7 @@
 #include "tools/testgen/pcm_wave.h"
 
+#include <bit>
+
 #include "tools/testgen/riff_builder.h"
 
 namespace kvl::testgen {
@@ -21,6 +23,23 @@ std::vector<uint8_t> PcmBytes(std::span<const int16_t> samples, uint16_t bits) {
       out.push_back(uint8_t(s));
       out.push_back(uint8_t(uint16_t(s) >> 8));
     }
+  }
+  return out;
+}
+
+std::vector<uint8_t> IntegerSampleBytes(std::span<const int32_t> samples, unsigned width) {
+  std::vector<uint8_t> out;
+  for (int32_t s : samples) {
+    for (unsigned i = 0; i < width; ++i) out.push_back(uint8_t(uint32_t(s) >> (8 * i)));
+  }
+  return out;
+}
+
+std::vector<uint8_t> FloatSampleBytes(std::span<const double> samples, unsigned width) {
+  std::vector<uint8_t> out;
+  for (double s : samples) {
+    uint64_t bits = width == 4 ? std::bit_cast<uint32_t>(float(s)) : std::bit_cast<uint64_t>(s);
+    for (unsigned i = 0; i < width; ++i) out.push_back(uint8_t(bits >> (8 * i)));
   }
   return out;
 }

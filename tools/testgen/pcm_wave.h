@@ -1,5 +1,6 @@
 // PCM WAVE files for tests: 8 or 16 bits, any channel count, optional
-// extra chunks around "fmt " and "data".
+// extra chunks around "fmt " and "data"; the bytes of wider integer and of
+// float samples.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,12 @@ struct PcmWaveSpec {
 
 // 16-bit samples as PCM bytes of the given width (8-bit PCM is unsigned).
 std::vector<uint8_t> PcmBytes(std::span<const int16_t> samples, uint16_t bits);
+
+// Little-endian signed integers of `width` bytes (3 or 4).
+std::vector<uint8_t> IntegerSampleBytes(std::span<const int32_t> samples, unsigned width);
+
+// Little-endian IEEE floats of `width` bytes (4 or 8).
+std::vector<uint8_t> FloatSampleBytes(std::span<const double> samples, unsigned width);
 
 std::vector<uint8_t> MakePcmWave(const PcmWaveSpec& wanted, std::span<const uint8_t> pcm);
 

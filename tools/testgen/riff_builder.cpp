@@ -65,4 +65,18 @@ std::vector<uint8_t> WaveFormatBody(uint16_t tag, uint16_t channels, uint32_t ra
   return body;
 }
 
+std::vector<uint8_t> ExtensibleFormatBody(uint16_t sub_tag, uint16_t channels, uint32_t rate, uint16_t bits,
+                                          uint16_t valid_bits, std::span<const uint8_t> guid_tail) {
+  static constexpr uint8_t kStandardTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                                0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  uint16_t align = uint16_t(channels * (bits / 8));
+  std::vector<uint8_t> extra;
+  Append16(extra, valid_bits);
+  Append32(extra, channels >= 32 ? 0xFFFFFFFFu : (1u << channels) - 1);
+  Append32(extra, sub_tag);
+  if (guid_tail.empty()) guid_tail = kStandardTail;
+  extra.insert(extra.end(), guid_tail.begin(), guid_tail.end());
+  return WaveFormatBody(0xFFFE, channels, rate, rate * align, align, bits, extra);
+}
+
 }  // namespace kvl::testgen

@@ -33,4 +33,11 @@ std::vector<uint8_t> WaveFormatBody(uint16_t tag, uint16_t channels, uint32_t ra
 std::vector<uint8_t> WaveFormatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint32_t byte_rate,
                                     uint16_t block_align, uint16_t bits, std::span<const uint8_t> extra);
 
+// A WAVE_FORMAT_EXTENSIBLE record of `bits` per stored sample, `valid_bits`
+// of them used, one speaker per channel, and the standard sub-format GUID
+// of `sub_tag` (1 PCM, 3 float); `guid_tail` replaces the GUID's fixed last
+// 12 bytes when given.
+std::vector<uint8_t> ExtensibleFormatBody(uint16_t sub_tag, uint16_t channels, uint32_t rate, uint16_t bits,
+                                          uint16_t valid_bits, std::span<const uint8_t> guid_tail = {});
+
 }  // namespace kvl::testgen

@@ -34,6 +34,23 @@ TEST_F(KvlcliPlayTest, PlaysTheItemThroughTheDeviceAndEnds) {
   EXPECT_EQ(WithoutSilence(ReadCapture(), wanted), pcm);
 }
 
+// play takes what decode takes: item N of a playlist file.
+TEST_F(KvlcliPlayTest, PlaysAnItemOfAPlaylist) {
+  if (CapturePath().empty()) GTEST_SKIP() << "KVL_ALSA_CAPTURE is not set";
+  PcmSpec wanted{22050, 2, 16};
+  std::vector<uint8_t> pcm = TestPcm(wanted, 500);
+  kvl::test::WriteFileBytes(dir.File("item.pcm"), TestPcmFile(wanted, pcm));
+  std::string list = dir.File("list.zpl");
+  kvl::test::ProcessResult saved = Kvlcli("probe \"" + dir.File("item.pcm") + "\" --save-playlist \"" + list + "\"");
+  ASSERT_EQ(saved.exitCode, 0u) << saved.err;
+  kvl::test::ProcessResult result = Kvlcli("play \"" + list + "\" --item 1");
+  EXPECT_EQ(result.exitCode, 0u) << result.err;
+  EXPECT_EQ(WithoutSilence(ReadCapture(), wanted), pcm);
+  result = Kvlcli("play \"" + list + "\" --item 2");
+  EXPECT_EQ(result.exitCode, 1u);
+  EXPECT_EQ(result.err, list + " has 1 item(s); there is no item 2.\n");
+}
+
 TEST_F(KvlcliPlayTest, ReportsMissingItemsInItsOwnWords) {
   kvl::test::WriteFileBytes(dir.File("item.pcm"), TestPcmFile({}, TestPcm({}, 10)));
   kvl::test::ProcessResult result = Kvlcli("play \"" + dir.File("item.pcm") + "\" --item 2");

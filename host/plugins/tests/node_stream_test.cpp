@@ -11,11 +11,22 @@ namespace kvl::test {
 namespace {
 
 // An in-process resource plug-in over a memory buffer that remembers where
-// its last Read wrote and counts the calls made to it.
+// its last Read wrote and counts the calls made to it. It can misbehave: a
+// byte it cannot read (a Read over it fails, delivering the bytes before it
+// or nothing), or a Read that reports more bytes than were asked.
 struct MemoryResource {
+  static constexpr DWORD kNoBadByte = 0xFFFFFFFF;
   static std::vector<uint8_t> bytes;
   static void* lastReadBuffer;
   static int calls;
+  static DWORD badByte;
+  static bool deliversBeforeBadByte;
+  static DWORD overReport;  // added to the count a Read reports
+  static void Behave() {
+    badByte = kNoBadByte;
+    deliversBeforeBadByte = true;
+    overReport = 0;
+  }
   struct Handle {
     ResourceFilePlugin* Plugin;
     DWORD Position;
@@ -40,10 +51,13 @@ struct MemoryResource {
     lastReadBuffer = buffer;
     DWORD pos = H(h)->Position;
     DWORD n = pos >= bytes.size() ? 0 : std::min<DWORD>(count, static_cast<DWORD>(bytes.size()) - pos);
+    bool fails = badByte - pos < n;
+    if (fails) n = deliversBeforeBadByte ? badByte - pos : 0;
     if (n > 0) memcpy(buffer, bytes.data() + pos, n);
     H(h)->Position += n;
-    *got = n;
-    return TRUE;
+    *got = n + overReport;
+    if (fails) SetLastError(ERROR_CRC);
+    return !fails;
   }
   static ArchiveEntry* WINAPI List(const char*) { return nullptr; }
   static BOOL WINAPI Free(ArchiveEntry*) { return TRUE; }
@@ -52,6 +66,9 @@ struct MemoryResource {
 std::vector<uint8_t> MemoryResource::bytes;
 void* MemoryResource::lastReadBuffer = nullptr;
 int MemoryResource::calls = 0;
+DWORD MemoryResource::badByte = MemoryResource::kNoBadByte;
+bool MemoryResource::deliversBeforeBadByte = true;
+DWORD MemoryResource::overReport = 0;
 ResourceFilePlugin MemoryResource::descriptor = {
     KVL_INTERFACE_VERSION, 0, nullptr, nullptr, nullptr, "mem", "v0", nullptr, "MEM",
     nullptr, nullptr, nullptr, nullptr, List, Free, Open, Close, GetSize, Tell, IsEof, Seek, Read};
@@ -59,6 +76,7 @@ ResourceFilePlugin MemoryResource::descriptor = {
 class NodeStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    MemoryResource::Behave();
     MemoryResource::bytes.resize(1000);
     for (size_t i = 0; i < 1000; ++i) MemoryResource::bytes[i] = static_cast<uint8_t>(i * 7);
   }
@@ -151,6 +169,7 @@ TEST_F(NodeStreamTest, OpenNodeUsesTheNodesWindowAndLeavesThePosition) {
 class RememberedStreamTest : public NodeStreamTest {
  protected:
   void SetUp() override {
+    MemoryResource::Behave();
     MemoryResource::bytes.resize(300000);
     for (size_t i = 0; i < MemoryResource::bytes.size(); ++i) {
       MemoryResource::bytes[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
@@ -172,18 +191,24 @@ class RememberedStreamTest : public NodeStreamTest {
   }
 };
 
+// Also when the resource cannot read one byte and a Read over it delivers
+// the bytes before it and fails, as a file read does.
 TEST_F(RememberedStreamTest, AnySequenceOfCallsAnswersAsTheResourceWould) {
   struct Window {
     DWORD start, length;
+    DWORD badByte = MemoryResource::kNoBadByte;
   };
   // Whole entry, a window ending inside the entry, one clipped by the
-  // entry's end, and one starting past the entry's end.
-  const Window windows[] = {{0, 0xFFFFFFFF}, {1000, 150000}, {250000, 0xFFFFFFFF}, {310000, 10}};
+  // entry's end, one starting past the entry's end, and two holding a bad
+  // byte.
+  const Window windows[] = {{0, 0xFFFFFFFF},       {1000, 150000},         {250000, 0xFFFFFFFF},
+                            {310000, 10},          {0, 0xFFFFFFFF, 140500}, {1000, 150000, 140500}};
   const DWORD counts[] = {0, 1, 4, 26, 4092, 16383, 16384, 65535, 65536, 70000};
   const LONG nearEdges[] = {0, 1, -1, 4, -4, 65535, 65536, 65537, -65536, 131072, 200000, -300000};
   std::mt19937 random(2026);
   for (const Window& w : windows) {
-    SCOPED_TRACE(testing::Message() << "window " << w.start << "+" << w.length);
+    SCOPED_TRACE(testing::Message() << "window " << w.start << "+" << w.length << ", bad byte " << w.badByte);
+    MemoryResource::badByte = w.badByte;
     NodeStream* remembered = Open(w.start, w.length);
     ASSERT_NE(remembered, nullptr);
     NodeStream direct = Direct(w.start, w.length);
@@ -273,6 +298,79 @@ TEST_F(RememberedStreamTest, LargeReadsGoStraightIntoTheCallersBuffer) {
   EXPECT_EQ(MemoryResource::lastReadBuffer, buffer.data() + (65536 - 10));
   EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), MemoryResource::bytes.begin() + 10));
   EXPECT_TRUE(host::StreamClose(s));
+}
+
+// A byte the resource cannot read, 1000 bytes into the window: the small
+// reads before it succeed although the block read ahead would reach it, a
+// read over it fails, and the stream stands behind the bytes it delivered.
+TEST_F(RememberedStreamTest, AReadErrorAheadOfTheCallerIsNotTheCallersError) {
+  const std::vector<uint8_t>& bytes = MemoryResource::bytes;
+  for (bool deliversBefore : {true, false}) {
+    SCOPED_TRACE(deliversBefore ? "a failing read delivers the bytes before the bad one" : "it delivers nothing");
+    MemoryResource::badByte = 100 + 1000;
+    MemoryResource::deliversBeforeBadByte = deliversBefore;
+    NodeStream* s = Open(100, 200000);
+    ASSERT_NE(s, nullptr);
+    host::StreamSeek(s, 0, KVL_SEEK_BEGIN);
+    std::vector<uint8_t> buffer(16);
+    DWORD got = 0;
+    for (DWORD at = 0; at < 992; at += 16) {
+      ASSERT_TRUE(host::StreamRead(s, buffer.data(), 16, &got)) << at;
+      ASSERT_EQ(got, 16u) << at;
+      ASSERT_TRUE(std::equal(buffer.begin(), buffer.end(), bytes.begin() + 100 + at)) << at;
+    }
+    const DWORD delivered = deliversBefore ? 8 : 0;
+    EXPECT_FALSE(host::StreamRead(s, buffer.data(), 16, &got));
+    EXPECT_EQ(got, delivered);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + got, bytes.begin() + 100 + 992));
+    EXPECT_EQ(host::StreamTell(s), 992 + delivered);
+    EXPECT_FALSE(host::StreamIsEof(s));
+    // The bytes up to the bad one stay readable; behind it reading goes on.
+    EXPECT_EQ(host::StreamSeek(s, 992, KVL_SEEK_BEGIN), 100u + 992u);
+    ASSERT_TRUE(host::StreamRead(s, buffer.data(), 8, &got));
+    EXPECT_EQ(got, 8u);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 8, bytes.begin() + 100 + 992));
+    EXPECT_FALSE(host::StreamRead(s, buffer.data(), 16, &got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(host::StreamTell(s), 1000u);
+    EXPECT_EQ(host::StreamSeek(s, 1, KVL_SEEK_CURRENT), 100u + 1001u);
+    ASSERT_TRUE(host::StreamRead(s, buffer.data(), 16, &got));
+    EXPECT_EQ(got, 16u);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), bytes.begin() + 100 + 1001));
+    EXPECT_EQ(host::StreamTell(s), 1017u);
+    EXPECT_TRUE(host::StreamClose(s));
+  }
+}
+
+// A resource plug-in that reports more bytes than were asked has failed:
+// the read delivers nothing, through the block or straight into the
+// caller's buffer, and the stream stays where it was.
+TEST_F(RememberedStreamTest, AReadReportingMoreBytesThanAskedFails) {
+  for (DWORD count : {0u, 16u, 20000u}) {
+    SCOPED_TRACE(count);
+    NodeStream* s = Open(100, 0xFFFFFFFF);
+    ASSERT_NE(s, nullptr);
+    NodeStream direct = Direct(100, 0xFFFFFFFF);
+    host::StreamSeek(s, 0, KVL_SEEK_BEGIN);
+    host::StreamSeek(&direct, 0, KVL_SEEK_BEGIN);
+    std::vector<uint8_t> buffer(count + 1);
+    MemoryResource::overReport = 0x01000000;
+    for (NodeStream* stream : {s, &direct}) {
+      DWORD got = 7;
+      SetLastError(ERROR_SUCCESS);
+      EXPECT_FALSE(host::StreamRead(stream, buffer.data(), count, &got));
+      EXPECT_EQ(got, 0u);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    }
+    EXPECT_EQ(host::StreamTell(s), 0u);
+    MemoryResource::overReport = 0;
+    DWORD got = 0;
+    ASSERT_TRUE(host::StreamRead(s, buffer.data(), count, &got));
+    EXPECT_EQ(got, count);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + count, MemoryResource::bytes.begin() + 100));
+    EXPECT_TRUE(host::StreamClose(s));
+    MemoryResource::Close(direct.Resource);
+  }
 }
 
 // Small reads cost about one resource call per block instead of several per

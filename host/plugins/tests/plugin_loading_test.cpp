@@ -55,20 +55,17 @@ TEST(PluginLoading, HostFieldsAndInitBeforeUseShutdownAtUnload) {
   EXPECT_TRUE(host.Plugins().AudioPlugins().Empty());
 }
 
-// A host whose settings file is a throw-away copy takes the INI path back
-// before unloading: the plug-ins' Shutdown then stores nothing.
-TEST(PluginLoading, WithheldIniPathKeepsShutdownFromStoringSettings) {
-  for (bool withheld : {false, true}) {
-    PluginTestHost host({"fake_audio.dll", "grparc.dll", "rawfile.dll"});
-    const auto* entry = host.Plugins().ResourcePlugins().Head;
-    ASSERT_NE(entry, nullptr);
-    std::string section = entry->Resource()->Description;
-    if (withheld) host.Plugins().WithholdIniPath();
-    host.Plugins().UnloadAll();
-    char text[4096] = {};
-    DWORD size = GetPrivateProfileSectionA(section.c_str(), text, sizeof text, host.IniPath().c_str());
-    EXPECT_EQ(size != 0, !withheld) << section;
-  }
+// The INI path stays with the plug-ins until they are unloaded: an archive
+// plug-in's Shutdown stores its settings into the host's file.
+TEST(PluginLoading, ShutdownStoresSettingsIntoTheHostsFile) {
+  PluginTestHost host({"fake_audio.dll", "grparc.dll", "rawfile.dll"});
+  const auto* entry = host.Plugins().ResourcePlugins().Head;
+  ASSERT_NE(entry, nullptr);
+  std::string section = entry->Resource()->Description;
+  EXPECT_EQ(entry->Resource()->IniPath, host.IniPath().c_str());
+  host.Plugins().UnloadAll();
+  char text[4096] = {};
+  EXPECT_NE(GetPrivateProfileSectionA(section.c_str(), text, sizeof text, host.IniPath().c_str()), 0u) << section;
 }
 
 TEST(PluginLoading, IdSearchRecords) {

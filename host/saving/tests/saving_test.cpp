@@ -7,11 +7,14 @@
 #include <mmreg.h>
 #include <msacm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "host/commands/save_files.h"
 #include "host/plugins/node_opening.h"
+#include "host/plugins/reporting.h"
+#include "host/saving/file_name_key.h"
 #include "host/saving/output_file.h"
 #include "host/saving/raw_saving.h"
 #include "host/saving/wav_converter.h"
@@ -159,6 +162,67 @@ TEST(OutputFileTemporary, ShortNamesOfItsOwnAreNewAndUnique) {
   EXPECT_LE(first.size(), dir.Path().size() + 4);  // "~" and three hex digits
   EXPECT_TRUE(ReadFileBytes(first).empty());
   EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
+}
+
+// Two names have one key exactly when the file system takes them as one
+// file: a file made under the first is found under the second.
+TEST(FileNameKey, NamesTheFileSystemTakesAsOneHaveOneKey) {
+  TempDir dir;
+  const struct {
+    const wchar_t* made;
+    const wchar_t* other;
+    bool same;
+  } cases[] = {
+      {L"a.wav", L"A.WAV", true},           {L"\u00e9t\u00e9.RAW", L"\u00c9T\u00c9.RAW", true},
+      {L"\u0153uf", L"\u0152UF", true},     {L"\u00ff", L"\u0178", true},
+      {L"a.wav", L"b.wav", false},          {L"e.raw", L"\u00e9.raw", false},
+      {L"stra\u00dfe", L"STRASSE", false},
+  };
+  for (const auto& c : cases) {
+    const std::string made = dir.File(AnsiText(c.made)), other = dir.File(AnsiText(c.other));
+    WriteFileBytes(made, {1});
+    EXPECT_EQ(FileExists(other), c.same) << other;
+    EXPECT_EQ(saving::FileNameKey(made) == saving::FileNameKey(other), c.same) << other;
+    DeleteFileA(made.c_str());
+  }
+}
+
+// Another run writing the same name between the choice of the name and the
+// commit: without a next name the file replaces it; with one, the file
+// never replaces it and takes the next free name.
+TEST(OutputFileCommit, ATargetTakenMeanwhileGivesWayUnlessReplacing) {
+  TempDir dir;
+  const std::vector<uint8_t> ours = {'o', 'u', 'r', 's'}, theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+  const struct {
+    const char* name;
+    bool renaming;
+    std::vector<std::string> takenMeanwhile;
+    std::string written;
+  } cases[] = {
+      {"replacing", false, {"x.raw"}, "x.raw"},
+      {"free", true, {}, "x.raw"},
+      {"taken", true, {"x.raw"}, "x0001.raw"},
+      {"taken twice", true, {"x.raw", "x0001.raw"}, "x0002.raw"},
+  };
+  for (const auto& c : cases) {
+    const std::string out = dir.Subdir(c.name);
+    saving::OutputFile file;
+    ASSERT_TRUE(file.Create(out + "x.raw")) << c.name;
+    ASSERT_TRUE(file.Write(ours.data(), static_cast<DWORD>(ours.size())));
+    for (const std::string& name : c.takenMeanwhile) WriteFileBytes(out + name, theirs);
+    int number = 0;
+    saving::NextName next = [&] { return out + "x" + host::Format("%04d", ++number) + ".raw"; };
+    ASSERT_TRUE(file.Commit(c.renaming ? next : saving::NextName())) << c.name;
+    EXPECT_EQ(file.Target(), out + c.written) << c.name;
+    EXPECT_EQ(ReadFileBytes(out + c.written), ours) << c.name;
+    std::vector<std::string> files = c.takenMeanwhile;
+    if (c.renaming || files.empty()) files.push_back(c.written);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(FilesIn(out), files) << c.name;
+    for (const std::string& name : c.takenMeanwhile) {
+      if (name != c.written) EXPECT_EQ(ReadFileBytes(out + name), theirs) << c.name;
+    }
+  }
 }
 
 TEST_F(SavingTest, FailuresLeaveNoFileAndKeepTheOldOne) {
@@ -312,6 +376,49 @@ TEST_F(SavingTest, MultiFileRunsUseTheDefaultTemplate) {
   char after[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, after);
   EXPECT_STREQ(after, before);
+  EXPECT_TRUE(host.Reports().Errors().empty());
+}
+
+// A name chosen from a template is taken by another program before the
+// item is written (here while the run asks for the directory): the item
+// takes the run's next number and the other file stays, for raw saving and
+// for conversion alike.
+TEST_F(SavingTest, TemplateNamesTakenMeanwhileGiveWayToTheNextNumber) {
+  std::vector<PlaylistNode*> rows;
+  for (const char* title : {"a", "b"}) {
+    PlaylistNode* node = Item(std::string(title) + ".fak", fake::MakeAudioItem(8000, 1, 16, Signal16(500, 1)));
+    std::strcpy(node->AudioTitle, title);
+    rows.push_back(node);
+  }
+  player::SaveTemplate working;
+  commands::SavingContext context;
+  context.naming.multiSaveFileName = commands::kUseTemplate;
+  context.naming.defaults = {".\\Saved\\", "<AFTitle>", "<Default>", 1};
+  context.naming.working = &working;
+  context.naming.programDir = out;
+  const std::string saved = out + "Saved\\";
+  const std::vector<uint8_t> theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+  const struct {
+    void (*command)(const commands::SavingContext&, HWND, const std::vector<PlaylistNode*>&);
+    const char* taken;
+    std::vector<std::string> files;
+  } cases[] = {
+      {&commands::SaveFiles, "a.fak", {"a.fak", "a0001.fak", "b.fak"}},
+      {&commands::ConvertFiles, "a.wav", {"a.wav", "a0001.wav", "b.wav"}},
+  };
+  for (const auto& c : cases) {
+    saving::SetDirectoryQuestion([&](const std::string&) {
+      saving::CreateDirectoryChain(saved);
+      WriteFileBytes(saved + c.taken, theirs);
+      return saving::DirectoryAnswer::kCreate;
+    });
+    c.command(context, nullptr, rows);
+    EXPECT_EQ(FilesIn(saved), c.files);
+    EXPECT_EQ(ReadFileBytes(saved + c.taken), theirs);
+    EXPECT_GT(ReadFileBytes(saved + c.files[1]).size(), theirs.size());
+    for (const std::string& name : FilesIn(saved)) DeleteFileA((saved + name).c_str());
+    RemoveDirectoryA(saved.c_str());
+  }
   EXPECT_TRUE(host.Reports().Errors().empty());
 }
 

@@ -61,6 +61,26 @@ TEST(DirectoryWalk, VisitsFilesAndEntersSubdirectoriesOnlyWhenAsked) {
   }
 }
 
+// Links made by the system (Wine shows a Linux link to a folder as that
+// folder): one back to the top, and a second name for a folder. Each file is
+// visited once, under whichever name the walk met first.
+TEST(DirectoryWalk, EachFolderIsWalkedOnceWhateverNamesLeadToIt) {
+  Tree tree;
+  const std::string root = tree.dir.Path();
+  test::UnixSymlink up(root + "sub\\up", "..");
+  test::UnixSymlink again(root + "again", "sub");
+  ASSERT_TRUE(up.Made() && again.Made());
+  CountingProgress progress;
+  progress.cancelAfter = 100;  // a walk round the loop ends, and fails, soon
+  std::vector<std::string> names;
+  DWORD total = WalkDirectory(root, true, progress, [&](const std::string& path) {
+    names.push_back(path.substr(path.find_last_of('\\') + 1));
+    return DWORD(1);
+  });
+  EXPECT_EQ(Sorted(names), (std::vector<std::string>{".dotfile", "a.bin", "b.bin", "c.bin"}));
+  EXPECT_EQ(total, 4u);
+}
+
 TEST(DirectoryWalk, CancelStopsTheWalk) {
   Tree tree;
   CountingProgress progress;

@@ -1,8 +1,10 @@
-// One-byte-per-sample delta codes decoded to 16-bit mono PCM: the CLU ADPCM
-// and DW ADPCM steps, and the chunked loop that reads the codes of an item
-// through a fixed input buffer and writes one sample per code.
+// One-byte-per-sample codes decoded to 16-bit PCM: the CLU ADPCM and DW
+// ADPCM delta steps with the chunked loop that reads the codes of an item
+// through a fixed input buffer and writes one sample per code, and the
+// G.711 A-law and mu-law companding codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "plugins/audio/frame/byte_source.h"
@@ -21,6 +23,14 @@ int16_t CluAdpcmStep(int16_t& predictor, uint8_t code);
 // bits); the sample is the accumulator shifted left, its low 16 bits (0 for
 // a shift of 16 or more).
 int16_t DwAdpcmStep(int16_t& accumulator, uint8_t code, uint8_t shift);
+
+// G.711: the 16-bit linear sample of an A-law or mu-law byte.
+int16_t ALawSample(uint8_t code);
+int16_t MuLawSample(uint8_t code);
+
+// `count` G.711 bytes to as many 16-bit little-endian samples at `out`.
+void DecodeALaw(const uint8_t* in, size_t count, uint8_t* out);
+void DecodeMuLaw(const uint8_t* in, size_t count, uint8_t* out);
 
 // Decodes codes from the source's position into `out` until `size` bytes
 // (rounded down to whole samples) are written, the source ends or a read

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "plugins/common/little_endian.h"
+
 namespace kvl::audio {
 namespace {
 
@@ -116,6 +118,33 @@ size_t DecodeImaStereoHighLeft16(ImaChannel* channels, const uint8_t* src, size_
   return WithOptions(options, [&](auto clip, auto enhance) {
     return Layouts<decltype(clip)::value, decltype(enhance)::value>::StereoHighLeft16(channels, src, size, out);
   });
+}
+
+uint32_t ImaWavBlockCapacity(uint32_t block_align, unsigned channels) {
+  uint32_t headers = 4 * channels;
+  if (channels == 0 || block_align < headers) return 0;
+  uint32_t codes = block_align - headers;
+  if (channels == 1) return 1 + 2 * codes;
+  return 1 + 8 * (codes / headers);
+}
+
+size_t DecodeImaWavBlock(const uint8_t* block, unsigned channels, uint32_t frames, uint8_t* out) {
+  if (frames == 0) return 0;
+  const uint32_t stride = 2 * channels;
+  const uint8_t* codes = block + 4 * channels;
+  for (unsigned c = 0; c < channels; ++c) {
+    const uint8_t* header = block + 4 * c;
+    int32_t first = int16_t(common::LoadLe16(header));
+    ImaChannel state{header[2] > kImaMaxStepIndex ? kImaMaxStepIndex : int32_t(header[2]), first};
+    uint8_t* o = out + 2 * c;
+    Put16(o, first);
+    for (uint32_t k = 0; k + 1 < frames; ++k) {
+      uint8_t byte = codes[(k / 8) * 4 * channels + 4 * c + (k % 8) / 2];
+      unsigned code = (k & 1) != 0 ? byte >> 4 : byte & 15u;
+      Put16(o + (k + 1) * stride, Step<true, false>(state, code));
+    }
+  }
+  return size_t(frames) * stride;
 }
 
 }  // namespace kvl::audio

@@ -5,7 +5,8 @@
 //  - mono, low four bits first (two samples per byte);
 //  - mono, high four bits first (two samples per byte);
 //  - stereo, the high four bits for the left channel and the low four bits
-//    for the right (one frame per byte).
+//    for the right (one frame per byte);
+//  - RIFF WAVE blocks (below).
 // PCM is written as interleaved 16-bit little-endian samples, or as unsigned
 // 8-bit samples (the high byte with its top bit inverted).
 #pragma once
@@ -65,5 +66,18 @@ size_t DecodeImaMonoHighFirst16(ImaChannel& channel, const uint8_t* src, size_t 
 // the low four bits for channels[1] (right); 4 x size bytes written.
 size_t DecodeImaStereoHighLeft16(ImaChannel* channels, const uint8_t* src, size_t size, uint8_t* out,
                                  const ImaOptions& options);
+
+// RIFF WAVE blocks of 1 or 2 channels: per channel a 4-byte header (the
+// first sample, 16-bit; the step index, a byte taken as 88 when larger; a
+// reserved byte), then groups of 4 bytes for each channel in turn, each
+// holding 8 codes with the low four bits first. Samples are clipped.
+
+// Frames a block of `block_align` bytes holds, the header's included; 0
+// when it is shorter than the headers. Stereo counts whole groups only.
+uint32_t ImaWavBlockCapacity(uint32_t block_align, unsigned channels);
+
+// Decodes the first `frames` frames of a block (at most its capacity) into
+// interleaved 16-bit PCM; returns the bytes written.
+size_t DecodeImaWavBlock(const uint8_t* block, unsigned channels, uint32_t frames, uint8_t* out);
 
 }  // namespace kvl::audio

@@ -16,4 +16,10 @@ std::vector<uint8_t> MakeCodecFormatRecord(std::span<const uint8_t> fmt_body) {
   return record;
 }
 
+uint32_t WavConversionBufferSize(uint32_t unit) {
+  constexpr uint32_t kLimit = 64000;
+  uint32_t size = kLimit - kLimit % unit;
+  return size != 0 ? size : unit;
+}
+
 }  // namespace kvl::wavdec

@@ -1,16 +1,21 @@
-// The WAV plug-in: RIFF WAVE items, whole or embedded. PCM is read straight
-// into the host's buffer; every other format tag is converted to PCM by the
-// codecs of wav_codec.h.
+// The WAV plug-in: RIFF WAVE items, whole or embedded. 8- and 16-bit PCM is
+// read straight into the host's buffer; 24- and 32-bit integer and 32- and
+// 64-bit float samples are converted to 16-bit PCM here; every other format
+// tag is converted to PCM by the codecs of wav_conversion.h (on Windows the
+// Audio Compression Manager with whatever codec the system has for it).
 #include <algorithm>
 #include <utility>
 
 #include "plugins/audio/frame/audio_plugin.h"
 #include "plugins/audio/frame/info_texts.h"
-#include "plugins/audio/wavdec/wav_codec.h"
+#include "plugins/audio/wavdec/wav_conversion.h"
 #include "plugins/audio/wavdec/wav_format_record.h"
 #include "plugins/audio/wavdec/wav_header.h"
+#include "plugins/audio/wavdec/wav_sample_conversion.h"
+#include "plugins/audio/wavdec/wav_sample_format.h"
 #include "plugins/audio/wavdec/wav_timing.h"
 #include "plugins/audio/wavdec/wavdec_resources.h"
+#include "platform/memory.h"
 
 namespace kvl::wavdec {
 
@@ -18,8 +23,6 @@ namespace {
 
 using audio::ByteSource;
 using common::kUnknown;
-
-constexpr uint32_t kConversionBufferSize = 64000;
 
 const IdStringEntry kIds[] = {{4, reinterpret_cast<const BYTE*>("RIFF")}};
 
@@ -29,75 +32,55 @@ const audio::PluginTable kTable = {
 };
 
 struct WavStream {
-  uint16_t format_tag;
+  WavDataPath path;
+  WavConversion samples;  // kConverted: what the data holds
   uint16_t block_align;
-  uint32_t frame_bytes;  // one frame of the PCM delivered: Decode returns whole frames
+  uint32_t data_frame_bytes;  // one frame of the data (kPcm, kConverted): read and sought in whole frames
   uint32_t output_rate;
   uint32_t data_start;
   uint32_t data_size;
   uint32_t remaining;
   uint32_t fact_frames;  // 0 for PCM; -1 for compressed data without "fact"
-  CodecStream conversion;  // null for PCM
-  uint8_t* buffer;
+  CodecConversion* conversion;  // codec data only
+  uint8_t* buffer;              // source bytes of converted samples
   uint32_t buffer_size;
 };
 
-// Closes a codec stream unless it was handed on.
+// Closes a codec conversion unless it was handed on.
 class CodecGuard {
  public:
   CodecGuard() = default;
   CodecGuard(const CodecGuard&) = delete;
   CodecGuard& operator=(const CodecGuard&) = delete;
   ~CodecGuard() {
-    if (stream_ != nullptr) CloseCodec(stream_);
+    if (conversion_ != nullptr) CloseCodec(conversion_);
   }
-  void Hold(CodecStream stream) { stream_ = stream; }
-  CodecStream Get() const { return stream_; }
-  CodecStream Release() { return std::exchange(stream_, nullptr); }
+  void Hold(CodecConversion* conversion) { conversion_ = conversion; }
+  CodecConversion* Get() const { return conversion_; }
+  CodecConversion* Release() { return std::exchange(conversion_, nullptr); }
 
  private:
-  CodecStream stream_ = nullptr;
+  CodecConversion* conversion_ = nullptr;
 };
-
-// The bytes of one frame of the PCM format Open reports (the player's block
-// alignment); the file's own block align when that gives nothing.
-uint32_t PcmFrameBytes(const audio::PcmFormat& format, uint16_t block_align) {
-  uint32_t frame = uint32_t(format.bits / 8) * format.channels;
-  return frame != 0 ? frame : block_align;
-}
 
 uint32_t WholeFrames(uint32_t count, uint32_t frame_bytes) { return count - count % frame_bytes; }
 
 // PCM is read in whole frames of the format delivered; a damaged block
 // align that disagrees with it cannot misalign the samples after it.
 uint32_t DecodePcm(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
-  uint32_t n = WavPcmReadAmount(size, s.remaining, s.frame_bytes);
+  uint32_t n = WavPcmReadAmount(size, s.remaining, s.data_frame_bytes);
   if (n == 0) return 0;
   uint32_t got = source.Read(buffer, n);
   s.remaining -= got;
   // A data body cut short inside a frame ends with whole frames only.
-  return WholeFrames(got, s.frame_bytes);
+  return WholeFrames(got, s.data_frame_bytes);
 }
 
-// A codec's output on damaged data may end inside a frame: only whole
-// frames are delivered.
-uint32_t DecodeCompressed(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
-  uint32_t produced = 0;
-  uint32_t wanted = WholeFrames(size, s.frame_bytes);
-  while (wanted != 0) {
-    std::optional<uint32_t> needed = CodecSourceSize(s.conversion, wanted);
-    if (!needed) break;
-    uint32_t n = std::min({s.buffer_size, s.remaining, *needed});
-    if (n == 0) break;
-    uint32_t got = source.Read(s.buffer, n);
-    if (got == 0) break;
-    s.remaining -= got;
-    std::optional<uint32_t> written = ConvertBlocks(s.conversion, s.buffer, got, buffer + produced, wanted);
-    if (!written) break;
-    produced += *written;
-    wanted -= *written;
-  }
-  return WholeFrames(produced, s.frame_bytes);
+// The PCM a codec suggests for codec data; the plug-in's own 16-bit PCM for
+// samples it converts.
+std::optional<CodecPcm> OutputFormat(const WavHeader& header, WavDataPath path) {
+  if (path != WavDataPath::kConverted) return SuggestCodecPcm(header.fmt_body);
+  return CodecPcm{header.format.sample_rate, header.format.channels, 16};
 }
 
 std::string OutputText(const std::optional<CodecPcm>& pcm) {
@@ -121,38 +104,40 @@ struct WavFormatPlugin {
     std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kWhole);
     if (!header || header->format.block_align == 0) return IDS_NOT_WAV;
     const WavFormat& f = header->format;
-    bool pcm = f.format_tag == kWavePcmTag;
+    const WavSamples samples = WavSamplesOf(*header);
     CodecGuard conversion;
     uint32_t fact_frames = 0;
-    if (pcm) {
+    if (samples.path == WavDataPath::kPcm) {
       call.format = {f.sample_rate, f.channels, f.bits_per_sample};
+    } else if (samples.path == WavDataPath::kConverted) {
+      call.format = {f.sample_rate, f.channels, 16};
     } else {
-      std::vector<uint8_t> record = MakeCodecFormatRecord(header->fmt_body);
-      std::optional<CodecPcm> out = SuggestCodecPcm(record);
+      std::optional<CodecPcm> out = SuggestCodecPcm(header->fmt_body);
       if (!out) return IDS_NO_CODEC;
       call.format = {out->sample_rate, out->channels, out->bits};
-      conversion.Hold(OpenCodec(record, *out));
-      if (conversion.Get() == nullptr) return IDS_NO_ACM_STREAM;
+      unsigned error = IDS_NO_ACM_STREAM;
+      conversion.Hold(OpenCodec(header->fmt_body, error));
+      if (conversion.Get() == nullptr) return error;
       fact_frames = ReadWavFactFrames(source);
     }
-    call.SetSeekable(pcm || fact_frames != kUnknown);
+    call.SetSeekable(samples.path != WavDataPath::kCodec || fact_frames != kUnknown);
     std::optional<WavChunk> data = FindWavChunk(source, "data");
     if (!data) return IDS_NO_DATA_CHUNK;
     State* s = call.NewState();
     if (s == nullptr) return IDS_NO_STATE_MEMORY;
-    s->format_tag = f.format_tag;
+    s->path = samples.path;
+    s->samples = {samples.coding, f.channels};
     s->block_align = f.block_align;
-    s->frame_bytes = PcmFrameBytes(call.format, f.block_align);
+    s->data_frame_bytes = samples.frame_bytes;
     s->output_rate = call.format.sample_rate;
     s->data_start = data->body_start;
     s->data_size = s->remaining = data->size;
     s->fact_frames = fact_frames;
     s->conversion = conversion.Release();
-    if (!pcm) {
-      uint32_t size = kConversionBufferSize - kConversionBufferSize % f.block_align;
-      s->buffer_size = size != 0 ? size : f.block_align;
-      s->buffer = static_cast<uint8_t*>(kvl::platform::AllocShared(s->buffer_size));
-      if (s->buffer == nullptr) return IDS_NO_BUFFER_MEMORY;
+    if (samples.path == WavDataPath::kConverted) {
+      s->buffer_size = WavConversionBufferSize(samples.frame_bytes);
+      s->buffer = static_cast<uint8_t*>(platform::AllocShared(s->buffer_size));
+      if (s->buffer == nullptr) return IDS_NO_SAMPLE_BUFFER_MEMORY;
     }
     return 0;
   }
@@ -163,7 +148,7 @@ struct WavFormatPlugin {
       s.conversion = nullptr;
     }
     if (s.buffer != nullptr) {
-      if (!kvl::platform::FreeShared(s.buffer)) return false;
+      if (!platform::FreeShared(s.buffer)) return false;
       s.buffer = nullptr;
     }
     return true;
@@ -171,19 +156,25 @@ struct WavFormatPlugin {
 
   static uint32_t Decode(State& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
     if (source.AtEnd()) return 0;
-    return s.conversion == nullptr ? DecodePcm(s, source, buffer, size) : DecodeCompressed(s, source, buffer, size);
+    switch (s.path) {
+      case WavDataPath::kPcm: return DecodePcm(s, source, buffer, size);
+      case WavDataPath::kConverted:
+        return DecodeConvertedWav(s.samples, source, s.remaining, {s.buffer, s.buffer_size}, buffer, size);
+      case WavDataPath::kCodec: return DecodeCodec(*s.conversion, source, s.remaining, buffer, size);
+    }
+    return 0;
   }
 
   static void Seek(State& s, ByteSource& source, uint32_t ms) {
     WavSeekTarget target;
-    if (s.conversion == nullptr) {
-      target = WavSeekPcm(ms, s.output_rate, s.frame_bytes, s.data_size);
+    if (s.path != WavDataPath::kCodec) {
+      target = WavSeekPcm(ms, s.output_rate, s.data_frame_bytes, s.data_size);
     } else {
       // The slot is shared: another stream may have switched it on for a
       // stream that cannot be positioned.
       if (s.fact_frames == kUnknown) return;
       target = WavSeekCompressed(ms, s.output_rate, s.fact_frames, s.block_align, s.data_size);
-      ResetCodec(s.conversion);
+      ResetCodec(*s.conversion);
     }
     source.SeekTo(s.data_start + target.data_offset);
     s.remaining = target.remaining;
@@ -207,14 +198,13 @@ struct WavFormatPlugin {
     std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kWhole);
     if (!header) return std::nullopt;
     const WavFormat& f = header->format;
-    std::vector<uint8_t> record = MakeCodecFormatRecord(header->fmt_body);
     audio::InfoBoxTexts texts;
     texts.format = audio::FormatText(
         "Format: %s (%u)\r\nChannels: %u %s\r\nSample Rate: %lu Hz\r\nResolution: %u-bit\r\nBlock Align: %u",
         FormatTagName(f.format_tag).c_str(), unsigned(f.format_tag), unsigned(f.channels),
         audio::ChannelWord(f.channels), static_cast<unsigned long>(f.sample_rate), unsigned(f.bits_per_sample),
         unsigned(f.block_align));
-    texts.output = OutputText(SuggestCodecPcm(record));
+    texts.output = OutputText(OutputFormat(*header, WavSamplesOf(*header).path));
     return texts;
   }
 };

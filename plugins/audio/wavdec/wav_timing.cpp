@@ -1,5 +1,6 @@
 #include "plugins/audio/wavdec/wav_timing.h"
 
+#include "plugins/audio/wavdec/wav_sample_format.h"
 #include "plugins/common/little_endian.h"
 #include "plugins/common/mul_div.h"
 
@@ -13,7 +14,19 @@ WavSeekTarget AlignedTarget(uint32_t offset, uint32_t block_align, uint32_t data
   return {offset, offset > data_size ? 0 : data_size - offset};
 }
 
+// The data body's bytes that the item holds: a body cut short by the end of
+// the item (or a size the writer never filled in) plays only what is there.
+uint32_t DataBytesPresent(const WavChunk& data, uint32_t item_size) {
+  uint32_t present = item_size - data.body_start;
+  return data.size < present ? data.size : present;
+}
+
 }  // namespace
+
+uint32_t WavDataTimeMs(uint32_t data_bytes, uint32_t frame_bytes, uint32_t sample_rate) {
+  if (frame_bytes == 0) return common::kUnknown;
+  return common::MulDivRound(1000, data_bytes / frame_bytes, sample_rate);
+}
 
 uint32_t WavPcmTimeMs(uint32_t stream_size, const WavFormat& format) {
   // A stream shorter than the 36 bytes holds no data: 0, not a wrapped size.
@@ -27,10 +40,16 @@ uint32_t WavFactTimeMs(uint32_t fact_frames, uint32_t sample_rate) {
 }
 
 uint32_t WavTimeMs(audio::ByteSource& source) {
-  std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kFirst18Bytes);
+  std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kWhole);
   if (!header) return common::kUnknown;
-  if (header->format.format_tag == kWavePcmTag) return WavPcmTimeMs(source.Size(), header->format);
-  return WavFactTimeMs(ReadWavFactFrames(source), header->format.sample_rate);
+  const WavFormat& f = header->format;
+  WavSamples samples = WavSamplesOf(*header);
+  if (samples.path != WavDataPath::kCodec) {
+    std::optional<WavChunk> data = FindWavChunk(source, "data");
+    if (data) return WavDataTimeMs(DataBytesPresent(*data, source.Size()), samples.frame_bytes, f.sample_rate);
+  }
+  if (f.format_tag == kWavePcmTag) return WavPcmTimeMs(source.Size(), f);
+  return WavFactTimeMs(ReadWavFactFrames(source), f.sample_rate);
 }
 
 std::optional<uint32_t> WavRiffItemLength(const uint8_t* first_bytes, uint32_t count) {

@@ -9,15 +9,23 @@
 
 namespace kvl::wavdec {
 
-// PCM: the stream size less 36 header bytes (whatever chunks the file
-// holds) over the byte rate. -1 when the byte rate is 0.
+// Samples whose "data" chunk is known (PCM and the samples the plug-in
+// converts): the whole frames of the data body, as far as the item holds
+// it, at the sample rate: exactly what Decode delivers, whatever other
+// chunks the file holds or its byte rate says. -1 when a frame or the rate
+// is 0.
+uint32_t WavDataTimeMs(uint32_t data_bytes, uint32_t frame_bytes, uint32_t sample_rate);
+
+// PCM without a "data" chunk: the stream size less 36 header bytes over
+// rate x block align. -1 when that is 0.
 uint32_t WavPcmTimeMs(uint32_t stream_size, const WavFormat& format);
 
 // Compressed data: the "fact" frames over the sample rate; -1 without them.
 uint32_t WavFactTimeMs(uint32_t fact_frames, uint32_t sample_rate);
 
 // The whole playing-time computation on an item: -1 when the header is not
-// accepted or the time cannot be told.
+// accepted or the time cannot be told. Codec data is timed by its "fact"
+// chunk.
 uint32_t WavTimeMs(audio::ByteSource& source);
 
 // Length of an item that begins with these 12 bytes: RIFF size + 8, as

@@ -7,5 +7,6 @@
 #define IDS_NO_DATA_CHUNK 4
 #define IDS_NO_ACM_STREAM 5
 #define IDS_NO_BUFFER_MEMORY 6
+#define IDS_NO_SAMPLE_BUFFER_MEMORY 7
 
 #endif

@@ -12,6 +12,7 @@
 #include "plugins/resource/frame/archive_plugin.h"
 #include "plugins/resource/frame/entry_chain.h"
 #include "plugins/resource/frame/frame_resources.h"
+#include "plugins/resource/frame/header_peek.h"
 #include "plugins/resource/frame/index_cache.h"
 #include "plugins/resource/frame/member_window.h"
 #include "plugins/resource/frame/shared_archive.h"
@@ -46,10 +47,24 @@ void HoldIfListed(ArchiveEntry* list, SharedArchive* archive) {
   }
 }
 
+// Whether the header another archive plug-in read moments ago shows that
+// `path` is not of this plug-in's format.
+bool RuledOutByPeek(const char* path, const ArchiveFormat& format) {
+  std::optional<FileIdentity> identity = IdentityOfPath(path);
+  return identity && PeekRulesOut(*identity, format);
+}
+
+void LeavePeek(const char* path, SharedArchive& archive) {
+  std::optional<FileIdentity> identity = IdentityOfFile(path, archive.Handle(), archive.Size());
+  if (identity) PublishPeek(*identity, archive);
+}
+
 ArchiveEntry* ListMembers(const char* path) {
   const ArchivePlugin& plugin = ThisArchive();
+  if (RuledOutByPeek(path, *plugin.format)) return nullptr;
   ArchiveReference archive(AcquireArchive(path, *plugin.format));
   if (archive.get() == nullptr) return nullptr;
+  LeavePeek(path, *archive.get());
   const std::optional<OpenedDirectory>& opened = archive->Opened();
   if (!opened || opened->count == 0) return nullptr;
 #ifdef _WIN32

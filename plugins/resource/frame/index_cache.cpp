@@ -40,7 +40,8 @@ std::shared_ptr<const MemberIndex> IndexOf(const char* path, platform::FileHandl
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_index != nullptr && g_file == identity) return g_index;
   }
-  auto index = std::make_shared<const MemberIndex>(MemberIndex::Build(reader, format, opened));
+  std::shared_ptr<const MemberIndex> index = MemberIndex::Build(reader, format, opened);
+  if (index == nullptr) return nullptr;
   std::lock_guard<std::mutex> hold(g_lock);
   g_file = std::move(identity);
   g_index = index;

@@ -18,7 +18,7 @@ bool LookupWalks(const ArchiveFormat& format, const char* memberName);
 
 // The index of the open archive `path` (the file `file`, read with
 // `reader`), made now when the one kept is of another file; null when the
-// file cannot be described.
+// file cannot be described or the index cannot be made.
 std::shared_ptr<const MemberIndex> IndexOf(const char* path, platform::FileHandle file, ByteReader& reader,
                                            const ArchiveFormat& format, const OpenedDirectory& opened);
 

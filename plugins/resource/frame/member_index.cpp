@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace kvl::archive {
 
@@ -11,19 +13,24 @@ uint64_t KeyOf(std::string_view name) { return std::hash<std::string_view>{}(nam
 
 }  // namespace
 
-MemberIndex MemberIndex::Build(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened) {
-  MemberIndex index;
+std::shared_ptr<const MemberIndex> MemberIndex::Build(ByteReader& file, const ArchiveFormat& format,
+                                                      const OpenedDirectory& opened) try {
+  auto index = std::make_shared<MemberIndex>();
   const bool backToBack = format.layout.data_offset < 0;
-  if (backToBack) index.starts_.reserve(opened.count);
-  index.keys_.reserve(opened.count);
+  if (backToBack) index->starts_.reserve(opened.count);
+  index->keys_.reserve(opened.count);
   WalkDirectory(file, format, opened, [&](const Member& m) {
-    if (backToBack) index.starts_.push_back(m.start);
-    index.keys_.emplace_back(KeyOf(m.directory_name), m.index);
-    ++index.count_;
+    if (backToBack) index->starts_.push_back(m.start);
+    index->keys_.emplace_back(KeyOf(m.directory_name), m.index);
+    ++index->count_;
     return true;
   });
-  std::sort(index.keys_.begin(), index.keys_.end());
+  std::sort(index->keys_.begin(), index->keys_.end());
   return index;
+} catch (const std::bad_alloc&) {
+  return nullptr;
+} catch (const std::length_error&) {  // a reservation past what a vector can hold
+  return nullptr;
 }
 
 std::optional<uint64_t> MemberIndex::BackToBackStart(uint32_t index) const {

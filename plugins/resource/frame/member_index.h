@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -17,8 +18,11 @@ namespace kvl::archive {
 class MemberIndex {
  public:
   // Walks the whole directory (in blocks). The index covers the entries up
-  // to where the directory ends, as a walk would find them.
-  static MemberIndex Build(ByteReader& file, const ArchiveFormat& format, const OpenedDirectory& opened);
+  // to where the directory ends, as a walk would find them. Null when
+  // memory runs out on the way (a directory of many millions of entries in
+  // a 32-bit process): without an index, lookups walk the directory.
+  static std::shared_ptr<const MemberIndex> Build(ByteReader& file, const ArchiveFormat& format,
+                                                  const OpenedDirectory& opened);
 
   // Entries covered.
   uint32_t Count() const { return count_; }

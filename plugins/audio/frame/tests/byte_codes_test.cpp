@@ -6,6 +6,8 @@
 
 #include "plugins/audio/frame/memory_byte_source.h"
 #include "plugins/audio/frame/tests/byte_code_reference.h"
+#include "plugins/common/little_endian.h"
+#include "tools/testgen/compressed_wave.h"
 
 namespace kvl::audio {
 namespace {
@@ -98,6 +100,32 @@ TEST(DecodeByteCodes, FillsTheBufferWhenTheSourceLasts) {
   EXPECT_EQ(DecodeByteCodes(source, input.data(), out.data(), 300001, [&](uint8_t b) { return DwAdpcmStep(a, b, 2); }),
             300000u);
   EXPECT_EQ(source.Tell(), 150000u);
+}
+
+// G.711 against the test-file generator's encoders: every A-law byte
+// decodes to a value that encodes back to it; so does every mu-law byte but
+// 0x7F, the second code of 0. The end points are the standard's.
+TEST(G711, DecodesEveryCodeToTheValueThatEncodesBackToIt) {
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_EQ(testgen::ALawByte(ALawSample(uint8_t(code))), code) << code;
+    if (code != 0x7F) {
+      EXPECT_EQ(testgen::MuLawByte(MuLawSample(uint8_t(code))), code) << code;
+    }
+  }
+  EXPECT_EQ(ALawSample(0xD5), 8);
+  EXPECT_EQ(ALawSample(0x55), -8);
+  EXPECT_EQ(ALawSample(0xAA), 32256);
+  EXPECT_EQ(ALawSample(0x2A), -32256);
+  EXPECT_EQ(MuLawSample(0xFF), 0);
+  EXPECT_EQ(MuLawSample(0x7F), 0);
+  EXPECT_EQ(MuLawSample(0x80), 32124);
+  EXPECT_EQ(MuLawSample(0x00), -32124);
+
+  std::vector<uint8_t> in = {0xD5, 0x2A}, out(4);
+  DecodeALaw(in.data(), in.size(), out.data());
+  EXPECT_EQ(out, (std::vector<uint8_t>{8, 0, 0x00, 0x82}));
+  DecodeMuLaw(in.data(), 1, out.data());
+  EXPECT_EQ(common::LoadLe16(out.data()), uint16_t(MuLawSample(0xD5)));
 }
 
 }  // namespace

@@ -105,5 +105,41 @@ TEST(ImaAdpcm, StateCarriesAcrossCalls) {
   EXPECT_EQ(out, test::ImaReference::Pcm16(test::ImaReference{}.Mono(in, false)));
 }
 
+// A RIFF WAVE block: per channel the header (first sample, step index, a
+// reserved byte), then groups of 4 bytes per channel in turn, low four bits
+// first. A step index above 88 reads as 88; the block may end early.
+TEST(ImaAdpcm, WavBlockInterleavesGroupsOfEightCodesPerChannel) {
+  Bytes block = {0xE8, 0x03, 200, 0, 0xFB, 0xFF, 10, 0};  // 1000 at index 88; -5 at index 10
+  Bytes codes = testgen::RandomBytes(8 * 3, 5);  // three groups per channel
+  block.insert(block.end(), codes.begin(), codes.end());
+  ASSERT_EQ(ImaWavBlockCapacity(uint32_t(block.size()), 2), 25u);
+
+  for (uint32_t frames : {25u, 12u, 1u}) {
+    SCOPED_TRACE(frames);
+    test::ImaReference ref;
+    test::ImaReference::Channel ch[2] = {{88, 1000}, {10, -5}};
+    std::vector<int32_t> expected = {1000, -5};
+    for (uint32_t k = 0; k + 1 < frames; ++k) {
+      for (int c = 0; c < 2; ++c) {
+        uint8_t byte = codes[(k / 8) * 8 + 4 * c + (k % 8) / 2];
+        expected.push_back(ref.Step(ch[c], (k & 1) ? byte >> 4 : byte & 15));
+      }
+    }
+    Bytes out(frames * 4, 0xAA);
+    EXPECT_EQ(DecodeImaWavBlock(block.data(), 2, frames, out.data()), frames * 4u);
+    EXPECT_EQ(out, test::ImaReference::Pcm16(expected));
+  }
+}
+
+TEST(ImaAdpcm, WavBlockCapacity) {
+  EXPECT_EQ(ImaWavBlockCapacity(256, 1), 505u);
+  EXPECT_EQ(ImaWavBlockCapacity(255, 1), 503u);
+  EXPECT_EQ(ImaWavBlockCapacity(4, 1), 1u);
+  EXPECT_EQ(ImaWavBlockCapacity(3, 1), 0u);
+  EXPECT_EQ(ImaWavBlockCapacity(512, 2), 505u);
+  EXPECT_EQ(ImaWavBlockCapacity(516, 2), 505u);  // half a group holds no frame
+  EXPECT_EQ(ImaWavBlockCapacity(7, 2), 0u);
+}
+
 }  // namespace
 }  // namespace kvl::audio

@@ -30,12 +30,55 @@ struct TimeCase {
   uint32_t ms;
 };
 
+// 8000 Hz files of 1004 frames: 125.5 ms, 126 rounded to nearest.
+Bytes Wave8k(Bytes fmt, Bytes data, std::vector<testgen::ExtraChunk> before, std::vector<testgen::ExtraChunk> after,
+             uint32_t stated_size = 0) {
+  testgen::RiffBuilder riff;
+  riff.Chunk("fmt ", fmt);
+  for (const auto& c : before) riff.Chunk(c.id, c.body);
+  if (stated_size != 0) {
+    riff.ChunkWithStatedSize("data", stated_size, data);
+  } else {
+    riff.Chunk("data", data);
+  }
+  for (const auto& c : after) riff.Chunk(c.id, c.body);
+  return riff.Finish();
+}
+
+TEST(WavTime, CountsTheWholeFramesOfTheDataChunk) {
+  using testgen::FillerChunk;
+  const Bytes mono16 = testgen::WaveFormatBody(1, 1, 8000, 16000, 2, 16);
+  const Bytes data = Bytes(2008, 0x11);
+  const std::vector<testgen::ExtraChunk> tags = {FillerChunk("LIST", 26), FillerChunk("id3 ", 128),
+                                                 FillerChunk("PAD ", 7)};
+  const TimeCase cases[] = {
+      {"PCM", Wave8k(mono16, data, {}, {}), 126},
+      {"LIST, id3 and PAD after the data", Wave8k(mono16, data, {}, tags), 126},
+      {"odd chunks before the data", Wave8k(mono16, data, tags, {}), 126},
+      {"data ending inside a frame", Wave8k(mono16, Bytes(2009), {}, tags), 126},
+      {"data size past the end of the item", Wave8k(mono16, data, {}, {}, 50000), 126},
+      {"data size never filled in", Wave8k(mono16, data, {}, {}, 0xFFFFFFFF), 126},
+      // A stereo header with a mono block align and byte rate plays 502
+      // frames of 4 bytes: 62.75 ms.
+      {"stereo with a mono block align",
+       Wave8k(testgen::WaveFormatBody(1, 2, 8000, 16000, 2, 16), data, {}, tags), 63},
+      {"24-bit stereo with a fact chunk that says otherwise",
+       Wave8k(testgen::WaveFormatBody(1, 2, 8000, 48000, 6, 24), Bytes(6 * 1004), {{"fact", Bytes{5, 0, 0, 0}}},
+              tags),
+       126},
+      {"extensible float", Wave8k(testgen::ExtensibleFormatBody(3, 1, 8000, 32, 32), Bytes(4 * 1004), {}, tags), 126},
+      // Without a data chunk: the size less 36 over the byte rate.
+      {"PCM without data", testgen::RiffBuilder().Chunk("fmt ", mono16).Chunk("LIST", Bytes(1000)).Finish(), 63},
+  };
+  for (const TimeCase& c : cases) {
+    audio::MemoryByteSource source(c.file);
+    EXPECT_EQ(WavTimeMs(source), c.ms) << c.name;
+  }
+}
+
 TEST(WavTime, FollowsTheFormat) {
   const TimeCase cases[] = {
-      {"PCM: size less 36 over the byte rate", testgen::MakePcmWave({2, 16, 44100, {}, {}, {}}, Bytes(176400)), 1000},
-      // 1000 bytes of data in 1070 bytes: (1070 - 36) / 1000 bytes per second.
-      {"PCM with a list chunk counts it as data",
-       testgen::MakePcmWave({1, 8, 1000, {}, {}, {testgen::FillerChunk("LIST", 18)}}, Bytes(1000)), 1034},
+      {"PCM: the data over the byte rate", testgen::MakePcmWave({2, 16, 44100, {}, {}, {}}, Bytes(176400)), 1000},
       {"compressed with fact", Compressed(true), 1000},
       {"compressed without fact", Compressed(false), kNone},
       {"not accepted", Bytes(64, 0), kNone},

@@ -1,6 +1,8 @@
 // The slots of wavdec.dll as the host calls them: Open's errors and their
 // messages, Close after a failed Open, GetTime, SeekTime with its per-Open
-// switch, ProbeFile and ProbeAt inside a larger file.
+// switch, ProbeFile and ProbeAt inside a larger file, 24/32-bit integer
+// and float samples played, shown and converted as 16-bit PCM; and the
+// system's codecs still giving the PCM the native codecs' fixtures record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,9 @@
 #include "plugins/common/mul_div.h"
 #include "plugins/audio/frame/tests/acm_fixtures.h"
 #include "plugins/audio/frame/tests/audio_item.h"
+#include "plugins/audio/frame/tests/info_box_reader.h"
 #include "tests/support/plugin_test_host.h"
+#include "tests/support/windows_test_support.h"
 #include "tools/testgen/pcm_wave.h"
 #include "tools/testgen/riff_builder.h"
 #include "tools/testgen/test_signal.h"
@@ -94,11 +98,22 @@ TEST_F(WavdecTest, OpenRefusesWithTheLibrarysMessagesAndCloseFreesNothing) {
   EXPECT_EQ(wav_.Close(nullptr), TRUE);
 }
 
-TEST_F(WavdecTest, GetTimeSubtractsOnly36BytesForPcmAndUsesFactFramesOtherwise) {
+// The time of PCM and converted samples is the data chunk's whole frames
+// (what Decode delivers): 44101 frames at 22050 Hz are 2000.05 ms.
+TEST_F(WavdecTest, GetTimeCountsTheDataChunksFramesOrTheFactFrames) {
   testgen::PcmWaveSpec extras;
   extras.before_data = {testgen::FillerChunk("LIST", 301)};
-  auto pcm = PcmWave(2, 16, 22050, 44100);
-  auto pcmExtras = PcmWave(2, 16, 22050, 44100, nullptr, extras);
+  extras.after_data = {testgen::FillerChunk("id3 ", 4000), testgen::FillerChunk("PAD ", 1001)};
+  auto pcm = PcmWave(2, 16, 22050, 44101);
+  auto pcmExtras = PcmWave(2, 16, 22050, 44101, nullptr, extras);
+  auto monoAlign = pcmExtras;  // a stereo header with a mono block align and byte rate
+  common::StoreLe32(&monoAlign[28], 22050 * 2);
+  common::StoreLe16(&monoAlign[32], 2);
+  auto wide = testgen::RiffBuilder()
+                  .Chunk("fmt ", testgen::ExtensibleFormatBody(1, 2, 22050, 24, 24))
+                  .Chunk("data", std::vector<uint8_t>(44101 * 6))
+                  .Chunk("LIST", std::vector<uint8_t>(20000))
+                  .Finish();
   AcmWave ima = ImaWave();
   auto notWav = Junk(500, 3);
   const struct {
@@ -106,8 +121,10 @@ TEST_F(WavdecTest, GetTimeSubtractsOnly36BytesForPcmAndUsesFactFramesOtherwise) 
     std::vector<uint8_t> bytes;
     LONG ms;
   } cases[] = {
-      {"PCM", pcm, LONG(MulDivRound(1000, uint32_t(pcm.size() - 36), 22050 * 4))},
-      {"PCM with a list chunk", pcmExtras, LONG(MulDivRound(1000, uint32_t(pcmExtras.size() - 36), 22050 * 4))},
+      {"PCM", pcm, 2000},
+      {"PCM with LIST, id3 and PAD chunks", pcmExtras, 2000},
+      {"PCM with a mono block align in a stereo header", monoAlign, 2000},
+      {"24-bit extensible with a LIST chunk", wide, 2000},
       {"IMA with fact", AcmWaveFile(ima, true), LONG(MulDivRound(1000, ima.frames, 22050))},
       {"IMA without fact", AcmWaveFile(ima, false), -1},
       {"not a WAV", notWav, -1},
@@ -116,7 +133,6 @@ TEST_F(WavdecTest, GetTimeSubtractsOnly36BytesForPcmAndUsesFactFramesOtherwise) 
     auto node = host_.Node("WAV", host_.File("t.wav", c.bytes));
     EXPECT_EQ(wav_.GetTime(node.get()), c.ms) << c.name;
   }
-  EXPECT_GT(wav_.GetTime(host_.Node("WAV", host_.File("x.wav", pcmExtras)).get()), 2000);
   EXPECT_EQ(wav_.GetTime(host_.Node("WAV", host_.Dir().File("missing.wav")).get()), -1);
   EXPECT_EQ(wav_.GetTime(nullptr), -1);
 }
@@ -268,6 +284,97 @@ TEST_F(WavdecTest, DamagedFilesDecodeInWholeFrames) {
       total += n;
     }
     EXPECT_GT(total, 0u) << c.name;
+  }
+}
+
+struct WideWave {
+  const char* name;
+  std::vector<uint8_t> bytes;
+};
+
+// Stereo files whose samples are the test signal in other codings, chosen
+// so that rounding to 16 bits gives the signal back: wide integers carry
+// low bits below one half of a 16-bit step, floats the signal / 32768 and
+// less than half a step more.
+std::vector<WideWave> WideWaves(const std::vector<int16_t>& signal) {
+  std::vector<int32_t> int24, int24Of20, int32;
+  std::vector<double> floats, nearFloats;
+  for (size_t i = 0; i < signal.size(); ++i) {
+    int24.push_back(signal[i] * 256 + int32_t(i * 37 % 128));
+    int24Of20.push_back(signal[i] * 256 + int32_t(i * 16 % 128));  // 20 valid bits: the low 4 are 0
+    int32.push_back(signal[i] * 65536 + int32_t(i * 4099 % 32768));
+    floats.push_back(signal[i] / 32768.0);
+    nearFloats.push_back((signal[i] + double(i % 7) * 0.07) / 32768.0);
+  }
+  auto wave = [](std::vector<uint8_t> fmt, std::vector<uint8_t> data) {
+    return testgen::RiffBuilder().Chunk("fmt ", fmt).Chunk("data", data).Finish();
+  };
+  return {
+      {"PCM 24", wave(testgen::WaveFormatBody(1, 2, 22050, 22050 * 6, 6, 24), testgen::IntegerSampleBytes(int24, 3))},
+      {"PCM 32", wave(testgen::WaveFormatBody(1, 2, 22050, 22050 * 8, 8, 32), testgen::IntegerSampleBytes(int32, 4))},
+      {"float 32", wave(testgen::WaveFormatBody(3, 2, 22050, 22050 * 8, 8, 32, {}), testgen::FloatSampleBytes(floats, 4))},
+      {"float 64",
+       wave(testgen::WaveFormatBody(3, 2, 22050, 22050 * 16, 16, 64, {}), testgen::FloatSampleBytes(nearFloats, 8))},
+      {"extensible PCM 24 of 20 bits",
+       wave(testgen::ExtensibleFormatBody(1, 2, 22050, 24, 20), testgen::IntegerSampleBytes(int24Of20, 3))},
+      {"extensible float 32", wave(testgen::ExtensibleFormatBody(3, 2, 22050, 32, 32), testgen::FloatSampleBytes(floats, 4))},
+      {"extensible PCM 16", wave(testgen::ExtensibleFormatBody(1, 2, 22050, 16, 16), testgen::PcmBytes(signal, 16))},
+  };
+}
+
+TEST_F(WavdecTest, WideIntegerAndFloatSamplesPlayAs16BitPcm) {
+  const uint32_t frames = 30001;
+  const std::vector<int16_t> signal = testgen::MakeTestSignal(frames, 2, 22050);
+  const std::vector<uint8_t> expected = testgen::PcmBytes(signal, 16);
+  const uint32_t seekFrame = MulDivRound(500, 22050, 1000);
+  for (const WideWave& w : WideWaves(signal)) {
+    SCOPED_TRACE(w.name);
+    auto node = host_.Node("WAV", host_.File("wide.wav", w.bytes));
+    EXPECT_EQ(wav_.GetTime(node.get()), LONG(MulDivRound(1000, frames, 22050)));
+    OpenedItem item(wav_, node.get());
+    ASSERT_TRUE(item.Ok());
+    EXPECT_EQ(item.rate, 22050u);
+    EXPECT_EQ(item.channels, 2);
+    EXPECT_EQ(item.bits, 16);
+    EXPECT_TRUE(item.DecodeAll(1001) == expected);
+    ASSERT_NE(wav_.SeekTime, nullptr);
+    wav_.SeekTime(item.Stream(), 500);
+    EXPECT_TRUE(item.DecodeAll() == std::vector<uint8_t>(expected.begin() + seekFrame * 4, expected.end()));
+  }
+}
+
+TEST_F(WavdecTest, WideSamplesShowTheirOutputAndConvertWithKvlcli) {
+  const std::vector<int16_t> signal = testgen::MakeTestSignal(5000, 2, 22050);
+  const std::vector<uint8_t> bytes = WideWaves(signal).front().bytes;
+  const std::string path = host_.File("wide24.wav", bytes);
+  InfoBoxReader reader;
+  wav_.InfoBox(host_.Node("WAV", path).get(), reader.Owner());
+  std::vector<InfoBoxText> texts = reader.Take();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].text.find("Resolution: 24-bit\r\nBlock Align: 6\r\nOutput Format:\r\nFormat: PCM (1)\r\n"
+                               "Channels: 2 (stereo)\r\nSample Rate: 22050 Hz\r\nResolution: 16-bit\r\n"),
+            std::string::npos)
+      << texts[0].text;
+  WaveContents wave = KvlcliDecodedItem(host_, path, 1);
+  EXPECT_EQ(wave.tag, 1);
+  EXPECT_EQ(wave.channels, 2);
+  EXPECT_EQ(wave.bits, 16);
+  EXPECT_EQ(wave.rate, 22050u);
+  EXPECT_TRUE(wave.data == testgen::PcmBytes(signal, 16));
+}
+
+
+// The fixtures of the native codecs (tests/fixtures) hold this build's PCM
+// for each file as it was recorded; the native build must give the same.
+TEST_F(WavdecTest, DecodesTheNativeCodecFixturesAsRecorded) {
+  const std::string dir = KVL_WAV_CODEC_FIXTURES "\\";
+  for (const char* name : {"ima_mono_partial", "ima_stereo_step_index", "msadpcm_mono_partial", "msadpcm_stereo",
+                           "msadpcm_mono_wrap", "alaw_stereo_odd", "mulaw_mono", "gsm_partial", "gsm_noise"}) {
+    SCOPED_TRACE(name);
+    auto node = host_.Node("WAV", host_.File("fixture.wav", ReadFileBytes(dir + name + ".wav")));
+    OpenedItem item(wav_, node.get());
+    ASSERT_TRUE(item.Ok());
+    EXPECT_EQ(item.DecodeAll(), ReadFileBytes(dir + name + ".wine.pcm"));
   }
 }
 

@@ -63,7 +63,8 @@ TEST_F(ArchiveKvlcli, WaveMembersAreFoundSavedInAPlaylistAndLoadedAgain) {
       return std::string("WAV\t") + f.type + "\t" + name + "\t0\t" + std::to_string(size) + "\t" + time + "\t" +
              title + "\n";
     };
-    std::string expected = line(f.first, members[0].data.size(), "28") + line(f.second, members[2].data.size(), "46");
+    // 300 and 500 frames at 11025 Hz: 27.2 and 45.4 ms.
+    std::string expected = line(f.first, members[0].data.size(), "27") + line(f.second, members[2].data.size(), "45");
     if (f.kind == ArchiveKind::Clu) {
       // Cluster members are CLU sounds by their names, whatever they hold.
       expected = "CLUSFX\tCLU\t00000000.CLUSFX\t0\t644\t29\t00000000.CLUSFX\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "plugins/resource/frame/tests/archive_dll.h"
@@ -375,6 +376,59 @@ TEST(GrpPlugin, MembersStartingBeyond4GbAreNotListed) {
     ASSERT_NE(h, nullptr) << name;
     EXPECT_TRUE(d->Close(h));
   }
+}
+
+// The four plug-ins loaded together, each offered the same files in turn
+// as a scan or an added file offers them.
+class ArchivePluginsTogether : public ::testing::Test {
+ protected:
+  ArchivePluginsTogether() {
+    for (const char* dll : {"grparc.dll", "wadarc.dll", "dsndarc.dll", "cluarc.dll"}) {
+      const Format& f = *std::find_if(std::begin(kFormats), std::end(kFormats),
+                                      [&](const Format& k) { return std::string(k.dll) == dll; });
+      dlls_.push_back(std::make_unique<ArchiveDll>(dll, ArchiveIni(f.section, false, true)));
+    }
+  }
+  std::vector<std::unique_ptr<ArchiveDll>> dlls_;
+  TempDir dir_;
+};
+
+// Whichever plug-in looked at a file first, each lists its own archives in
+// full and nothing of the others'.
+TEST_F(ArchivePluginsTogether, EachListsItsOwnArchivesAfterTheOthersLookedAtThem) {
+  for (const Format& f : kFormats) {
+    std::string path = dir_.File("archive.bin");
+    WriteFileBytes(path, testgen::BuildArchive(f.kind, kMembers));
+    for (bool reversed : {false, true}) {
+      for (size_t k = 0; k < dlls_.size(); ++k) {
+        const ArchiveDll& d = *dlls_[reversed ? dlls_.size() - 1 - k : k];
+        bool owner = std::string(d->TypeName) == f.type;
+        EXPECT_EQ(d.List(path), owner ? ExpectedNames(f.kind, true) : std::vector<std::string>{})
+            << d->TypeName << " on " << f.type << (reversed ? ", reversed" : "");
+      }
+    }
+  }
+}
+
+// A file that is no archive is opened by the first plug-in only: the
+// others tell from the header it read. Held open by nobody else, the file
+// would open for them; held with no sharing, an attempt would fail with a
+// sharing violation. A changed file is read again.
+TEST_F(ArchivePluginsTogether, AFileThatIsNoArchiveIsOpenedOnceForAllOfThem) {
+  std::string path = dir_.File("data.bin");
+  WriteFileBytes(path, std::vector<uint8_t>(5000, 0x5A));
+  EXPECT_TRUE(dlls_[0]->List(path).empty());
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  for (size_t k = 1; k < dlls_.size(); ++k) {
+    SetLastError(0);
+    EXPECT_TRUE(dlls_[k]->List(path).empty()) << (*dlls_[k])->TypeName;
+    EXPECT_EQ(GetLastError(), 0u) << (*dlls_[k])->TypeName << " opened the file";
+  }
+  CloseHandle(held);
+  WriteFileBytes(path, testgen::BuildArchive(ArchiveKind::Wad, kMembers));
+  EXPECT_TRUE(dlls_[0]->List(path).empty());
+  EXPECT_EQ(dlls_[1]->List(path), ExpectedNames(ArchiveKind::Wad, true));
 }
 
 }  // namespace

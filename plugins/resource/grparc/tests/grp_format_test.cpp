@@ -97,7 +97,8 @@ TEST(GrpFormat, LookupThroughTheIndexFindsWhatTheWalkFinds) {
     MemoryReader file(*bytes);
     std::optional<OpenedDirectory> opened = DetectDirectory(file, kGrpFormat);
     ASSERT_TRUE(opened);
-    MemberIndex index = MemberIndex::Build(file, kGrpFormat, *opened);
+    std::shared_ptr<const MemberIndex> index = MemberIndex::Build(file, kGrpFormat, *opened);
+    ASSERT_NE(index, nullptr);
     std::vector<std::string> asked = {"A.VOC", "B.VOC", "C.MID", "", "TWELVECHARS1", "TWELVECHARS123", "NONE",
                                       "M2999.SND", "M1500.SND", "0/X", "BB8/A.VOC", "FFFFFFFF/A.VOC"};
     for (int i = 0; i < 3000; i += 7) {
@@ -108,7 +109,7 @@ TEST(GrpFormat, LookupThroughTheIndexFindsWhatTheWalkFinds) {
     }
     for (const std::string& name : asked) {
       FindResult walked = FindMember(file, kGrpFormat, *opened, name);
-      FindResult indexed = FindMember(file, kGrpFormat, *opened, name, &index);
+      FindResult indexed = FindMember(file, kGrpFormat, *opened, name, index.get());
       ASSERT_EQ(indexed.status, walked.status) << name;
       EXPECT_EQ(indexed.member.index, walked.member.index) << name;
       EXPECT_EQ(indexed.member.start, walked.member.start) << name;
