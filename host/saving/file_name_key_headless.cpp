@@ -1,8 +1,9 @@
 #include "host/saving/file_name_key.h"
 
 #include <locale.h>
-#include <stdint.h>
 #include <wctype.h>
+
+#include "platform/text.h"
 
 namespace kvl::saving {
 
@@ -20,38 +21,14 @@ wchar_t Upper(wchar_t c) {
   return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
 }
 
-// One code point of UTF-8 at `at`, moving `at` past it; a byte that starts
-// no valid sequence stands for itself (Latin-1), as the platform's texts
-// read it.
-wchar_t NextCodePoint(std::string_view text, size_t& at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length > 1 && at + length <= text.size()) {
-    uint32_t code = lead & (0x7F >> length);
-    bool valid = true;
-    for (size_t i = 1; i < length && valid; ++i) {
-      valid = (byte(at + i) & 0xC0) == 0x80;
-      code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    if (valid) {
-      at += length;
-      return static_cast<wchar_t>(code);
-    }
-  }
-  ++at;
-  return static_cast<wchar_t>(lead);
-}
-
 }  // namespace
 
 // The native file systems tell letter case apart, but kvlcli names its
 // outputs as the Windows build does, so that both write the same files from
 // the same input: names are folded by the same Unicode case rules.
 std::wstring FileNameKey(std::string_view path) {
-  std::wstring key;
-  key.reserve(path.size());
-  for (size_t at = 0; at < path.size();) key.push_back(Upper(NextCodePoint(path, at)));
+  std::wstring key = platform::WideFromSystemText(path);
+  for (wchar_t& c : key) c = Upper(c);
   return key;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace kvl::platform {
@@ -52,5 +53,23 @@ std::string Utf8FromSystemText(const char* text) {
 }
 
 std::string LocalText(const std::string& text) { return Utf8FromSystemText(text.c_str()); }
+
+std::wstring WideFromSystemText(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::wstring wide;
+  wide.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    size_t n = Utf8SequenceAt(bytes + at, text.size() - at);
+    if (n == 0) {
+      wide.push_back(static_cast<wchar_t>(bytes[at++]));  // Latin-1
+      continue;
+    }
+    uint32_t code = n == 1 ? bytes[at] : bytes[at] & (0x7F >> n);
+    for (size_t i = 1; i < n; ++i) code = (code << 6) | (bytes[at + i] & 0x3F);
+    wide.push_back(static_cast<wchar_t>(code));
+    at += n;
+  }
+  return wide;
+}
 
 }  // namespace kvl::platform

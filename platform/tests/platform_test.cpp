@@ -123,6 +123,18 @@ TEST(Text, Utf8StaysAndOtherBytesAreReadAsLatin1) {
   for (const Case& c : cases) EXPECT_EQ(Utf8FromSystemText(c.in), c.out) << c.in;
 }
 
+// One wide character per character: code points of UTF-8, a byte of no
+// valid sequence as its Latin-1 character.
+TEST(Text, WideCharactersOfUtf8AndOfOtherBytes) {
+  EXPECT_EQ(WideFromSystemText(""), L"");
+  EXPECT_EQ(WideFromSystemText("a.wav"), L"a.wav");
+  EXPECT_EQ(WideFromSystemText("\xC3\xA9t\xC3\xA9"), L"\u00e9t\u00e9");
+  EXPECT_EQ(WideFromSystemText("\xE2\x82\xAC"), L"\u20ac");
+  EXPECT_EQ(WideFromSystemText("\xF0\x9F\x8E\xB5"), std::wstring(1, wchar_t(0x1F3B5)));
+  EXPECT_EQ(WideFromSystemText("\xE9t\xE9"), L"\u00e9t\u00e9");
+  EXPECT_EQ(WideFromSystemText(std::string_view("\xC3", 1)), L"\u00c3");
+}
+
 TEST(Library, LoadsAPluginAndItsMessages) {
   const char* dist = std::getenv("KVL_DIST");
   ASSERT_NE(dist, nullptr);

@@ -21,4 +21,14 @@ std::string Utf8FromSystemText(const char* text) {
 
 std::string LocalText(const std::string& text) { return text; }
 
+std::wstring WideFromSystemText(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), size);
+  if (length <= 0) return std::wstring(text.begin(), text.end());
+  wide.resize(static_cast<size_t>(length));
+  return wide;
+}
+
 }  // namespace kvl::platform
