@@ -30,8 +30,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cli_test_checks import check, finish  # noqa: E402
 
 SKIPPED = 77
-# The systems' own words for the same error.
-SYSTEM_TEXTS = {"Reached the end of the file.": "<end of file>", "No data available": "<end of file>"}
+# The systems' own words for the same error: ERROR_HANDLE_EOF as Windows and
+# as Wine say it, ENODATA as the C library says it.
+SYSTEM_TEXTS = {"Reached the end of the file.": "<end of file>", "End of file.": "<end of file>",
+                "No data available": "<end of file>"}
 
 
 class Program:
