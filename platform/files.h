@@ -16,6 +16,7 @@ using FileHandle = intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
 // Read access that others may share, existing files only, read in order.
+// Windows refuses a folder here; elsewhere its reads fail instead.
 FileHandle OpenForReading(const char* path);
 // A new file, replacing one of the same name, for writing only.
 FileHandle CreateForWriting(const char* path);
