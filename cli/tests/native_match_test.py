@@ -33,7 +33,8 @@ SKIPPED = 77
 COMPRESSED_WAVES = {"IMA_ADPCM.wav", "MS_ADPCM.wav", "ALaw.wav", "MuLaw.wav"}
 NATIVE_REFUSAL = "Compression of this WAV is not supported."
 # The systems' own words for the same error.
-SYSTEM_TEXTS = {"Reached the end of the file.": "<end of file>", "No data available": "<end of file>"}
+SYSTEM_TEXTS = {"Reached the end of the file.": "<end of file>", "End of file.": "<end of file>",
+                "No data available": "<end of file>"}
 
 
 class Program:
