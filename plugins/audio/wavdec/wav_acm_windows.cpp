@@ -1,5 +1,5 @@
 // The WAV plug-in's codecs on Windows: the Audio Compression Manager.
-#include "plugins/audio/wavdec/wav_codec.h"
+#include "plugins/audio/wavdec/wav_conversion.h"
 
 #include <windows.h>
 #include <mmsystem.h>

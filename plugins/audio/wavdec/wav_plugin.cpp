@@ -1,12 +1,12 @@
 // The WAV plug-in: RIFF WAVE items, whole or embedded. PCM is read straight
 // into the host's buffer; every other format tag is converted to PCM by the
-// codecs of wav_codec.h.
+// codecs of wav_conversion.h.
 #include <algorithm>
 #include <utility>
 
 #include "plugins/audio/frame/audio_plugin.h"
 #include "plugins/audio/frame/info_texts.h"
-#include "plugins/audio/wavdec/wav_codec.h"
+#include "plugins/audio/wavdec/wav_conversion.h"
 #include "plugins/audio/wavdec/wav_format_record.h"
 #include "plugins/audio/wavdec/wav_header.h"
 #include "plugins/audio/wavdec/wav_timing.h"

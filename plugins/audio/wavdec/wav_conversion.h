@@ -1,7 +1,7 @@
-// The codecs the WAV plug-in converts compressed data with: on Windows the
-// Audio Compression Manager with whatever codec the system has
+// The conversion the WAV plug-in sends compressed data through: on Windows
+// the Audio Compression Manager with whatever codec the system has
 // (wav_acm_windows.cpp); elsewhere the codecs this build carries
-// (wav_codec_headless.cpp: none yet, so compressed items are refused).
+// (wav_conversion_headless.cpp: none yet, so compressed items are refused).
 #pragma once
 
 #include <cstdint>

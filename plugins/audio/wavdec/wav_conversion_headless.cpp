@@ -1,7 +1,7 @@
 // No codec for compressed data in this build: Open refuses such items with
 // "Compression of this WAV is not supported." and the information shows
 // that no PCM format is suggested.
-#include "plugins/audio/wavdec/wav_codec.h"
+#include "plugins/audio/wavdec/wav_conversion.h"
 
 namespace kvl::wavdec {
 
