@@ -26,7 +26,13 @@ import subprocess
 import tempfile
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 FREEDM = "/usr/share/games/doom/freedm.wad"
+# The WAVE item inside the big file.
+PCM = bytes((i * 37) & 0xFF for i in range(800))
+ITEM_BODY = (b"WAVE" + b"fmt " + struct.pack("<I", 16) + struct.pack("<HHIIHH", 1, 1, 8000, 8000, 1, 8) + b"data" +
+             struct.pack("<I", len(PCM)) + PCM)
+ITEM = b"RIFF" + struct.pack("<I", len(ITEM_BODY)) + ITEM_BODY
 DEUTEX = shutil.which("deutex") or "/usr/games/deutex"
 
 
@@ -71,30 +77,12 @@ def decode(work, args):
         row("decode " + what, ours, peer, "ffmpeg")
 
 
-def many_files(root, count):
-    rng = random.Random(5)
-    pcm = bytes((i * 37) & 0xFF for i in range(800))
-    fmt = struct.pack("<HHIIHH", 1, 1, 8000, 8000, 1, 8)
-    body = b"WAVE" + b"fmt " + struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", len(pcm)) + pcm
-    item = b"RIFF" + struct.pack("<I", len(body)) + body
-    for i in range(count):
-        sub = os.path.join(root, "d%02d" % (i % 10))
-        os.makedirs(sub, exist_ok=True)
-        data = bytearray(rng.randbytes(rng.randint(1024, 8192)))
-        if i % 50 == 0:
-            at = rng.randint(0, len(data))
-            data[at:at] = item
-        with open(os.path.join(sub, "f%05d.bin" % i), "wb") as f:
-            f.write(data)
-    return item
-
-
 def scans(work, args):
     ids = os.path.join(work, "ids")
     with open(ids, "wb") as f:
         f.write(b"RIFF\nXAI\0\nXAJ\0\n")
     tree = os.path.join(work, "tree")
-    item = many_files(tree, 10000)
+    subprocess.run(["python3", os.path.join(HERE, "many_files.py"), tree, "10000"], check=True)
     rg = ["rg", "-c", "-a", "-F", "-f", ids]
     subprocess.run(rg + [tree], stdout=subprocess.DEVNULL)  # the folder in the page cache
     ours = best([args.kvlcli, "scan", tree], args.rounds, work)
@@ -105,7 +93,7 @@ def scans(work, args):
     with open(big, "wb") as f:
         for _ in range(1024):
             block = bytearray(rng.randbytes(1 << 20).replace(b"RIFF", b"riff").replace(b"XA", b"xa"))
-            block[4096:4096] = item
+            block[4096:4096] = ITEM
             f.write(block[: 1 << 20])
     subprocess.run(["cat", big], stdout=subprocess.DEVNULL)
     row("scan 1 GB file", best([args.kvlcli, "scan", big], args.rounds, work), best(rg + [big], args.rounds, work),
