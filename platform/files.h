@@ -16,7 +16,8 @@ using FileHandle = intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
 // Read access that others may share, existing files only, read in order;
-// with kYes others may also delete (or rename) the file meanwhile.
+// with kYes others may also delete (or rename) the file meanwhile. Windows
+// refuses a folder here; elsewhere its reads fail instead.
 enum class OthersMayDelete { kNo, kYes };
 FileHandle OpenForReading(const char* path, OthersMayDelete deletable = OthersMayDelete::kNo);
 // A new file, replacing one of the same name, for writing (and, on Windows,

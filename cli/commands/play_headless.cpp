@@ -54,15 +54,11 @@ bool PlayStream(PlaylistNode* node, NodeStream* stream, kvl::platform::PcmOutput
 }
 
 int Run(const Args& args) {
-  ParsedArgs parsed = ParseArgs(args, {"--item"});
-  if (!parsed.error.empty()) return UsageError(kPlayCommand, parsed.error);
-  if (parsed.positional.size() != 1) return UsageError(kPlayCommand, "Name one file.");
-  auto item = ItemNumber(parsed);
-  if (!item) return UsageError(kPlayCommand, "--item takes a number from 1.");
-  std::string path = FullPath(parsed.positional[0]);
+  std::optional<OneItemArgs> one = ParseOneItemArgs(kPlayCommand, args);
+  if (!one) return 2;
   CliHost host;
   ItemList items;
-  PlaylistNode* node = host.FindItem(path, *item, items);
+  PlaylistNode* node = host.FindItem(one->path, one->item, items);
   if (node == nullptr) return 1;
   DWORD rate = 0;
   WORD channels = 0, bits = 0;
@@ -72,7 +68,7 @@ int Run(const Args& args) {
   std::string error;
   std::unique_ptr<kvl::platform::PcmOutput> output = kvl::platform::OpenPcmOutput(rate, channels, bits, error);
   if (output == nullptr) {
-    std::fprintf(stderr, "Cannot play %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "Cannot play %s: %s\n", one->path.c_str(), error.c_str());
     return 1;
   }
   return PlayStream(node, stream, *output) ? 0 : 1;

@@ -29,19 +29,11 @@ bool EndsWithNoCase(const std::string& name, const char* suffix) {
 
 }  // namespace
 
+// A folder opens here too (its reads then fail with EISDIR); asking which
+// it is would cost every file of a scan a system call more.
 FileHandle OpenForReading(const char* path, OthersMayDelete) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kNoFile;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    errno = EISDIR;
-    return kNoFile;
-  }
-#if defined(POSIX_FADV_SEQUENTIAL)
-  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
-  return fd;
+  return fd < 0 ? kNoFile : fd;
 }
 
 FileHandle CreateForWriting(const char* path) {
