@@ -7,15 +7,18 @@ Each command's exit status, output and files are checked: the plug-ins
 load from Plugins/ beside the program, playlists, probing, scanning,
 listing and extracting members, converting (PCM, compressed WAVE items
 through the native codecs; other targets refused by tag), decoding to a
-pipe, and the settings rule in the help text.
+pipe, an interrupted run leaving no temporary file, and the settings rule
+in the help text.
 
 usage: native_kvlcli_test.py --dist DIST --demo-tool KVL_DEMO
 """
 import argparse
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cli_test_checks import check, finish  # noqa: E402
@@ -88,6 +91,33 @@ def test_decode_pipe(demo, work):
     check(piped.stdout[:4] == b"RIFF" and piped.stdout == data, "decode -o - gives the file's bytes")
 
 
+def test_interrupt(demo, work):
+    """SIGINT while decode -o - waits on a full pipe: the settings copy and the
+    decoded file in the temporary folder are deleted and the run says so."""
+    temporary = os.path.join(work, "interrupt-tmp")
+    os.mkdir(temporary)
+    env = dict(os.environ, TMPDIR=temporary)
+    run = subprocess.Popen([os.path.join(ARGS.dist, "kvlcli"), "decode", "PCM16_Stereo.wav", "-o", "-"], cwd=demo,
+                           env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    deadline = time.monotonic() + 30
+    # The copy first, then the decoded file; nobody reads the pipe, so the
+    # copy to standard output stops once the pipe is full.
+    while len(os.listdir(temporary)) < 2 and run.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.05)
+    time.sleep(1)
+    made = sorted(os.listdir(temporary))
+    run.send_signal(signal.SIGINT)
+    try:
+        _, err = run.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        _, err = run.communicate()
+    check(len(made) == 2, "the settings copy and the decoded file were made: %r" % made)
+    check(run.returncode == 128 + signal.SIGINT and b"Interrupted." in err,
+          "an interrupted run ends as interrupted: %r %r" % (run.returncode, err[-200:]))
+    check(os.listdir(temporary) == [], "an interrupted run leaves nothing: %r" % os.listdir(temporary))
+
+
 def test_help(demo, work):
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
     usage = kvlcli(["--help"], demo, env)
@@ -110,6 +140,7 @@ def main():
         test_members(demo, work)
         test_convert(demo, work)
         test_decode_pipe(demo, work)
+        test_interrupt(demo, work)
         test_help(demo, work)
     return finish()
 

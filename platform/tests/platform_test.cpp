@@ -3,10 +3,12 @@
 // plug-in library's messages.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/files.h"
@@ -47,6 +49,33 @@ TEST_F(Folder, ReadsAtOffsetsWithoutMovingAnything) {
   EXPECT_EQ(got, 0u);
   EXPECT_EQ(FileSize(file), 10u);
   EXPECT_TRUE(CloseFile(file));
+}
+
+// An output file's last step: the name taken meanwhile is never replaced.
+TEST_F(Folder, MovesWithoutReplacingOnlyOntoAFreeName) {
+  std::string from = Write("from", "new"), taken = Write("taken", "old");
+  EXPECT_FALSE(MoveWithoutReplacing(from.c_str(), taken.c_str()));
+  EXPECT_TRUE(AlreadyExists());
+  EXPECT_EQ(KindOf(from.c_str()), PathKind::kFile);
+  std::ifstream old(taken, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+  std::string free = dir_ + "/free";
+  EXPECT_TRUE(MoveWithoutReplacing(from.c_str(), free.c_str()));
+  EXPECT_EQ(KindOf(from.c_str()), PathKind::kMissing);
+  EXPECT_EQ(KindOf(free.c_str()), PathKind::kFile);
+}
+
+// Folders reached by two names are one folder.
+TEST_F(Folder, AFolderHasOneIdentityWhateverTheName) {
+  ASSERT_TRUE(MakeDirectory((dir_ + "/sub").c_str()));
+  ASSERT_EQ(symlink(dir_.c_str(), (dir_ + "/sub/up").c_str()), 0);
+  std::optional<VolumeIdentity> direct = IdentityOfPath(dir_.c_str());
+  std::optional<VolumeIdentity> linked = IdentityOfPath((dir_ + "/sub/up/").c_str());
+  std::optional<VolumeIdentity> sub = IdentityOfPath((dir_ + "/sub").c_str());
+  ASSERT_TRUE(direct && linked && sub);
+  EXPECT_TRUE(direct->volume == linked->volume && direct->index == linked->index);
+  EXPECT_NE(direct->index, sub->index);
+  EXPECT_FALSE(IdentityOfPath((dir_ + "/missing").c_str()));
 }
 
 TEST_F(Folder, MissingFilesAndFoldersAreNotOpenedForReading) {
