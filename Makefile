@@ -2,7 +2,7 @@
 #   make test  - installs what is missing, builds every flavour, runs every test
 #   make run   - builds a Windows flavour (FLAVOUR=win64, the default, or
 #                win32, the release) and starts the player under Wine
-.PHONY: test run build deps fuzz dist clean
+.PHONY: test run build deps fuzz dist install clean
 
 test:
 	@bash tools/make/test.sh
@@ -23,6 +23,10 @@ fuzz:
 
 dist:
 	@bash tools/make/dist.sh
+
+# The native kvlcli and its plug-ins under PREFIX (default /usr/local).
+install:
+	@PREFIX="$(PREFIX)" bash tools/make/install.sh
 
 clean:
 	rm -rf build dist

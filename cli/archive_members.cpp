@@ -2,6 +2,7 @@
 
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "platform/last_error.h"
 
 namespace kvlcli {
 
@@ -45,9 +46,9 @@ ResourceHandle* OpenMember(CliHost& host, const std::string& path, const std::st
   const ResourceFilePlugin* reporter = nullptr;
   DWORD error = 0;
   for (ResourceFilePlugin* plugin : ArchivePlugins(host)) {
-    SetLastError(0);
+    kvl::platform::SetLastErrorCode(0u);
     if (ResourceHandle* handle = plugin->Open(path.c_str(), member.c_str())) return handle;
-    DWORD code = GetLastError();
+    DWORD code = kvl::platform::LastError();
     // The plug-in's own "not my format" code means another plug-in may have it.
     if (code != KVL_PLUGIN_ERROR(2) || reporter == nullptr) {
       reporter = plugin;
@@ -58,7 +59,7 @@ ResourceHandle* OpenMember(CliHost& host, const std::string& path, const std::st
     std::fprintf(stderr, "No archive plug-in is loaded.\n");
     return nullptr;
   }
-  SetLastError(error);
+  kvl::platform::SetLastErrorCode(error);
   kvl::host::ReportError(kvl::host::Format("Cannot open file: %s (%s)", path.c_str(), member.c_str()),
                          reporter->Instance);
   return nullptr;

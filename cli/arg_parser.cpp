@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/cli_host.h"
+
 namespace kvlcli {
 
 std::optional<std::string> ParsedArgs::Option(const std::string& name) const {
@@ -56,6 +58,15 @@ std::optional<unsigned long> ItemNumber(const ParsedArgs& parsed) {
 int UsageError(const Command& command, const std::string& error) {
   std::fprintf(stderr, "%s\nUsage: kvlcli %s\n", error.c_str(), command.synopsis);
   return 2;
+}
+
+std::optional<OneItemArgs> ParseOneItemArgs(const Command& command, const Args& args) {
+  ParsedArgs parsed = ParseArgs(args, {"--item"});
+  if (!parsed.error.empty()) return UsageError(command, parsed.error), std::nullopt;
+  if (parsed.positional.size() != 1) return UsageError(command, "Name one file."), std::nullopt;
+  auto item = ItemNumber(parsed);
+  if (!item) return UsageError(command, "--item takes a number from 1."), std::nullopt;
+  return OneItemArgs{FullPath(parsed.positional[0]), *item};
 }
 
 }  // namespace kvlcli

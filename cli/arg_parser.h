@@ -34,4 +34,12 @@ std::optional<unsigned long> ItemNumber(const ParsedArgs& parsed);
 // Prints the error and the command's usage; returns the exit code 2.
 int UsageError(const Command& command, const std::string& error);
 
+// The arguments of a command on one item: FILE [--item N].
+struct OneItemArgs {
+  std::string path;  // full path
+  unsigned long item;
+};
+// Nothing after UsageError (exit code 2) when they are not that.
+std::optional<OneItemArgs> ParseOneItemArgs(const Command& command, const Args& args);
+
 }  // namespace kvlcli

@@ -1,21 +1,21 @@
 #include "cli/cli_host.h"
 
-#include <windows.h>
-
 #include <cstdio>
+#include <strings.h>
 
 #include "host/playlist_file/playlist_file.h"
 #include "host/plugins/node_opening.h"
 #include "host/saving/output_file.h"
+#include "cli/settings_location.h"
+#include "platform/files.h"
+#include "platform/last_error.h"
+#include "platform/memory.h"
+#include "platform/settings.h"
+#include "platform/text.h"
 
 namespace kvlcli {
 
 using namespace kvl::host;
-
-void StderrSink::Show(Severity, const std::string& text) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  std::fflush(stderr);
-}
 
 std::string OneLine(std::string text) {
   for (char& c : text) {
@@ -33,7 +33,7 @@ GlobalOptions& Globals() {
 }
 
 ItemList::~ItemList() {
-  for (PlaylistNode* node : nodes_) GlobalFree(node);
+  for (PlaylistNode* node : nodes_) kvl::platform::FreeShared(node);
 }
 
 CliHost::CliHost() {
@@ -41,7 +41,7 @@ CliHost::CliHost() {
   // kvlcli creates the directories it is told to write into without asking.
   kvl::saving::SetDirectoryQuestion([](const std::string&) { return kvl::saving::DirectoryAnswer::kCreate; });
   program_ = LocateProgram("KVL.ini");
-  if (!Globals().iniPath.empty()) program_.iniPath = FullPath(Globals().iniPath);
+  program_.iniPath = SettingsFile(program_, Globals().iniPath);
   probeSettings_ = ReadProbeSettings(program_.iniPath);
   PluginDirectories dirs = ReadPluginDirectories(program_);
   plugins_.SetDirectories(dirs.audio, dirs.resource);
@@ -52,14 +52,13 @@ CliHost::CliHost() {
 
 bool CliHost::MakeSettingsCopy() {
   auto copy = std::make_unique<TemporaryFile>();
-  DWORD error = copy->Error();
+  uint32_t error = copy->Error();
   // A missing settings file leaves the copy empty: every setting at its default.
   if (copy->Path().empty() ||
-      (GetFileAttributesA(program_.iniPath.c_str()) != INVALID_FILE_ATTRIBUTES &&
-       !CopyFileA(program_.iniPath.c_str(), copy->Path().c_str(), FALSE)) ||
-      !SetFileAttributesA(copy->Path().c_str(), FILE_ATTRIBUTE_NORMAL)) {
-    if (error == ERROR_SUCCESS) error = GetLastError();
-    SetLastError(error);
+      (kvl::platform::KindOf(program_.iniPath.c_str()) != kvl::platform::PathKind::kMissing &&
+       !kvl::platform::CopyFileOver(program_.iniPath.c_str(), copy->Path().c_str()))) {
+    if (error == 0) error = kvl::platform::LastError();
+    kvl::platform::SetLastErrorCode(error);
     ReportError(Format("Cannot make a temporary copy of the settings file %s in the folder %s", program_.iniPath.c_str(),
                        TemporaryFolder().c_str()),
                 nullptr);
@@ -72,14 +71,14 @@ bool CliHost::MakeSettingsCopy() {
 bool CliHost::LoadPlugins() {
   HostFields fields{nullptr, pluginIni_.c_str(), {}};
   std::string unwritten;
-  DWORD error = ERROR_SUCCESS;
+  uint32_t error = 0;
   if (settingsCopy_) {
     fields.BeforeResourceInit = [&](const ResourceFilePlugin& plugin) {
       if ((plugin.Flags & KVL_FLAG_SPECIFIC) && plugin.Description != nullptr &&
-          !WritePrivateProfileStringA(plugin.Description, "AskSelect", "off", pluginIni_.c_str()) &&
+          !kvl::platform::WriteSetting(pluginIni_.c_str(), plugin.Description, "AskSelect", "off") &&
           unwritten.empty()) {
         unwritten = plugin.Description;
-        error = GetLastError();
+        error = kvl::platform::LastError();
       }
     };
   }
@@ -89,7 +88,7 @@ bool CliHost::LoadPlugins() {
     plugins_.LoadAll(fields);
   }
   if (unwritten.empty()) return true;
-  SetLastError(error);
+  kvl::platform::SetLastErrorCode(error);
   ReportError(Format("Cannot turn off AskSelect of %s in the temporary copy of the settings file %s",
                      unwritten.c_str(), pluginIni_.c_str()),
               nullptr);
@@ -116,12 +115,12 @@ void CliHost::TearDown() {
 }
 
 bool CliHost::ProbeFile(const std::string& path, ItemList& items) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
+  kvl::platform::PathKind kind = kvl::platform::KindOf(path.c_str());
+  if (kind == kvl::platform::PathKind::kMissing) {
     ReportError(Format("Cannot open file: %s", path.c_str()), nullptr);
     return false;
   }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+  if (kind == kvl::platform::PathKind::kDirectory) {
     sink_.Show(Severity::Error, Format("Cannot open file: %s\nIt is a directory.", path.c_str()));
     return false;
   }
@@ -151,7 +150,7 @@ bool CliHost::LoadPlaylist(const std::string& path, ItemList& items) {
 }
 
 bool IsPlaylistPath(const std::string& path) {
-  return path.size() >= 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".zpl") == 0;
+  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".zpl") == 0;
 }
 
 PlaylistNode* CliHost::ProbeItem(const std::string& path, unsigned long item, ItemList& items) {
@@ -187,14 +186,10 @@ void EstimateTime(PlaylistNode* node) {
 std::string ItemLine(const PlaylistNode* node) {
   std::string time = node->Time < 0 ? "N/A" : std::to_string(node->Time);
   return Format("%s\t%s\t%s\t%lu\t%lu\t%s\t%s", node->AudioType, node->ResourceType,
-                node->ResourceDataString, static_cast<unsigned long>(node->Start),
-                static_cast<unsigned long>(node->Length), time.c_str(), node->AudioTitle);
+                kvl::platform::LocalText(node->ResourceDataString).c_str(), static_cast<unsigned long>(node->Start),
+                static_cast<unsigned long>(node->Length), time.c_str(), kvl::platform::LocalText(node->AudioTitle).c_str());
 }
 
-std::string FullPath(const std::string& path) {
-  char full[MAX_PATH] = {};
-  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-  return n > 0 && n < MAX_PATH ? std::string(full) : path;
-}
+std::string FullPath(const std::string& path) { return kvl::platform::FullPath(path); }
 
 }  // namespace kvlcli

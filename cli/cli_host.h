@@ -13,11 +13,7 @@
 
 namespace kvlcli {
 
-// Prints the host's messages to standard error.
-class StderrSink : public kvl::host::ReportSink {
- public:
-  void Show(kvl::host::Severity severity, const std::string& text) override;
-};
+using kvl::host::StderrSink;
 
 // Forwards the host's messages to the next sink and keeps the last one, as
 // the reason an item failed.
@@ -58,7 +54,7 @@ std::string OneLine(std::string text);
 
 // Options given before the command name.
 struct GlobalOptions {
-  std::string iniPath;  // --ini FILE; default KVL.ini beside the program
+  std::string iniPath;  // --ini FILE; default: settings_location.h
   bool ask = false;     // --ask: archive plug-ins may ask which members to list
 };
 GlobalOptions& Globals();

@@ -1,6 +1,6 @@
 #include "cli/convert_batch.h"
 
-#include <windows.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,10 @@
 #include "host/saving/template_name.h"
 #include "host/saving/wav_converter.h"
 #include "host/saving/wave_format_list.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace kvlcli {
 namespace {
@@ -23,20 +27,16 @@ namespace {
 using kvl::saving::FileNameKey;
 using kvl::saving::SaveOutcome;
 
-bool OnConsole() {
-  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  DWORD mode = 0;
-  return err != INVALID_HANDLE_VALUE && GetFileType(err) == FILE_TYPE_CHAR && GetConsoleMode(err, &mode);
-}
+bool OnConsole() { return kvl::platform::IsTerminal(kvl::platform::StandardStream::kError); }
 
 // "12/40 items, 310.5 of 1024.0 MB, 0:42" rewritten in place on the console.
 class ProgressLine {
  public:
   ProgressLine(bool show, size_t total, uint64_t totalBytes)
-      : show_(show), total_(total), totalBytes_(totalBytes), start_(GetTickCount()) {}
+      : show_(show), total_(total), totalBytes_(totalBytes), start_(kvl::platform::TickCount()) {}
   void Update(size_t done, uint64_t bytes) {
     if (!show_) return;
-    DWORD seconds = (GetTickCount() - start_) / 1000;
+    uint32_t seconds = (kvl::platform::TickCount() - start_) / 1000;
     std::fprintf(stderr, "\r%zu/%zu items, %.1f of %.1f MB, %lu:%02lu ", done, total_, bytes / 1048576.0,
                  totalBytes_ / 1048576.0, static_cast<unsigned long>(seconds / 60),
                  static_cast<unsigned long>(seconds % 60));
@@ -55,7 +55,7 @@ class ProgressLine {
   bool show_;
   size_t total_;
   uint64_t totalBytes_;
-  DWORD start_;
+  uint32_t start_;
 };
 
 // Names from the template as KVL builds them, except that an item without a
@@ -74,8 +74,9 @@ class Namer {
   }
   std::string Next(const PlaylistNode* node) {
     std::string filterExtension = options_.raw ? RawExtension(node) : ".wav";
-    const bool untitled = lstrcmpiA(node->AudioTitle, "<Unknown>") == 0;
-    const kvl::saving::TemplateItem item{untitled ? node->ResourceName : node->AudioTitle, node->ResourceName};
+    const bool untitled = strcasecmp(node->AudioTitle, "<Unknown>") == 0;
+    const std::string title = kvl::platform::LocalText(untitled ? node->ResourceName : node->AudioTitle);
+    const kvl::saving::TemplateItem item{title, node->ResourceName};
     if (single_ && options_.title.find('<') == std::string::npos) {
       std::string path = kvl::saving::WithExtensionIfNone(
           kvl::saving::BuildTemplateName(item, kvl::saving::kNoNumber,
@@ -99,7 +100,7 @@ class Namer {
 
   bool Taken(const std::string& name) const {
     return used_.count(FileNameKey(name)) != 0 || inputs_.count(FileNameKey(FullPath(name))) != 0 ||
-           (!options_.overwrite && GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES);
+           (!options_.overwrite && kvl::platform::KindOf(name.c_str()) != kvl::platform::PathKind::kMissing);
   }
 
   const ConvertOptions& options_;
@@ -120,13 +121,12 @@ void PrintSummary(const BatchResult& result) {
 
 void SplitOutputTemplate(const std::string& output, ConvertOptions& options) {
   std::string full = FullPath(output);
-  DWORD attributes = GetFileAttributesA(full.c_str());
   std::string name(kvl::host::FileNamePart(output));
   bool directory = output.empty() || name.empty() || name == "." || name == ".." ||
-                   (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
+                   kvl::platform::KindOf(full.c_str()) == kvl::platform::PathKind::kDirectory ||
                    name.find_first_of(".<") == std::string::npos;
   if (directory) {
-    options.directory = kvl::host::WithTrailingBackslash(full);
+    options.directory = kvl::host::WithTrailingSeparator(full, kvl::platform::PathSeparator());
     return;
   }
   options.directory = std::string(kvl::host::DirectoryPart(full));
@@ -145,7 +145,7 @@ std::optional<uint32_t> WaveTagFromText(const std::string& text) {
   unsigned long number = std::strtoul(text.c_str(), &end, 0);
   bool numeric = !text.empty() && end != nullptr && *end == '\0';
   for (const auto& entry : list) {
-    if (numeric ? entry.tag == number : lstrcmpiA(entry.name.c_str(), text.c_str()) == 0) return entry.tag;
+    if (numeric ? entry.tag == number : strcasecmp(entry.name.c_str(), text.c_str()) == 0) return entry.tag;
   }
   return std::nullopt;
 }

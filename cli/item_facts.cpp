@@ -1,12 +1,11 @@
 #include "cli/item_facts.h"
 
-#include <windows.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "host/plugins/node_opening.h"
 #include "host/plugins/reporting.h"
+#include "platform/text.h"
 
 namespace kvlcli {
 
@@ -83,17 +82,6 @@ std::string MissingBytesWarning(const std::string& text, unsigned long missing) 
   return kvl::host::Format("%s: the file ends %lu bytes before the item does", text.c_str(), missing);
 }
 
-std::string Utf8FromAnsi(const char* text) {
-  int wide = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (wide <= 0) return text;
-  std::vector<wchar_t> buffer(static_cast<size_t>(wide));
-  MultiByteToWideChar(CP_ACP, 0, text, -1, buffer.data(), wide);
-  int size = WideCharToMultiByte(CP_UTF8, 0, buffer.data(), -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return text;
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, buffer.data(), -1, utf8.data(), size, nullptr, nullptr);
-  utf8.pop_back();  // the terminating zero
-  return utf8;
-}
+std::string Utf8FromAnsi(const char* text) { return kvl::platform::Utf8FromSystemText(text); }
 
 }  // namespace kvlcli

@@ -7,7 +7,9 @@
 #include "cli/cli_host.h"
 #include "cli/command.h"
 #include "cli/interrupt_cleanup.h"
+#include "cli/settings_location.h"
 #include "cli/stdout_output.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -19,12 +21,13 @@ void PrintUsage(FILE* out) {
       "Usage: kvlcli [--ini FILE] [--ask] COMMAND [ARGUMENTS]\n"
       "\n"
       "Plays, probes and converts game audio through the Kavrel plug-ins.\n"
-      "Settings and plug-in directories come from KVL.ini beside the program\n"
-      "(or FILE), as for KVL, with one exception: kvlcli shows no dialog, so\n"
-      "archives list every member as if their AskSelect setting were off.\n"
+      "%s\n"
+      "They are read as KVL reads them, with one exception: kvlcli shows no\n"
+      "dialog, so archives list every member as if their AskSelect setting were off.\n"
       "--ask lets archive plug-ins whose AskSelect is on ask which members to\n"
       "take in their selection dialog, as KVL does. kvlcli leaves the settings\n"
-      "file unchanged (unless --ask is given).\n\nCommands:\n");
+      "file unchanged (unless --ask is given).\n\nCommands:\n",
+      kvlcli::SettingsFileRule().c_str());
   for (const Command& c : AllCommands()) std::fprintf(out, "  kvlcli %s\n", c.synopsis);
   std::fprintf(out, "\n\"kvlcli help COMMAND\" explains a command.\n");
 }
@@ -97,6 +100,7 @@ int Main(int argc, char** argv) {
 
 // No C++ exception leaves the program: it is reported as a failure.
 int main(int argc, char** argv) {
+  kvl::platform::FailWritesToClosedPipes();
   kvlcli::InstallInterruptCleanup();
   kvlcli::BufferStandardOutput();
   try {

@@ -1,40 +1,24 @@
 #include "cli/stdout_output.h"
 
-#include <windows.h>
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "host/plugins/reporting.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace kvlcli {
 
 namespace {
 
-constexpr DWORD kCopyBlock = 64 * 1024;
-
-bool WriteAll(HANDLE out, const BYTE* data, DWORD size) {
-  while (size > 0) {
-    DWORD written = 0;
-    if (!WriteFile(out, data, size, &written, nullptr) || written == 0) return false;
-    data += written;
-    size -= written;
-  }
-  return true;
-}
-
-bool StandardOutputIsConsole() {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  return out != INVALID_HANDLE_VALUE && GetFileType(out) == FILE_TYPE_CHAR && GetConsoleMode(out, &mode);
-}
+constexpr uint32_t kCopyBlock = 64 * 1024;
 
 }  // namespace
 
 void BufferStandardOutput() {
-  if (!StandardOutputIsConsole()) std::setvbuf(stdout, nullptr, _IOFBF, kCopyBlock);
+  if (!kvl::platform::IsTerminal(kvl::platform::StandardStream::kOutput)) {
+    std::setvbuf(stdout, nullptr, _IOFBF, kCopyBlock);
+  }
 }
 
 void PrintLine(const std::string& text) {
@@ -43,7 +27,7 @@ void PrintLine(const std::string& text) {
 }
 
 bool StandardOutputTakesBinary() {
-  if (StandardOutputIsConsole()) {
+  if (kvl::platform::IsTerminal(kvl::platform::StandardStream::kOutput)) {
     std::fprintf(stderr, "Standard output is a console; send it to a pipe or a file.\n");
     return false;
   }
@@ -51,34 +35,33 @@ bool StandardOutputTakesBinary() {
 }
 
 bool CopyToStandardOutput(const std::string& path) {
-  HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (in == INVALID_HANDLE_VALUE) {
+  kvl::platform::FileHandle in = kvl::platform::OpenForReading(path.c_str(), kvl::platform::OthersMayDelete::kYes);
+  if (in == kvl::platform::kNoFile) {
     kvl::host::ReportError(kvl::host::Format("Cannot open file: %s", path.c_str()), nullptr);
     return false;
   }
   // The bytes go straight to the handle; the C library's stream stays in
   // binary mode too, so that nothing it may write converts line ends.
-  std::fflush(stdout);
-  _setmode(_fileno(stdout), _O_BINARY);
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  std::vector<BYTE> block(kCopyBlock);
+  kvl::platform::FileHandle out = kvl::platform::BinaryStandardOutput();
+  std::vector<uint8_t> block(kCopyBlock);
   bool ok = true;
-  for (;;) {
-    DWORD read = 0;
-    if (!ReadFile(in, block.data(), kCopyBlock, &read, nullptr)) {
+  for (uint64_t at = 0;;) {
+    uint32_t read = 0;
+    if (!kvl::platform::ReadAt(in, at, block.data(), kCopyBlock, &read)) {
       kvl::host::ReportError(kvl::host::Format("Cannot read file: %s", path.c_str()), nullptr);
       ok = false;
       break;
     }
     if (read == 0) break;
-    if (!WriteAll(out, block.data(), read)) {
+    at += read;
+    uint32_t written = 0;
+    if (!kvl::platform::WriteAll(out, block.data(), read, &written)) {
       kvl::host::ReportError("Cannot write to standard output.", nullptr);
       ok = false;
       break;
     }
   }
-  CloseHandle(in);
+  kvl::platform::CloseFile(in);
   return ok;
 }
 

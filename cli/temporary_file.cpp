@@ -1,27 +1,34 @@
 #include "cli/temporary_file.h"
 
+#include "platform/files.h"
+#include "platform/last_error.h"
+
 namespace kvlcli {
 
-std::string TemporaryFolder() {
-  char folder[MAX_PATH + 1] = {};
-  DWORD length = GetTempPathA(sizeof folder, folder);
-  return length == 0 || length > MAX_PATH ? std::string() : std::string(folder, length);
+namespace {
+
+uint32_t ErrorOrPathNotFound() {
+  uint32_t error = kvl::platform::LastError();
+  return error != 0 ? error : kvl::platform::CodeOf(kvl::platform::SystemError::kPathNotFound);
 }
+
+}  // namespace
+
+std::string TemporaryFolder() { return kvl::platform::TemporaryDirectory(); }
 
 TemporaryFile::TemporaryFile() {
   std::string folder = TemporaryFolder();
   if (folder.empty()) {
-    error_ = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_PATH_NOT_FOUND;
+    error_ = ErrorOrPathNotFound();
     return;
   }
-  char name[MAX_PATH] = {};
   // Made and registered under one hold: an interruption in between would
   // leave the file. Wine's GetTempFileName returns a name without having
   // made the file when the folder cannot take it, so the file is looked for.
   InterruptDeferred deferred;
-  if (GetTempFileNameA(folder.c_str(), "kvl", 0, name) == 0 ||
-      GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) {
-    error_ = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_PATH_NOT_FOUND;
+  std::string name = kvl::platform::CreateTemporaryIn(folder, "kvl");
+  if (name.empty() || kvl::platform::KindOf(name.c_str()) != kvl::platform::PathKind::kFile) {
+    error_ = ErrorOrPathNotFound();
     return;
   }
   path_ = name;
@@ -30,7 +37,7 @@ TemporaryFile::TemporaryFile() {
 
 TemporaryFile::~TemporaryFile() {
   InterruptDeferred deferred;
-  if (!path_.empty()) DeleteFileA(path_.c_str());
+  if (!path_.empty()) kvl::platform::DeleteFileAt(path_.c_str());
   registration_.reset();
 }
 

@@ -2,8 +2,7 @@
 // deleted with the object, and when the run is interrupted.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,7 +10,7 @@
 
 namespace kvlcli {
 
-// The system's temporary folder, ending in a backslash (empty when the
+// The system's temporary folder, ending in a separator (empty when the
 // system names none).
 std::string TemporaryFolder();
 
@@ -25,11 +24,11 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   const std::string& Path() const { return path_; }
-  DWORD Error() const { return error_; }
+  uint32_t Error() const { return error_; }
 
  private:
   std::string path_;
-  DWORD error_ = ERROR_SUCCESS;
+  uint32_t error_ = 0;
   std::unique_ptr<DeletedOnInterrupt> registration_;
 };
 

@@ -1,7 +1,10 @@
 # Build conventions shared by every directory.
 #
 # Flavours (one build tree each):
-#   native - Linux, platform-free code only, AddressSanitizer + UBSan
+#   native - Linux, AddressSanitizer + UBSan: the platform-free code, its
+#            tests, and kvlcli with its plug-ins on the POSIX platform layer
+#   linux  - Linux, optimised, no sanitizers: only kvlcli and its plug-ins
+#            (dist/linux), the native deliverable
 #   fuzz   - Linux clang + libFuzzer, fuzz targets only
 #   win32  - i686 MinGW-w64, the release build (32-bit plug-in contract)
 #   win64  - x86_64 MinGW-w64, same sources; both Windows flavours are tested under Wine
@@ -13,15 +16,24 @@
 #   kvl_windows_test(name SOURCES ... [LIBS ...] [GUI]) GoogleTest program, run under Wine (win32 and win64), with kvl_test_support
 #   kvl_fuzz_target(name SOURCES ... [LIBS ...])       LLVMFuzzerTestOneInput target
 #   kvl_benchmark(name SOURCES ... [LIBS ...])         Google Benchmark program, native flavour
-#   kvl_plugin(name KIND audio|resource SOURCES ... [LIBS ...])  plug-in DLL into dist/<flavour>/Plugins
-#   kvl_dll(name EXPORTS sym=internal ... SOURCES ... [LIBS ...]) DLL into dist/<flavour>
-#   kvl_program(name SOURCES ... [LIBS ...] [GUI])     EXE into dist/<flavour>
+#   kvl_host_library(name SOURCES ... [LIBS ...])     static library of the host, Windows and native hosts
+#                                                      (*_windows.cpp / *_headless.cpp as for plug-ins)
+#   kvl_plugin(name KIND audio|resource SOURCES ... [LIBS ...])  plug-in DLL (or .so) into dist/<flavour>/Plugins
+#     Sources named *_windows.cpp and .rc files build only for Windows,
+#     *_headless.cpp only elsewhere.
+#   kvl_dll(name EXPORTS sym=internal ... SOURCES ... [LIBS ...] [NATIVE]) DLL into dist/<flavour>;
+#                                                      NATIVE: also <name>.so in the native hosts
+#   kvl_program(name SOURCES ... [LIBS ...] [GUI] [NATIVE])  EXE into dist/<flavour>; NATIVE: also
+#                                                      a program of the native hosts
 
 set(KVL_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(KVL_ROOT ${KVL_ROOT} ABSOLUTE)
 
+option(KVL_LINUX_DIST "The optimised native tree of the deliverables (flavour linux)" OFF)
 if(KVL_FUZZ)
   set(KVL_FLAVOUR fuzz)
+elseif(KVL_LINUX_DIST)
+  set(KVL_FLAVOUR linux)
 elseif(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(KVL_FLAVOUR win32)
 elseif(WIN32)
@@ -32,6 +44,13 @@ endif()
 set(KVL_WINDOWS OFF)
 if(KVL_FLAVOUR STREQUAL "win32" OR KVL_FLAVOUR STREQUAL "win64")
   set(KVL_WINDOWS ON)
+endif()
+# The trees that build kvlcli and the plug-ins on the POSIX platform layer.
+set(KVL_NATIVE_HOST OFF)
+if(KVL_FLAVOUR STREQUAL "native" OR KVL_FLAVOUR STREQUAL "linux")
+  set(KVL_NATIVE_HOST ON)
+  # Plug-ins are shared libraries made of the same static libraries.
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
 message(STATUS "Kavrel flavour: ${KVL_FLAVOUR}")
 
@@ -55,6 +74,12 @@ if(KVL_FLAVOUR STREQUAL "native")
 elseif(KVL_FLAVOUR STREQUAL "fuzz")
   set(KVL_SANITIZE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
   add_compile_options(${KVL_SANITIZE})
+elseif(KVL_FLAVOUR STREQUAL "linux")
+  # The deliverable needs no more than the C library and libasound: the C++
+  # runtime is linked in.
+  add_link_options(-static-libstdc++ -static-libgcc)
+  # Only configured here (the test support is defined in every tree), never built.
+  find_package(GTest REQUIRED)
 else()
   # Deliverables import only Windows system DLLs.
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
@@ -93,8 +118,8 @@ else()
 endif()
 
 function(_kvl_parse prefix)
-  cmake_parse_arguments(PARSE_ARGV 1 ${prefix} "GUI" "KIND" "SOURCES;LIBS;EXPORTS;DEPENDS")
-  foreach(v GUI KIND SOURCES LIBS EXPORTS DEPENDS)
+  cmake_parse_arguments(PARSE_ARGV 1 ${prefix} "GUI;NATIVE" "KIND" "SOURCES;LIBS;EXPORTS;DEPENDS")
+  foreach(v GUI NATIVE KIND SOURCES LIBS EXPORTS DEPENDS)
     set(${prefix}_${v} "${${prefix}_${v}}" PARENT_SCOPE)
   endforeach()
 endfunction()
@@ -106,6 +131,23 @@ function(kvl_portable_library name)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# What plug-ins and programs link only on Windows: system libraries and the
+# dialogs of the plug-in SDK.
+set(KVL_WINDOWS_ONLY_LIBS msacm32 comctl32 winmm shell32 user32 gdi32 comdlg32 kvl_plugin_sdk_windows)
+
+function(kvl_host_library name)
+  if(NOT KVL_WINDOWS AND NOT KVL_NATIVE_HOST)
+    return()
+  endif()
+  _kvl_parse(A ${ARGN})
+  if(NOT KVL_WINDOWS)
+    list(REMOVE_ITEM A_LIBS ${KVL_WINDOWS_ONLY_LIBS})
+  endif()
+  _kvl_flavour_sources(A_SOURCES ${A_SOURCES})
+  add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
@@ -240,6 +282,25 @@ function(_kvl_stdcall_internal out sym)
   set(${out} "${sym}" PARENT_SCOPE)
 endfunction()
 
+# Natively the library is <name>.so in dist/<flavour>, exporting the names
+# undecorated (without a leading '_' and the "@N" of stdcall).
+function(_kvl_native_dll name)
+  _kvl_parse(A ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set(globals "")
+  foreach(e IN LISTS A_EXPORTS)
+    string(REGEX REPLACE "=.*$" "" exported "${e}")
+    string(REGEX REPLACE "^_|@[0-9]+$" "" exported "${exported}")
+    string(APPEND globals "${exported}; ")
+  endforeach()
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  file(WRITE ${map} "{ global: ${globals}local: *; };\n")
+  target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" LIBRARY_OUTPUT_DIRECTORY ${KVL_DIST_DIR}
+    LINK_DEPENDS ${map})
+endfunction()
+
 # Every Windows module that may import a delayed DLL links the failure hook.
 function(_kvl_delay_load_guard target)
   if(TARGET kvl_delay_load_failure)
@@ -248,10 +309,14 @@ function(_kvl_delay_load_guard target)
 endfunction()
 
 function(kvl_dll name)
+  _kvl_parse(A ${ARGN})
+  if(KVL_NATIVE_HOST AND A_NATIVE)
+    _kvl_native_dll(${name} ${ARGN})
+    return()
+  endif()
   if(NOT KVL_WINDOWS)
     return()
   endif()
-  _kvl_parse(A ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   _kvl_delay_load_guard(${name})
@@ -268,11 +333,63 @@ function(kvl_dll name)
   _kvl_strip_in_dist(${name})
 endfunction()
 
+# The sources of this flavour: *_windows.cpp and .rc files only for
+# Windows, *_headless.cpp only elsewhere.
+function(_kvl_flavour_sources out)
+  set(kept "")
+  foreach(source IN LISTS ARGN)
+    if(KVL_WINDOWS AND source MATCHES "_headless\\.cpp$")
+      continue()
+    endif()
+    if(NOT KVL_WINDOWS AND source MATCHES "(_windows\\.cpp|\\.rc)$")
+      continue()
+    endif()
+    list(APPEND kept ${source})
+  endforeach()
+  set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
+# A native plug-in: a shared library exporting only its descriptor function
+# and the messages of its .rc file's string table (plugin/kvl_errors.h).
+function(_kvl_native_plugin name kind)
+  set(rc "")
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "\\.rc$")
+      get_filename_component(rc ${source} ABSOLUTE)
+    endif()
+  endforeach()
+  set(strings ${CMAKE_CURRENT_BINARY_DIR}/${name}_strings.cpp)
+  add_custom_command(OUTPUT ${strings}
+    COMMAND python3 ${KVL_ROOT}/tools/make/rc_strings.py ${strings} ${rc}
+    DEPENDS ${KVL_ROOT}/tools/make/rc_strings.py ${rc}
+    VERBATIM)
+  _kvl_flavour_sources(sources ${ARGN})
+  add_library(${name} MODULE ${sources} ${strings})
+  if(kind STREQUAL "audio")
+    set(export GetAudioFilePlugin)
+  else()
+    set(export GetResourceFilePlugin)
+  endif()
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  file(WRITE ${map} "{ global: ${export}; KvlStringTable; local: *; };\n")
+  target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" LIBRARY_OUTPUT_DIRECTORY ${KVL_DIST_DIR}/Plugins
+    LINK_DEPENDS ${map})
+endfunction()
+
 function(kvl_plugin name)
+  _kvl_parse(A ${ARGN})
+  if(KVL_NATIVE_HOST)
+    _kvl_native_plugin(${name} ${A_KIND} ${A_SOURCES})
+    list(REMOVE_ITEM A_LIBS ${KVL_WINDOWS_ONLY_LIBS})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} kvl_platform)
+    set_property(GLOBAL APPEND PROPERTY KVL_PLUGINS ${name})
+    return()
+  endif()
   if(NOT KVL_WINDOWS)
     return()
   endif()
-  _kvl_parse(A ${ARGN})
+  _kvl_flavour_sources(A_SOURCES ${A_SOURCES})
   if(A_KIND STREQUAL "audio")
     set(export "_GetAudioFilePlugin@0=GetAudioFilePlugin@0")
   elseif(A_KIND STREQUAL "resource")
@@ -304,10 +421,19 @@ function(kvl_test_plugin name)
 endfunction()
 
 function(kvl_program name)
+  _kvl_parse(A ${ARGN})
+  if(KVL_NATIVE_HOST AND A_NATIVE)
+    _kvl_flavour_sources(sources ${A_SOURCES})
+    add_executable(${name} ${sources})
+    list(REMOVE_ITEM A_LIBS ${KVL_WINDOWS_ONLY_LIBS})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KVL_DIST_DIR})
+    return()
+  endif()
   if(NOT KVL_WINDOWS)
     return()
   endif()
-  _kvl_parse(A ${ARGN})
+  _kvl_flavour_sources(A_SOURCES ${A_SOURCES})
   if(A_GUI)
     add_executable(${name} WIN32 ${A_SOURCES})
   else()

@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,6 +8,8 @@
 #include "host/plugins/host_settings.h"
 #include "host/saving/wav_layout.h"
 #include "libs/rivulet/dll/rivulet_api.h"
+#include "platform/files.h"
+#include "platform/library.h"
 
 namespace kvlcli {
 
@@ -37,17 +37,23 @@ struct Rivulet {
   RivuletShutdownFn shutdown = nullptr;
 };
 
+template <typename Fn>
+Fn Export(kvl::platform::Module module, const char* name) {
+  return reinterpret_cast<Fn>(kvl::platform::LibrarySymbol(module, name));
+}
+
 bool LoadRivulet(Rivulet& rivulet) {
-  std::string path = kvl::host::LocateProgram().directory + "Rivulet.dll";
-  HMODULE module = LoadLibraryA(path.c_str());
+  std::string path =
+      kvl::host::LocateProgram().directory + "Rivulet" + kvl::platform::LibrarySuffix();
+  kvl::platform::Module module = kvl::platform::LoadPluginLibrary(path.c_str());
   if (module == nullptr) {
     std::fprintf(stderr, "Cannot load %s\n", path.c_str());
     return false;
   }
-  rivulet.get_info = RivuletProc<RivuletGetInfoFn>(module, kRivuletGetInfoName);
-  rivulet.init = RivuletProc<RivuletInitFn>(module, kRivuletInitName);
-  rivulet.read = RivuletProc<RivuletReadAndDecompressFn>(module, kRivuletReadAndDecompressName);
-  rivulet.shutdown = RivuletProc<RivuletShutdownFn>(module, kRivuletShutdownName);
+  rivulet.get_info = Export<RivuletGetInfoFn>(module, kRivuletGetInfoName);
+  rivulet.init = Export<RivuletInitFn>(module, kRivuletInitName);
+  rivulet.read = Export<RivuletReadAndDecompressFn>(module, kRivuletReadAndDecompressName);
+  rivulet.shutdown = Export<RivuletShutdownFn>(module, kRivuletShutdownName);
   if (!rivulet.get_info || !rivulet.init || !rivulet.read || !rivulet.shutdown) {
     std::fprintf(stderr, "%s lacks the Rivulet exports\n", path.c_str());
     return false;
@@ -126,7 +132,7 @@ int Run(const Args& args) {
   if (files.out && std::fclose(files.out) != 0) ok = false;
   files.out = nullptr;
   if (!ok) {
-    DeleteFileA(out_path.c_str());
+    kvl::platform::DeleteFileAt(out_path.c_str());
     std::fprintf(stderr, "Cannot write %s\n", out_path.c_str());
     return 1;
   }

@@ -1,10 +1,9 @@
-#include <windows.h>
-
 #include <cstdio>
 #include <set>
 
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
+#include "platform/files.h"
 #include "cli/convert_batch.h"
 #include "host/plugins/host_settings.h"
 #include "host/plugins/reporting.h"
@@ -159,8 +158,7 @@ int Run(const Args& args) {
   kvl::scan::WalkProgress quiet;
   for (const std::string& arg : parsed.positional) {
     std::string path = FullPath(arg);
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (kvl::platform::KindOf(path.c_str()) == kvl::platform::PathKind::kDirectory) {
       kvl::scan::WalkDirectory(path, true, quiet, [&](const std::string& file) { return collector.File(file, false); });
     } else {
       collector.File(path, true);

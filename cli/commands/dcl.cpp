@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +11,8 @@
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
 #include "host/plugins/host_settings.h"
+#include "platform/files.h"
+#include "platform/library.h"
 
 namespace kvlcli {
 
@@ -35,7 +35,7 @@ extern const Command kDclCommand = {
 
 namespace {
 
-using PackFn = int(__cdecl*)(void*, uint32_t*, const void*, uint32_t);
+using PackFn = int (*)(void*, uint32_t*, const void*, uint32_t);
 
 constexpr uint64_t kDefaultSlack = 64 * 1024;
 constexpr uint64_t kDefaultFactor = 64;
@@ -60,20 +60,20 @@ bool WriteWholeFile(const std::string& path, const uint8_t* bytes, uint32_t size
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out && out.write(reinterpret_cast<const char*>(bytes), size) && out.flush()) return true;
   }
-  DeleteFileA(path.c_str());
+  kvl::platform::DeleteFileAt(path.c_str());
   std::fprintf(stderr, "Cannot write %s\n", path.c_str());
   return false;
 }
 
 // The named export of dclpack.dll in the program's directory.
 PackFn LoadExport(const char* name) {
-  std::string path = kvl::host::LocateProgram().directory + "dclpack.dll";
-  HMODULE module = LoadLibraryA(path.c_str());
+  std::string path = kvl::host::LocateProgram().directory + "dclpack" + kvl::platform::LibrarySuffix();
+  kvl::platform::Module module = kvl::platform::LoadPluginLibrary(path.c_str());
   if (module == nullptr) {
     std::fprintf(stderr, "Cannot load %s\n", path.c_str());
     return nullptr;
   }
-  auto fn = reinterpret_cast<PackFn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  auto fn = reinterpret_cast<PackFn>(kvl::platform::LibrarySymbol(module, name));
   if (fn == nullptr) std::fprintf(stderr, "%s has no export %s\n", path.c_str(), name);
   return fn;
 }

@@ -4,6 +4,7 @@
 #include "cli/temporary_file.h"
 #include "host/plugins/reporting.h"
 #include "host/saving/wav_converter.h"
+#include "platform/last_error.h"
 
 namespace kvlcli {
 
@@ -31,7 +32,7 @@ namespace {
 int DecodeToStandardOutput(PlaylistNode* node) {
   TemporaryFile file;
   if (file.Path().empty()) {
-    SetLastError(file.Error());
+    kvl::platform::SetLastErrorCode(file.Error());
     kvl::host::ReportError(kvl::host::Format("Cannot create a temporary file in the folder %s",
                                              TemporaryFolder().c_str()),
                            nullptr);

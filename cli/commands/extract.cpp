@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -14,6 +12,9 @@
 #include "host/saving/file_name_key.h"
 #include "host/saving/output_file.h"
 #include "host/saving/safe_file_name.h"
+#include "platform/files.h"
+#include "platform/last_error.h"
+#include "platform/text.h"
 
 namespace kvlcli {
 
@@ -53,7 +54,7 @@ class MemberNamer {
   MemberNamer(std::string directory, bool overwrite) : directory_(std::move(directory)), overwrite_(overwrite) {}
 
   std::string Next(const std::string& member) {
-    const std::string safe = kvl::saving::SafeFileNameComponent(member);
+    const std::string safe = kvl::platform::LocalText(kvl::saving::SafeFileNameComponent(member));
     const size_t dot = safe.rfind('.');
     const size_t cut = dot == std::string::npos || dot == 0 ? safe.size() : dot;
     std::string path = directory_ + safe;
@@ -67,7 +68,7 @@ class MemberNamer {
  private:
   bool Taken(const std::string& path) const {
     return used_.count(FileNameKey(path)) != 0 ||
-           (!overwrite_ && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+           (!overwrite_ && kvl::platform::KindOf(path.c_str()) != kvl::platform::PathKind::kMissing);
   }
 
   std::string directory_;
@@ -87,8 +88,12 @@ CopyEnd CopyMember(ResourceHandle* member, OutputFile& out) {
   if (size == 0xFFFFFFFF || plugin->Seek(member, 0, KVL_SEEK_BEGIN) != 0) return CopyEnd::kReadFailed;
   for (DWORD done = 0; done < size;) {
     DWORD want = std::min<DWORD>(static_cast<DWORD>(block.size()), size - done), got = 0;
-    if (!kvl::host::ReadResource(plugin, member, block.data(), want, &got) || got == 0) {
-      if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_HANDLE_EOF);
+    const bool read = kvl::host::ReadResource(plugin, member, block.data(), want, &got);
+    if (!read || got == 0) {
+      // A read that succeeded but ended early leaves no error of its own.
+      if (read || kvl::platform::LastError() == 0) {
+        kvl::platform::SetLastErrorCode(kvl::platform::SystemError::kEndOfFile);
+      }
       return CopyEnd::kReadFailed;
     }
     if (!out.Write(block.data(), got)) return CopyEnd::kWriteFailed;
@@ -107,7 +112,7 @@ bool ExtractMember(ResourceHandle* member, const std::string& archive, const std
     kvl::host::ReportError(kvl::host::Format("Cannot create/open file: %s", target.path.c_str()), nullptr);
     return false;
   }
-  SetLastError(ERROR_SUCCESS);
+  kvl::platform::SetLastErrorCode(kvl::platform::SystemError::kNone);
   const CopyEnd end = CopyMember(member, out);
   if (end == CopyEnd::kReadFailed) {
     kvl::host::ReportError(kvl::host::Format("Cannot read member %s of %s", name.c_str(), archive.c_str()),
@@ -140,7 +145,7 @@ int Run(const Args& args) {
     kvl::host::ReportError(kvl::host::Format("Cannot create directory: %s", outDir.c_str()), nullptr);
     return 1;
   }
-  outDir = kvl::host::WithTrailingBackslash(outDir);
+  outDir = kvl::host::WithTrailingSeparator(outDir, kvl::platform::PathSeparator());
   std::vector<std::string> members(parsed.positional.begin() + 1, parsed.positional.end());
   if (members.empty()) {
     ArchiveListing listing = ListArchive(host, path);
@@ -162,7 +167,7 @@ int Run(const Args& args) {
     kvl::saving::OutputTarget target{namer.Next(name), {}};
     if (!overwrite) target.nextName = [&namer, &name] { return namer.Next(name); };
     if (ExtractMember(member, path, name, target)) {
-      std::printf("%s\t%s\n", name.c_str(), target.path.c_str());
+      std::printf("%s\t%s\n", kvl::platform::LocalText(name).c_str(), target.path.c_str());
     } else {
       ++failed;
     }

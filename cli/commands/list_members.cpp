@@ -6,6 +6,7 @@
 #include "cli/directory_sizes.h"
 #include "cli/frame_archive.h"
 #include "cli/frame_listing.h"
+#include "platform/text.h"
 #include "cli/stdout_output.h"
 #include "host/plugins/reporting.h"
 
@@ -34,7 +35,7 @@ extern const Command kListMembersCommand = {
 namespace {
 
 void PrintMember(const ResourceFilePlugin& plugin, const std::string& name, long long size) {
-  PrintLine(kvl::host::Format("%s\t%s\t%lld", plugin.TypeName, name.c_str(), size));
+  PrintLine(kvl::host::Format("%s\t%s\t%lld", plugin.TypeName, kvl::platform::LocalText(name).c_str(), size));
 }
 
 // Lists the archive as this plug-in's ListEntries would; false when that

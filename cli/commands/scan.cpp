@@ -1,9 +1,8 @@
-#include <windows.h>
-
 #include <cstdio>
 
 #include "cli/arg_parser.h"
 #include "cli/cli_host.h"
+#include "platform/files.h"
 #include "cli/convert_batch.h"
 #include "cli/playlist_option.h"
 #include "cli/stdout_output.h"
@@ -62,11 +61,11 @@ int Run(const Args& args) {
   bool failed = false;
   for (const std::string& arg : parsed.positional) {
     std::string path = FullPath(arg);
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    kvl::platform::PathKind kind = kvl::platform::KindOf(path.c_str());
+    if (kind == kvl::platform::PathKind::kMissing) {
       kvl::host::ReportError(kvl::host::Format("Cannot open file: %s", path.c_str()), nullptr);
       failed = true;
-    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    } else if (kind == kvl::platform::PathKind::kDirectory) {
       total += kvl::scan::WalkDirectory(path, !parsed.Option("--no-recurse"), quiet, scanFile);
     } else {
       total += scanFile(path);

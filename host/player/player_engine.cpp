@@ -8,6 +8,7 @@
 #include "host/plugins/node_opening.h"
 #include "host/plugins/node_stream.h"
 #include "host/plugins/reporting.h"
+#include "host/plugins/system_reports.h"
 
 namespace kvl::player {
 

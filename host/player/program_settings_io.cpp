@@ -1,6 +1,6 @@
 #include "host/player/program_settings_io.h"
 
-#include <windows.h>
+#include "platform/settings.h"
 
 namespace kvl::player {
 
@@ -13,52 +13,17 @@ constexpr char kMissing[] = "\x01missing";
 
 IniLookup IniFileLookup(const std::string& iniPath) {
   return [iniPath](std::string_view section, std::string_view key) -> std::optional<std::string> {
-    char buffer[260] = {};
-    GetPrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(), kMissing,
-                             buffer, sizeof(buffer), iniPath.c_str());
-    if (std::string_view(buffer) == kMissing) return std::nullopt;
-    return std::string(buffer);
+    std::string value = platform::ReadSetting(iniPath.c_str(), std::string(section).c_str(),
+                                              std::string(key).c_str(), kMissing, 260);
+    if (value == kMissing) return std::nullopt;
+    return value;
   };
 }
 
 void WriteIniEntries(const std::string& iniPath, const std::vector<IniEntry>& entries) {
   for (const IniEntry& e : entries) {
-    WritePrivateProfileStringA(e.section.c_str(), e.key.c_str(), e.value.c_str(), iniPath.c_str());
+    platform::WriteSetting(iniPath.c_str(), e.section.c_str(), e.key.c_str(), e.value.c_str());
   }
-}
-
-std::string CdDriveLetters() {
-  std::string letters;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    char root[] = {letter, ':', '\\', '\0'};
-    if (GetDriveTypeA(root) == DRIVE_CDROM) letters += letter;
-  }
-  return letters;
-}
-
-AllSettings ReadSettings(const host::ProgramLocation& location) {
-  AllSettings all;
-  all.program = ReadProgramSettings(IniFileLookup(location.iniPath),
-                                    static_cast<int>(CdDriveLetters().size()));
-  all.pluginDirs = host::ReadPluginDirectories(location);
-  all.probe = host::ReadProbeSettings(location.iniPath);
-  SetPriorityClass(GetCurrentProcess(), all.program.priorityClass);
-  SetThreadPriority(GetCurrentThread(), all.program.mainPriority);
-  return all;
-}
-
-void WriteSettings(const std::string& iniPath, const AllSettings& settings) {
-  ProgramSettings program = settings.program;
-  program.priorityClass = GetPriorityClass(GetCurrentProcess());
-  program.mainPriority = GetThreadPriority(GetCurrentThread());
-  std::vector<IniEntry> entries = ProgramSettingsEntries(program);
-  auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
-  entries.push_back({"AllowMultiplePlugins", "AFPlugins", onOff(settings.probe.multipleAudioPlugins)});
-  entries.push_back(
-      {"AllowMultiplePlugins", "RFPlugins", onOff(settings.probe.multipleResourcePlugins)});
-  entries.push_back({"PluginDirectories", "AFPlugins", settings.pluginDirs.audio});
-  entries.push_back({"PluginDirectories", "RFPlugins", settings.pluginDirs.resource});
-  WriteIniEntries(iniPath, entries);
 }
 
 PlaybackSettings ReadPlaybackSettings(const std::string& iniPath) {

@@ -10,11 +10,11 @@
 
 namespace kvl::player {
 
-// The keys of an INI file through the private-profile functions.
+// The keys of an INI file through the platform's settings file.
 IniLookup IniFileLookup(const std::string& iniPath);
 void WriteIniEntries(const std::string& iniPath, const std::vector<IniEntry>& entries);
 
-// The letters of the CD drives, from A to Z.
+// The letters of the CD drives, from A to Z (none without drive letters).
 std::string CdDriveLetters();
 
 // Everything ReadSettings reads, including what the host core reads.
@@ -25,7 +25,7 @@ struct AllSettings {
 };
 
 // Reads every setting and applies PriorityClass and MainPriority to the
-// process and the calling thread.
+// process and the calling thread (Windows only, as WriteSettings).
 AllSettings ReadSettings(const host::ProgramLocation& location);
 
 // Writes every setting; the process class and the calling thread's

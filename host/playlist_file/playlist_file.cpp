@@ -1,10 +1,15 @@
 #include "host/playlist_file/playlist_file.h"
 
+#include <cstring>
+
 #include "host/player/program_settings_io.h"
 #include "host/playlist_file/zpl_line.h"
 #include "host/playlist_file/zpl_text.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
+#include "platform/files.h"
+#include "platform/last_error.h"
+#include "platform/memory.h"
 
 namespace kvl::zpl {
 
@@ -21,39 +26,36 @@ CdSettings CdFor(const PlaylistFileSettings& settings) {
 // A file opened for reading, closed at the end of the scope.
 class InputFile {
  public:
-  explicit InputFile(const std::string& path)
-      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  explicit InputFile(const std::string& path) : file_(platform::OpenForReading(path.c_str())) {}
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() {
-    if (Opened()) CloseHandle(file_);
+    if (Opened()) platform::CloseFile(file_);
   }
-  bool Opened() const { return file_ != INVALID_HANDLE_VALUE; }
-  uint64_t Size() const {
-    LARGE_INTEGER size{};
-    return GetFileSizeEx(file_, &size) ? uint64_t(size.QuadPart) : 0;
-  }
+  bool Opened() const { return file_ != platform::kNoFile; }
+  uint64_t Size() const { return platform::FileSize(file_).value_or(0); }
   // A read failure ends the text as the end of the file does; Failed()
   // tells it apart, with the system's error kept as the last error.
   size_t Read(char* buffer, size_t count) {
-    DWORD got = 0;
-    if (!ReadFile(file_, buffer, static_cast<DWORD>(count), &got, nullptr)) {
+    uint32_t got = 0;
+    if (!platform::ReadAt(file_, position_, buffer, static_cast<uint32_t>(count), &got)) {
       failed_ = true;
-      error_ = GetLastError();
+      error_ = platform::LastError();
       return 0;
     }
+    position_ += got;
     return got;
   }
   bool Failed() const {
-    if (failed_) SetLastError(error_);
+    if (failed_) platform::SetLastErrorCode(error_);
     return failed_;
   }
 
  private:
-  HANDLE file_;
+  platform::FileHandle file_;
+  uint64_t position_ = 0;
   bool failed_ = false;
-  DWORD error_ = 0;
+  uint32_t error_ = 0;
 };
 
 // The bar's position and end as 32-bit values, for files of 4 GB and more.
@@ -66,7 +68,7 @@ void SetBarFrom(PlaylistFileProgress& progress, uint64_t done, uint64_t total) {
 }
 
 PlaylistNode* NodeFromLine(const PlaylistLine& line) {
-  auto* node = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
+  auto* node = static_cast<PlaylistNode*>(platform::AllocShared(sizeof(PlaylistNode)));
   if (node == nullptr) return nullptr;
   host::CopyToField(node->AudioTitle, line.title);
   host::CopyToField(node->AudioType, line.audioType);
@@ -100,43 +102,40 @@ class ReplacingFile {
  public:
   explicit ReplacingFile(const std::string& target) : target_(target) {
     std::string dir(host::DirectoryPart(target));
-    char temp[MAX_PATH];
-    if (GetTempFileNameA(dir.empty() ? "." : dir.c_str(), "kvl", 0, temp) == 0) return;
-    temp_ = temp;
-    file_ = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    temp_ = platform::CreateTemporaryIn(dir.empty() ? "." : dir, "kvl");
+    if (temp_.empty()) return;
+    file_ = platform::CreateForWriting(temp_.c_str());
   }
   ~ReplacingFile() { Abandon(); }
 
-  bool Opened() const { return file_ != INVALID_HANDLE_VALUE; }
+  bool Opened() const { return file_ != platform::kNoFile; }
 
   bool Write(const std::string& text) {
-    DWORD written = 0;
-    return WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size();
+    uint32_t written = 0;
+    return platform::WriteAll(file_, text.data(), static_cast<uint32_t>(text.size()), &written);
   }
 
   bool Commit() {
-    bool ok = FlushFileBuffers(file_) != FALSE;
-    ok = CloseHandle(file_) != FALSE && ok;
-    file_ = INVALID_HANDLE_VALUE;
-    ok = ok && MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    bool ok = platform::FlushToDisk(file_);
+    ok = platform::CloseFile(file_) && ok;
+    file_ = platform::kNoFile;
+    ok = ok && platform::MoveReplacing(temp_.c_str(), target_.c_str(), platform::Durably::kYes);
     if (ok) temp_.clear();
     return ok;
   }
 
   void Abandon() {
-    DWORD error = GetLastError();
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-    if (!temp_.empty()) DeleteFileA(temp_.c_str());
+    platform::KeepLastError keep;
+    if (file_ != platform::kNoFile) platform::CloseFile(file_);
+    file_ = platform::kNoFile;
+    if (!temp_.empty()) platform::DeleteFileAt(temp_.c_str());
     temp_.clear();
-    SetLastError(error);
   }
 
  private:
   std::string target_;
   std::string temp_;
-  HANDLE file_ = INVALID_HANDLE_VALUE;
+  platform::FileHandle file_ = platform::kNoFile;
 };
 
 std::string FileNameOf(const std::string& path) { return std::string(host::FileNamePart(path)); }

@@ -5,8 +5,6 @@
 // the caller's: it learns from the results what happened.
 #pragma once
 
-#include <windows.h>
-
 #include <functional>
 #include <string>
 #include <vector>

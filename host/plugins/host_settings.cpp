@@ -1,17 +1,14 @@
 #include "host/plugins/host_settings.h"
 
-#include <windows.h>
-
-#include <vector>
-
 #include "host/plugins/ini_rules.h"
 #include "host/plugins/text_fields.h"
+#include "platform/files.h"
+#include "platform/settings.h"
 
 namespace kvl::host {
 
 ProgramLocation LocateProgram(const char* iniName) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string path = platform::ProgramFile();
   ProgramLocation location;
   location.directory = std::string(DirectoryPart(path));
   location.iniPath = iniName != nullptr ? location.directory + iniName : IniPathForProgram(path);
@@ -20,10 +17,7 @@ ProgramLocation LocateProgram(const char* iniName) {
 
 std::string ReadIniText(const std::string& ini, const char* section, const char* key,
                         const std::string& fallback, size_t size) {
-  std::vector<char> buffer(size, '\0');
-  GetPrivateProfileStringA(section, key, fallback.c_str(), buffer.data(),
-                           static_cast<DWORD>(buffer.size()), ini.c_str());
-  return buffer.data();
+  return platform::ReadSetting(ini.c_str(), section, key, fallback.c_str(), size);
 }
 
 bool ReadIniSwitch(const std::string& ini, const char* section, const char* key, bool fallback) {
@@ -35,12 +29,13 @@ bool ReadIniSwitch(const std::string& ini, const char* section, const char* key,
 }
 
 PluginDirectories ReadPluginDirectories(const ProgramLocation& program) {
-  std::string fallback = program.directory + "Plugins\\";
+  const char separator = platform::PathSeparator();
+  std::string fallback = program.directory + "Plugins" + separator;
   PluginDirectories dirs;
-  dirs.audio = WithTrailingBackslash(
-      ReadIniText(program.iniPath, "PluginDirectories", "AFPlugins", fallback));
-  dirs.resource = WithTrailingBackslash(
-      ReadIniText(program.iniPath, "PluginDirectories", "RFPlugins", fallback));
+  dirs.audio = WithTrailingSeparator(
+      ReadIniText(program.iniPath, "PluginDirectories", "AFPlugins", fallback), separator);
+  dirs.resource = WithTrailingSeparator(
+      ReadIniText(program.iniPath, "PluginDirectories", "RFPlugins", fallback), separator);
   return dirs;
 }
 

@@ -10,7 +10,7 @@
 namespace kvl::host {
 
 struct ProgramLocation {
-  std::string directory;  // up to and including the last backslash
+  std::string directory;  // up to and including the last separator
   std::string iniPath;
 };
 
@@ -27,7 +27,7 @@ struct PluginDirectories {
   std::string resource;
 };
 
-// PluginDirectories/AFPlugins and RFPlugins; default: program directory + "Plugins\".
+// PluginDirectories/AFPlugins and RFPlugins; default: program directory + "Plugins\" ("Plugins/").
 PluginDirectories ReadPluginDirectories(const ProgramLocation& program);
 
 // AllowMultiplePlugins/AFPlugins and RFPlugins; both off by default.

@@ -2,14 +2,15 @@
 
 #include "host/plugins/node_stream.h"
 #include "host/plugins/reporting.h"
+#include "platform/window.h"
 
 namespace kvl::host {
 
 namespace {
 
 void RepaintNow(HWND owner, HWND playWindow) {
-  if (owner != nullptr) UpdateWindow(owner);
-  if (playWindow != nullptr && playWindow != owner) UpdateWindow(playWindow);
+  platform::RepaintNow(owner);
+  if (playWindow != owner) platform::RepaintNow(playWindow);
 }
 
 std::string CannotOpenText(const PlaylistNode* node) {

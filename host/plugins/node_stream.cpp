@@ -5,6 +5,8 @@
 
 #include "host/plugins/resource_read.h"
 #include "host/plugins/stream_memory.h"
+#include "platform/last_error.h"
+#include "platform/memory.h"
 
 namespace kvl::host {
 
@@ -35,10 +37,10 @@ DWORD Position(const NodeStream* stream, ResourceFilePlugin* plugin) {
 DWORD RestOfWindow(DWORD window, DWORD at) { return at >= window ? 0 : window - at; }
 
 NodeStream* WrapHandle(ResourceHandle* handle, DWORD start, DWORD length, PlaylistNode* node) {
-  auto* stream = static_cast<NodeStream*>(GlobalAlloc(GPTR, sizeof(NodeStream)));
+  auto* stream = static_cast<NodeStream*>(platform::AllocShared(sizeof(NodeStream)));
   if (stream == nullptr) {
     handle->Plugin->Close(handle);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    platform::SetLastErrorCode(platform::SystemError::kOutOfMemory);
     return nullptr;
   }
   DWORD size = handle->Plugin->GetSize(handle);
@@ -280,7 +282,7 @@ BOOL WINAPI StreamClose(NodeStream* stream) {
   if (plugin == nullptr) return FALSE;
   if (!plugin->Close(stream->Resource)) return FALSE;
   ForgetStream(stream);
-  return GlobalFree(stream) == nullptr;
+  return platform::FreeShared(stream);
 }
 
 DWORD WINAPI StreamGetSize(NodeStream* stream) {

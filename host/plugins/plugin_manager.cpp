@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "host/plugins/id_search.h"
+#include "platform/files.h"
+#include "platform/library.h"
+#include "platform/memory.h"
 #include "host/plugins/node_stream.h"
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
@@ -26,10 +29,10 @@ bool ResourceDescriptorValid(const ResourceFilePlugin* d) {
 // Zero-filled records from the global heap; null when the count taken from a
 // plug-in would not fit the allocation size.
 template <typename T>
-T* GlobalNew(SIZE_T count = 1) {
-  SIZE_T bytes = 0;
-  if (!ArrayBytes<SIZE_T>(count, sizeof(T), bytes)) return nullptr;
-  return static_cast<T*>(GlobalAlloc(GPTR, bytes));
+T* GlobalNew(size_t count = 1) {
+  size_t bytes = 0;
+  if (!ArrayBytes<size_t>(count, sizeof(T), bytes)) return nullptr;
+  return static_cast<T*>(platform::AllocShared(bytes));
 }
 
 void BuildIdSearch(const IdStringEntry* entry, IdSearch& search) {
@@ -65,9 +68,9 @@ void PrepareIdSearch(AudioFilePlugin* d, PluginEntry* entry) {
 void FreeIdSearch(PluginEntry* entry) {
   if (entry->IdSearch == nullptr) return;
   for (DWORD i = 0; i < entry->IdSearchCount; ++i) {
-    if (entry->IdSearch[i].Failure != nullptr) GlobalFree(entry->IdSearch[i].Failure);
+    platform::FreeShared(entry->IdSearch[i].Failure);
   }
-  GlobalFree(entry->IdSearch);
+  platform::FreeShared(entry->IdSearch);
   entry->IdSearch = nullptr;
   entry->IdSearchCount = 0;
 }
@@ -83,8 +86,8 @@ void Append(PluginList& list, PluginEntry* entry) {
 }  // namespace
 
 void PluginManager::SetDirectories(const std::string& audioDir, const std::string& resourceDir) {
-  audioDir_ = WithTrailingBackslash(audioDir);
-  resourceDir_ = WithTrailingBackslash(resourceDir);
+  audioDir_ = WithTrailingSeparator(audioDir, platform::PathSeparator());
+  resourceDir_ = WithTrailingSeparator(resourceDir, platform::PathSeparator());
 }
 
 void PluginManager::LoadAll(const HostFields& host) {
@@ -96,14 +99,8 @@ void PluginManager::LoadKind(Kind kind, const HostFields& host) {
   PluginList& list = kind == Kind::Audio ? audio_ : resource_;
   UnloadList(list, kind);
   const std::string& dir = kind == Kind::Audio ? audioDir_ : resourceDir_;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((dir + "*.dll").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-      LoadLibraryEntry(kind, dir + found.cFileName, found.cFileName, host);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+  for (const platform::DirectoryItem& found : platform::ListDirectory(dir, platform::LibrarySuffix(), false)) {
+    LoadLibraryEntry(kind, dir + found.name, found.name.c_str(), host);
   }
   if (list.Empty()) {
     ShowWarning(kind == Kind::Audio ? "No audio file plug-ins found."
@@ -113,31 +110,31 @@ void PluginManager::LoadKind(Kind kind, const HostFields& host) {
 
 bool PluginManager::LoadLibraryEntry(Kind kind, const std::string& path, const char* fileName,
                                      const HostFields& host) {
-  HMODULE module = LoadLibraryA(path.c_str());
+  platform::Module module = platform::LoadPluginLibrary(path.c_str());
   if (module == nullptr) return false;
-  DisableThreadLibraryCalls(module);
+  platform::SkipThreadNotifications(module);
   void* descriptor = nullptr;
   if (kind == Kind::Audio) {
     auto get = reinterpret_cast<GetAudioFilePluginFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, KVL_AUDIO_EXPORT_NAME)));
+        platform::LibrarySymbol(module, KVL_AUDIO_EXPORT_NAME));
     AudioFilePlugin* d = get != nullptr ? get() : nullptr;
     if (AudioDescriptorValid(d)) descriptor = d;
   } else {
     auto get = reinterpret_cast<GetResourceFilePluginFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, KVL_RESOURCE_EXPORT_NAME)));
+        platform::LibrarySymbol(module, KVL_RESOURCE_EXPORT_NAME));
     ResourceFilePlugin* d = get != nullptr ? get() : nullptr;
     if (ResourceDescriptorValid(d)) descriptor = d;
   }
   PluginEntry* entry = descriptor != nullptr ? GlobalNew<PluginEntry>() : nullptr;
   if (entry == nullptr) {
-    FreeLibrary(module);
+    platform::FreePluginLibrary(module);
     return false;
   }
   entry->Descriptor = descriptor;
   CopyToField(entry->FileName, UpperAscii(FileNamePart(fileName)));
   if (kind == Kind::Audio) {
     AudioFilePlugin* d = entry->Audio();
-    d->Instance = module;
+    d->Instance = static_cast<HINSTANCE>(module);
     d->MainWindow = host.MainWindow;
     d->IniPath = host.IniPath;
     d->HostStreams = &HostStreams();
@@ -146,7 +143,7 @@ bool PluginManager::LoadLibraryEntry(Kind kind, const std::string& path, const c
     Append(audio_, entry);
   } else {
     ResourceFilePlugin* d = entry->Resource();
-    d->Instance = module;
+    d->Instance = static_cast<HINSTANCE>(module);
     d->MainWindow = host.MainWindow;
     d->IniPath = host.IniPath;
     if (host.BeforeResourceInit) host.BeforeResourceInit(*d);
@@ -174,8 +171,8 @@ void PluginManager::UnloadList(PluginList& list, Kind kind) {
       if (entry->Resource()->Shutdown != nullptr) entry->Resource()->Shutdown();
       module = entry->Resource()->Instance;
     }
-    FreeLibrary(module);
-    GlobalFree(entry);
+    platform::FreePluginLibrary(module);
+    platform::FreeShared(entry);
     entry = next;
   }
   list.Head = list.Tail = nullptr;

@@ -2,8 +2,6 @@
 // lists of loaded plug-ins in load order.
 #pragma once
 
-#include <windows.h>
-
 #include <functional>
 #include <string>
 
@@ -23,9 +21,9 @@ struct PluginEntry {
   PluginEntry* Prev;
   PluginEntry* Next;
   void* Descriptor;  // AudioFilePlugin* or ResourceFilePlugin*
-  IdSearch* IdSearch;  // audio plug-ins only; IdCount records or null
+  kvl::host::IdSearch* IdSearch;  // audio plug-ins only; IdCount records or null
   DWORD IdSearchCount;  // records in IdSearch (a plug-in may lower IdCount later)
-  char FileName[MAX_PATH];  // upper case, without directory
+  char FileName[260];  // upper case, without directory
 
   AudioFilePlugin* Audio() const { return static_cast<AudioFilePlugin*>(Descriptor); }
   ResourceFilePlugin* Resource() const { return static_cast<ResourceFilePlugin*>(Descriptor); }
@@ -53,7 +51,7 @@ class PluginManager {
   PluginManager& operator=(const PluginManager&) = delete;
   ~PluginManager() { UnloadAll(); }
 
-  // Directories end in a backslash (appended when missing).
+  // Directories end in a separator (appended when missing).
   void SetDirectories(const std::string& audioDir, const std::string& resourceDir);
 
   // Loads the audio list, then the resource list; warns once for each kind

@@ -3,19 +3,19 @@
 // loop over small items would otherwise spend most of its time painting.
 #pragma once
 
-#include <windows.h>
+#include <cstdint>
 
 namespace kvl::host {
 
 class Pace {
  public:
-  explicit Pace(DWORD intervalMs = 100) : interval_(intervalMs) {}
+  explicit Pace(uint32_t intervalMs = 100) : interval_(intervalMs) {}
   bool Due();  // true at the first call and then at most once per interval
   bool WouldBeDue() const;  // what Due would answer, without counting it
 
  private:
-  DWORD interval_;
-  DWORD last_ = 0;
+  uint32_t interval_;
+  uint32_t last_ = 0;
   bool shown_ = false;
 };
 

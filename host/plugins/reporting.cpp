@@ -1,22 +1,20 @@
 #include "host/plugins/reporting.h"
 
-#include <mmsystem.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
 #include <new>
 
+#include "platform/last_error.h"
+#include "platform/library.h"
 #include "plugin/kvl_errors.h"
 
 namespace kvl::host {
 
 namespace {
 
-constexpr const char* kCaption = "Kavrel";
-constexpr int kMaxMessage = 500;
+constexpr size_t kMaxMessage = 500;
 
-MessageBoxSink g_messageBoxes;
 ReportSink* g_sink = nullptr;
 
 std::string WithContext(const std::string& context, const std::string& text) {
@@ -25,34 +23,27 @@ std::string WithContext(const std::string& context, const std::string& text) {
 
 }  // namespace
 
-void MessageBoxSink::Show(Severity severity, const std::string& text) {
-  UINT icon = severity == Severity::Warning ? MB_ICONWARNING : MB_ICONERROR;
-  MessageBoxA(GetFocus(), text.c_str(), kCaption, MB_OK | icon);
+void StderrSink::Show(Severity, const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
 }
 
 void SetReportSink(ReportSink* sink) { g_sink = sink; }
 
-ReportSink& CurrentReportSink() { return g_sink != nullptr ? *g_sink : g_messageBoxes; }
+ReportSink& CurrentReportSink() { return g_sink != nullptr ? *g_sink : SystemReportSink(); }
 
 void ShowWarning(const std::string& text) { CurrentReportSink().Show(Severity::Warning, text); }
 
-std::string ErrorText(DWORD error, HMODULE module) {
-  char text[kMaxMessage + 1] = {};
-  if (KVL_IS_PLUGIN_ERROR(error)) {
-    HINSTANCE source = module != nullptr ? module : GetModuleHandleA(nullptr);
-    LoadStringA(source, static_cast<UINT>(KVL_PLUGIN_ERROR_ID(error)), text, sizeof text);
-  } else {
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             error, 0, text, sizeof text, nullptr);
-    // The system's messages end in a line break; the box needs none.
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r')) text[--n] = '\0';
-  }
-  if (text[0] == '\0') return "No error message available.";
+std::string ErrorText(uint32_t error, void* module) {
+  std::string text = KVL_IS_PLUGIN_ERROR(error)
+                         ? platform::LibraryMessage(module, static_cast<unsigned>(KVL_PLUGIN_ERROR_ID(error)), kMaxMessage)
+                         : platform::SystemErrorText(error).substr(0, kMaxMessage);
+  if (text.empty()) return "No error message available.";
   return text;
 }
 
-void ReportError(const std::string& context, HMODULE module) {
-  DWORD error = GetLastError();
+void ReportError(const std::string& context, void* module) {
+  uint32_t error = platform::LastError();
   CurrentReportSink().Show(Severity::Error, WithContext(context, ErrorText(error, module)));
 }
 
@@ -70,12 +61,6 @@ void ReportCurrentException() noexcept {
     }
   } catch (...) {
   }
-}
-
-void ReportWaveError(MMRESULT code, const std::string& context) {
-  char text[256] = {};
-  waveOutGetErrorTextA(code, text, sizeof text);
-  CurrentReportSink().Show(Severity::Error, WithContext(context, text));
 }
 
 std::string Format(const char* format, ...) {

@@ -1,10 +1,9 @@
 // Where the host core's messages go: message boxes in KVL, standard error
-// in kvlcli. The texts are the same either way.
+// in kvlcli and wherever there are no windows. The texts are the same
+// either way.
 #pragma once
 
-#include <windows.h>
-#include <mmsystem.h>
-
+#include <cstdint>
 #include <string>
 
 namespace kvl::host {
@@ -17,28 +16,30 @@ class ReportSink {
   virtual void Show(Severity severity, const std::string& text) = 0;
 };
 
-// A message box with the caption "Kavrel", owned by the focus window.
-class MessageBoxSink : public ReportSink {
+// Prints each message on standard error.
+class StderrSink : public ReportSink {
  public:
   void Show(Severity severity, const std::string& text) override;
 };
 
-// Installs the sink (not owned); null restores the message boxes.
+// The system's own sink, current when none is installed: message boxes
+// with the caption "Kavrel" on Windows (system_reports.h), standard error
+// elsewhere.
+ReportSink& SystemReportSink();
+
+// Installs the sink (not owned); null restores the system's.
 void SetReportSink(ReportSink* sink);
 ReportSink& CurrentReportSink();
 
 void ShowWarning(const std::string& text);
 
 // Shows the calling thread's last error under the context line: a plug-in
-// error code's text from `module`'s string table (KVL's own when null), or
-// the system's message.
-void ReportError(const std::string& context, HMODULE module);
+// error code's text from `module`'s messages (the program's own when null),
+// or the system's message.
+void ReportError(const std::string& context, void* module);
 
 // The text ReportError would show for `error`, without the context.
-std::string ErrorText(DWORD error, HMODULE module);
-
-// Shows a failure of the wave output device under the context line.
-void ReportWaveError(MMRESULT code, const std::string& context);
+std::string ErrorText(uint32_t error, void* module);
 
 // The last resort where a C++ exception would leave a window procedure, a
 // thread or the program entry: call inside a catch handler. Shows "Not

@@ -1,12 +1,14 @@
 #include "host/plugins/resource_read.h"
 
+#include "platform/last_error.h"
+
 namespace kvl::host {
 
 BOOL ReadResource(ResourceFilePlugin* plugin, ResourceHandle* handle, void* buffer, DWORD count, DWORD* bytesRead) {
   DWORD got = 0;
   BOOL ok = plugin->Read(handle, buffer, count, &got);
   if (got > count) {
-    if (ok) SetLastError(ERROR_INVALID_DATA);
+    if (ok) platform::SetLastErrorCode(platform::SystemError::kInvalidData);
     ok = FALSE;
     got = 0;
   }

@@ -21,9 +21,11 @@ std::string_view DirectoryPart(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
-std::string WithTrailingBackslash(std::string_view path) {
+std::string WithTrailingBackslash(std::string_view path) { return WithTrailingSeparator(path, '\\'); }
+
+std::string WithTrailingSeparator(std::string_view path, char separator) {
   std::string result(path);
-  if (result.empty() || (result.back() != '\\' && result.back() != '/')) result += '\\';
+  if (result.empty() || (result.back() != '\\' && result.back() != '/')) result += separator;
   return result;
 }
 

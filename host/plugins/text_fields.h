@@ -32,6 +32,8 @@ std::string_view DirectoryPart(std::string_view path);
 
 // The path with a backslash appended unless it already ends in '\' or '/'.
 std::string WithTrailingBackslash(std::string_view path);
+// The path with `separator` appended unless it already ends in '\' or '/'.
+std::string WithTrailingSeparator(std::string_view path, char separator);
 
 // `path` with the extension of its file name replaced by `extension`
 // (appended when the name has none).

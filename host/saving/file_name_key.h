@@ -9,7 +9,7 @@
 
 namespace kvl::saving {
 
-// `path` (ANSI code page) upper-cased by the file system's case rules, as
+// `path` (the system's text encoding) upper-cased by the file system's case rules, as
 // UTF-16. Two paths have the same key exactly when they differ only in
 // letter case. Text that does not convert is kept as its bytes.
 std::wstring FileNameKey(std::string_view path);

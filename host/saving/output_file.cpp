@@ -5,6 +5,9 @@
 #include "host/plugins/reporting.h"
 #include "host/plugins/text_fields.h"
 #include "host/ui/progress.h"
+#include "host/ui/questions.h"
+#include "platform/clock.h"
+#include "platform/last_error.h"
 
 namespace kvl::saving {
 namespace {
@@ -16,10 +19,10 @@ DirectoryQuestion& InstalledQuestion() {
 
 DirectoryAnswer AskInBox(const std::string& directory) {
   std::string text = host::Format("Directory %s does not exist.\nWould you like to create it?", directory.c_str());
-  switch (MessageBoxA(GetFocus(), text.c_str(), "Kavrel", MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
+  switch (ui::AskYesNoCancel(text)) {
+    case ui::Answer::kYes:
       return DirectoryAnswer::kCreate;
-    case IDNO:
+    case ui::Answer::kNo:
       return DirectoryAnswer::kSkip;
     default:
       return DirectoryAnswer::kCancel;
@@ -27,40 +30,31 @@ DirectoryAnswer AskInBox(const std::string& directory) {
 }
 
 bool DirectoryExists(const std::string& directory) {
-  DWORD attributes = GetFileAttributesA(directory.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return platform::KindOf(directory.c_str()) == platform::PathKind::kDirectory;
 }
 
 std::string CreateTemporary(const std::string& directory) {
-  char temporary[MAX_PATH] = {};
-  if (GetTempFileNameA(directory.c_str(), "kvl", 0, temporary) != 0) return temporary;
-  DWORD error = GetLastError();
+  std::string temporary = platform::CreateTemporaryIn(directory, "kvl");
+  if (!temporary.empty()) return temporary;
+  uint32_t error = platform::LastError();
   std::string made = CreateShortTemporary(directory);
-  if (made.empty()) SetLastError(error);
+  if (made.empty()) platform::SetLastErrorCode(error);
   return made;
-}
-
-// A file marked so is deleted when its last handle closes, however the
-// program ends: killed, interrupted or crashed, it leaves no temporary file.
-bool MarkForDeletion(HANDLE file, bool deleted) {
-  FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleted)};
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 }  // namespace
 
 std::string CreateShortTemporary(const std::string& directory) {
-  std::string base = host::WithTrailingBackslash(directory);
-  const DWORD start = GetTickCount() ^ GetCurrentProcessId();
-  for (DWORD i = 0; i < 0x1000; ++i) {
+  std::string base = host::WithTrailingSeparator(directory, platform::PathSeparator());
+  const uint32_t start = platform::TickCount() ^ platform::ProcessNumber();
+  for (uint32_t i = 0; i < 0x1000; ++i) {
     std::string name = base + host::Format("~%03lx", static_cast<unsigned long>((start + i) & 0xFFF));
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    platform::FileHandle file = platform::CreateNew(name.c_str());
+    if (file != platform::kNoFile) {
+      platform::CloseFile(file);
       return name;
     }
-    DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) break;
+    if (!platform::AlreadyExists()) break;
   }
   return {};
 }
@@ -69,22 +63,22 @@ void SetDirectoryQuestion(DirectoryQuestion question) { InstalledQuestion() = st
 
 bool CreateDirectoryChain(const std::string& directory) {
   bool created = DirectoryExists(directory);
-  DWORD error = ERROR_SUCCESS;
+  uint32_t error = 0;
   for (size_t at = directory.find_first_of("\\/"); !created && at != std::string::npos;
        at = directory.find_first_of("\\/", at + 1)) {
     std::string part = directory.substr(0, at);
     if (part.empty() || part.back() == ':' || DirectoryExists(part)) continue;
-    if (!CreateDirectoryA(part.c_str(), nullptr)) error = GetLastError();
+    if (!platform::MakeDirectory(part.c_str())) error = platform::LastError();
   }
-  if (!created && !CreateDirectoryA(directory.c_str(), nullptr) && error == ERROR_SUCCESS) error = GetLastError();
+  if (!created && !platform::MakeDirectory(directory.c_str()) && error == 0) error = platform::LastError();
   if (DirectoryExists(directory)) return true;
-  SetLastError(error == ERROR_SUCCESS ? ERROR_PATH_NOT_FOUND : error);
+  platform::SetLastErrorCode(error == 0 ? platform::CodeOf(platform::SystemError::kPathNotFound) : error);
   return false;
 }
 
 TargetDirectory CheckTargetDirectory(const std::string& path) {
   std::string directory(host::DirectoryPart(path));
-  if (directory.empty() || GetFileAttributesA(directory.c_str()) != INVALID_FILE_ATTRIBUTES) {
+  if (directory.empty() || platform::KindOf(directory.c_str()) != platform::PathKind::kMissing) {
     return TargetDirectory::kReady;
   }
   const DirectoryQuestion& installed = InstalledQuestion();
@@ -103,16 +97,15 @@ bool OutputFile::Create(const std::string& path) {
   std::string temporary = CreateTemporary(directory);
   if (temporary.empty()) return false;
   temporary_ = temporary;
-  handle_ = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
-    DeleteFileA(temporary.c_str());
+  handle_ = platform::CreateForWriting(temporary.c_str());
+  if (handle_ == platform::kNoFile) {
+    uint32_t error = platform::LastError();
+    platform::DeleteFileAt(temporary.c_str());
     temporary_.clear();
-    SetLastError(error);
+    platform::SetLastErrorCode(error);
     return false;
   }
-  markedForDeletion_ = MarkForDeletion(handle_, true);
+  markedForDeletion_ = platform::DeleteOnClose(handle_, true);
   target_ = path;
   position_ = 0;
   return true;
@@ -122,11 +115,11 @@ bool OutputFile::Create(const std::string& path) {
 // that delivers a few kilobytes per call would otherwise cost a system call
 // for each. A failure shows at the write that hands the bytes over (or at
 // WriteAt or Commit).
-bool OutputFile::Write(const void* data, DWORD size) {
-  if (handle_ == INVALID_HANDLE_VALUE) return WriteNow(data, size);
+bool OutputFile::Write(const void* data, uint32_t size) {
+  if (handle_ == platform::kNoFile) return WriteNow(data, size);
   if (pending_.size() + size > kGathered && !Flush()) return false;
   if (size >= kGathered) return WriteNow(data, size);
-  const auto* bytes = static_cast<const BYTE*>(data);
+  const auto* bytes = static_cast<const uint8_t*>(data);
   try {
     pending_.insert(pending_.end(), bytes, bytes + size);
   } catch (const std::bad_alloc&) {
@@ -138,52 +131,53 @@ bool OutputFile::Write(const void* data, DWORD size) {
 
 // A write that succeeds for fewer bytes than given met a full disk; the
 // error code left from an earlier call would name something else.
-bool OutputFile::WriteNow(const void* data, DWORD size) {
-  if (handle_ == INVALID_HANDLE_VALUE) {
-    SetLastError(ERROR_INVALID_HANDLE);
+bool OutputFile::WriteNow(const void* data, uint32_t size) {
+  if (handle_ == platform::kNoFile) {
+    platform::SetLastErrorCode(platform::SystemError::kInvalidHandle);
     return false;
   }
-  DWORD written = 0;
-  const bool wrote = WriteFile(handle_, data, size, &written, nullptr) != 0;
+  uint32_t written = 0;
+  platform::SetLastErrorCode(platform::SystemError::kNone);
+  const bool ok = platform::WriteAll(handle_, data, size, &written);
   position_ += written;
-  if (wrote) SetLastError(written == size ? ERROR_SUCCESS : ERROR_HANDLE_DISK_FULL);
-  return wrote && written == size;
+  if (!ok && platform::LastError() == 0) platform::SetLastErrorCode(platform::SystemError::kDiskFull);
+  return ok;
 }
 
 bool OutputFile::Flush() {
   if (pending_.empty()) return true;
-  DWORD size = static_cast<DWORD>(pending_.size());
+  uint32_t size = static_cast<uint32_t>(pending_.size());
   position_ -= size;  // counted when gathered, counted again as written
   bool ok = WriteNow(pending_.data(), size);
   pending_.clear();
   return ok;
 }
 
-bool OutputFile::WriteAt(DWORD offset, const void* data, DWORD size) {
+bool OutputFile::WriteAt(uint32_t offset, const void* data, uint32_t size) {
   if (!Flush()) return false;
-  if (SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != offset) return false;
+  if (!platform::MoveTo(handle_, offset)) return false;
   position_ = offset;
   return WriteNow(data, size);
 }
 
 bool OutputFile::PadToEven() {
-  const BYTE zero = 0;
+  const uint8_t zero = 0;
   return (position_ & 1) == 0 || Write(&zero, 1);
 }
 
 bool OutputFile::Finish() {
-  if (handle_ == INVALID_HANDLE_VALUE) return !temporary_.empty();
+  if (handle_ == platform::kNoFile) return !temporary_.empty();
   bool written = Flush();
-  DWORD error = GetLastError();
+  uint32_t error = platform::LastError();
   // The complete file stays when its handle closes.
-  if (written && markedForDeletion_ && !MarkForDeletion(handle_, false)) {
+  if (written && markedForDeletion_ && !platform::DeleteOnClose(handle_, false)) {
     written = false;
-    error = GetLastError();
+    error = platform::LastError();
   }
-  const bool closed = CloseHandle(handle_) != 0;
-  handle_ = INVALID_HANDLE_VALUE;
-  if (written && !closed) error = GetLastError();
-  SetLastError(written && closed ? ERROR_SUCCESS : error);
+  const bool closed = platform::CloseFile(handle_);
+  handle_ = platform::kNoFile;
+  if (written && !closed) error = platform::LastError();
+  platform::SetLastErrorCode(written && closed ? 0u : error);
   return written && closed;
 }
 
@@ -193,17 +187,17 @@ bool OutputFile::Commit(const NextName& nextName) {
   return true;
 }
 
-// Without MOVEFILE_REPLACE_EXISTING the move itself refuses an existing
-// target, in one step with the check: of two runs committing one name,
-// only one gets it, and the other takes its next name.
+// A move that does not replace refuses an existing target in one step with
+// the check: of two runs committing one name, only one gets it, and the
+// other takes its next name.
 bool OutputFile::MoveOntoTarget(const NextName& nextName) {
-  if (!nextName) return MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  while (!MoveFileExA(temporary_.c_str(), target_.c_str(), 0)) {
-    const DWORD error = GetLastError();
-    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
+  if (!nextName) return platform::MoveReplacing(temporary_.c_str(), target_.c_str());
+  while (!platform::MoveWithoutReplacing(temporary_.c_str(), target_.c_str())) {
+    if (!platform::AlreadyExists()) return false;
+    const uint32_t error = platform::LastError();
     std::string next = nextName();
     if (next.empty() || next == target_) {
-      SetLastError(error);
+      platform::SetLastErrorCode(error);
       return false;
     }
     target_ = std::move(next);
@@ -212,17 +206,17 @@ bool OutputFile::MoveOntoTarget(const NextName& nextName) {
 }
 
 bool OutputFile::DiscardAfterFailure() {
-  const DWORD error = GetLastError();
+  const uint32_t error = platform::LastError();
   Discard();
-  SetLastError(error);
+  platform::SetLastErrorCode(error);
   return false;
 }
 
 void OutputFile::Discard() {
   pending_.clear();
-  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  handle_ = INVALID_HANDLE_VALUE;
-  if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
+  if (handle_ != platform::kNoFile) platform::CloseFile(handle_);
+  handle_ = platform::kNoFile;
+  if (!temporary_.empty()) platform::DeleteFileAt(temporary_.c_str());
   temporary_.clear();
 }
 

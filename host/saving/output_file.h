@@ -7,11 +7,12 @@
 // complete.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace kvl::saving {
 
@@ -37,8 +38,8 @@ TargetDirectory CheckTargetDirectory(const std::string& path);
 bool CreateDirectoryChain(const std::string& directory);
 
 // Creates a new empty file "~" + three hex digits in `directory` (which
-// may or may not end in '\'): the temporary name for directories too long
-// for GetTempFileName. Returns its path, empty when none can be made.
+// may or may not end in a separator): the temporary name for directories
+// too long for the system's temporary names. Returns its path, empty when none can be made.
 std::string CreateShortTemporary(const std::string& directory);
 
 // Another name for a file whose chosen name was taken meanwhile (by another
@@ -65,11 +66,11 @@ class OutputFile {
   // Creates the temporary file in the directory of `path`.
   bool Create(const std::string& path);
   // False unless all bytes were written.
-  bool Write(const void* data, DWORD size);
-  bool WriteAt(DWORD offset, const void* data, DWORD size);
+  bool Write(const void* data, uint32_t size);
+  bool WriteAt(uint32_t offset, const void* data, uint32_t size);
   // One zero byte when the file position is odd.
   bool PadToEven();
-  DWORD Position() const { return position_; }
+  uint32_t Position() const { return position_; }
   // Hands every byte to the file system and closes the file: false when
   // writing failed (a full disk), with the system's error kept.
   bool Finish();
@@ -87,19 +88,19 @@ class OutputFile {
  private:
   static constexpr size_t kGathered = 256 * 1024;
 
-  bool WriteNow(const void* data, DWORD size);
+  bool WriteNow(const void* data, uint32_t size);
   bool MoveOntoTarget(const NextName& nextName);
   // Keeps the error of a failure across Discard.
   bool DiscardAfterFailure();
   // Hands the gathered bytes to the file.
   bool Flush();
 
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  platform::FileHandle handle_ = platform::kNoFile;
   std::string temporary_;
   std::string target_;
-  DWORD position_ = 0;  // bytes written, gathered ones included
+  uint32_t position_ = 0;  // bytes written, gathered ones included
   bool markedForDeletion_ = false;  // the system deletes the file when it is closed
-  std::vector<BYTE> pending_;
+  std::vector<uint8_t> pending_;
 };
 
 }  // namespace kvl::saving

@@ -8,6 +8,7 @@
 #include "host/plugins/reporting.h"
 #include "host/saving/output_file.h"
 #include "host/ui/progress.h"
+#include "platform/last_error.h"
 
 namespace kvl::saving {
 namespace {
@@ -35,8 +36,10 @@ CopyEnd CopyBytes(NodeStream* stream, const PlaylistNode* node, OutputFile& file
     DWORD size = io.GetSize(stream), at = io.Tell(stream);
     DWORD want = std::min<DWORD>(kRawBlockSize, size > at ? size - at : 0);
     DWORD got = 0;
-    if (!io.Read(stream, block.data(), want, &got) || (got == 0 && want > 0)) {
-      if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_HANDLE_EOF);
+    const bool read = io.Read(stream, block.data(), want, &got);
+    if (!read || got > want || (got == 0 && want > 0)) {
+      // A read that succeeded but ended early leaves no error of its own.
+      if (read || platform::LastError() == 0) platform::SetLastErrorCode(platform::SystemError::kEndOfFile);
       host::ReportError(host::Format("Cannot read resource file: %s", node->ResourceName), nullptr);
       return CopyEnd::kFailed;
     }
@@ -61,7 +64,7 @@ SaveOutcome SaveNodeRaw(HWND, PlaylistNode* node, OutputTarget& target) {
   std::unique_ptr<NodeStream, StreamCloser> stream(host::OpenWindow(
       node->ResourcePlugin, node->ResourceName, node->ResourceDataString, node->Start, node->Length));
   if (stream == nullptr) {
-    HMODULE module = node->ResourcePlugin != nullptr ? node->ResourcePlugin->Instance : nullptr;
+    void* module = node->ResourcePlugin != nullptr ? node->ResourcePlugin->Instance : nullptr;
     host::ReportError(host::Format("Cannot open resource file: %s", node->ResourceName), module);
     return SaveOutcome::kFailed;
   }

@@ -4,8 +4,6 @@
 // cancelled item leaves no file and keeps an existing one.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 
 #include "host/saving/output_file.h"

@@ -7,15 +7,16 @@
 #include "host/plugins/node_opening.h"
 #include "host/plugins/node_stream.h"
 #include "host/plugins/reporting.h"
-#include "host/saving/acm_compressor.h"
+#include "host/saving/compressor.h"
 #include "host/saving/output_file.h"
 #include "host/saving/wav_layout.h"
 #include "host/ui/progress.h"
+#include "platform/last_error.h"
 
 namespace kvl::saving {
 namespace {
 
-constexpr DWORD kDecodeFailure = 0xFFFFFFFF;
+constexpr uint32_t kDecodeFailure = 0xFFFFFFFF;
 
 struct DecoderCloser {
   PlaylistNode* node;
@@ -26,21 +27,10 @@ struct DecoderCloser {
 };
 using OpenDecoder = std::unique_ptr<NodeStream, DecoderCloser>;
 
-WAVEFORMATEX SourceFormat(const PcmFormat& pcm) {
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = pcm.channels;
-  format.nSamplesPerSec = pcm.samplesPerSec;
-  format.nAvgBytesPerSec = pcm.AvgBytesPerSec();
-  format.nBlockAlign = pcm.BlockAlign();
-  format.wBitsPerSample = pcm.bitsPerSample;
-  return format;
-}
-
 // One item's file: header, data and the final header rewrite.
 class WaveWriter {
  public:
-  WaveWriter(OutputFile& file, const PcmFormat& pcm, AcmCompressor* compressor)
+  WaveWriter(OutputFile& file, const PcmFormat& pcm, Compressor* compressor)
       : file_(file), pcm_(pcm), compressor_(compressor) {}
 
   bool WriteHeader() {
@@ -77,7 +67,7 @@ class WaveWriter {
 
   OutputFile& file_;
   PcmFormat pcm_;
-  AcmCompressor* compressor_;
+  Compressor* compressor_;
   uint32_t headerSize_ = 0;
   DWORD dataSize_ = 0;
   DWORD frames_ = 0;
@@ -95,7 +85,7 @@ void ReportWriteFailure() {
 // lie about the data.
 bool WriteBlock(WaveWriter& writer, const void* data, DWORD size, const std::string& path) {
   if (!writer.Fits(size)) {
-    SetLastError(ERROR_FILE_TOO_LARGE);
+    platform::SetLastErrorCode(platform::SystemError::kFileTooLarge);
     host::ReportError(host::Format("The WAV file %s would be larger than 4 GB, the most a WAV file can hold.",
                                    path.c_str()),
                       nullptr);
@@ -111,7 +101,7 @@ bool WriteBlock(WaveWriter& writer, const void* data, DWORD size, const std::str
 // plug-in's error code.
 bool DecodeFailed(PlaylistNode* node, DWORD produced, DWORD requested) {
   if (produced != kDecodeFailure && produced <= requested) return false;
-  if (produced != kDecodeFailure) SetLastError(ERROR_INVALID_DATA);
+  if (produced != kDecodeFailure) platform::SetLastErrorCode(platform::SystemError::kInvalidData);
   host::ReportError(host::Format("Failure decoding %s data.", node->AudioType),
                     node->AudioPlugin != nullptr ? node->AudioPlugin->Instance : nullptr);
   return true;
@@ -137,7 +127,7 @@ LoopEnd WritePcm(NodeStream* stream, PlaylistNode* node, WaveWriter& writer, con
   return LoopEnd::kStopped;
 }
 
-LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writer, AcmCompressor& compressor,
+LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writer, Compressor& compressor,
                         WORD sourceBlockAlign, const std::string& path) {
   const std::string converting = host::Format("Converting %s data block to PCM...", node->AudioType);
   while (!ui::SkipRequested()) {
@@ -153,11 +143,7 @@ LoopEnd WriteCompressed(NodeStream* stream, PlaylistNode* node, WaveWriter& writ
     if (ended) compressor.PadTail();
     if (compressor.Pending() == 0) return LoopEnd::kDone;
     ui::SetStatus2("Compressing PCM data block...");
-    MMRESULT code = compressor.Compress();
-    if (code != MMSYSERR_NOERROR) {
-      host::ReportWaveError(code, "Error during compression.");
-      return LoopEnd::kFailed;
-    }
+    if (!compressor.Compress()) return LoopEnd::kFailed;
     // A tail the codec cannot take even padded is dropped once the item
     // has ended, instead of being offered again forever.
     if (compressor.Used() == 0 && (ended || compressor.FreeRoom() == 0)) return LoopEnd::kDone;
@@ -178,10 +164,10 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, OutputTarget& ta
   if (opened == nullptr) return SaveOutcome::kFailed;
   OpenDecoder stream(opened, DecoderCloser{node});
   const PcmFormat pcm{rate, channels, bits};
-  std::optional<AcmCompressor> compressor;
-  if (tag != WAVE_FORMAT_PCM) {
-    compressor.emplace();
-    if (!compressor->Open(SourceFormat(pcm), tag)) return SaveOutcome::kFailed;
+  std::unique_ptr<Compressor> compressor;
+  if (tag != kPcmTag) {
+    compressor = OpenCompressor(pcm, tag);
+    if (compressor == nullptr) return SaveOutcome::kFailed;
   }
   if (TargetDirectory directory = CheckTargetDirectory(path); directory != TargetDirectory::kReady) {
     return directory == TargetDirectory::kDeclined ? SaveOutcome::kSkipped : SaveOutcome::kFailed;
@@ -192,7 +178,7 @@ SaveOutcome ConvertNodeToWav(HWND progress, PlaylistNode* node, OutputTarget& ta
     return SaveOutcome::kFailed;
   }
   ui::SetStatus1(path.c_str());
-  WaveWriter writer(file, pcm, compressor ? &*compressor : nullptr);
+  WaveWriter writer(file, pcm, compressor.get());
   LoopEnd end = LoopEnd::kFailed;
   if (!writer.WriteHeader()) {
     ReportWriteFailure();

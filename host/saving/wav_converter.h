@@ -1,6 +1,6 @@
 // Converting one playlist node to a RIFF WAVE file: the node is opened as
 // for playback, its PCM is written as it is (wave format tag 1) or
-// compressed through the Audio Compression Manager into the chosen tag.
+// compressed into the chosen tag (compressor.h).
 // Progress and status texts go to the open progress window; Skip, Cancel
 // and every failure leave no output file, and an existing file of the same
 // name is replaced only by a complete new one. A codec that works in
@@ -9,8 +9,6 @@
 // pass the 4 GB a RIFF WAVE file can describe fails instead of wrapping its
 // size fields.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 #include <string>

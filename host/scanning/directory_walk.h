@@ -5,8 +5,6 @@
 // names (links to it, or to a folder above it) lead there.
 #pragma once
 
-#include <windows.h>
-
 #include <functional>
 #include <string>
 
@@ -17,7 +15,7 @@ namespace kvl::scan {
 // Returns what the function returned for the file (items added or found).
 using FileFunction = std::function<DWORD(const std::string& path)>;
 
-// Visits the entries in the order the file system lists them, until
+// Visits the entries in the order platform::ListDirectory gives them, until
 // Cancel: a file is shown on the first status line, the skip flag is
 // cleared and the function called; a subdirectory is walked where it is
 // met. Returns the sum of the function's results.

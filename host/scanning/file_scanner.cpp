@@ -107,7 +107,7 @@ class EntryScan : public MemberScanCallbacks {
     if (outcome.matchesReset) {
       // Every record of every plug-in, searched in this block or not.
       for (host::PluginEntry* e = plugins_.AudioPlugins().Head; e != nullptr; e = e->Next) {
-        DWORD count = e->IdSearch != nullptr ? static_cast<DWORD>(GlobalSize(e->IdSearch) / sizeof(host::IdSearch)) : 0;
+        DWORD count = e->IdSearch != nullptr ? e->IdSearchCount : 0;
         for (DWORD i = 0; i < count; ++i) e->IdSearch[i].Matched = 0;
       }
     }

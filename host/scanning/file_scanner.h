@@ -6,8 +6,6 @@
 // the playlist, kvlcli prints it).
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 #include <vector>
 

@@ -2,8 +2,6 @@
 // drives its progress window through these; kvlcli shows nothing.
 #pragma once
 
-#include <windows.h>
-
 #include "plugin/kvl_plugin.h"
 
 namespace kvl::scan {

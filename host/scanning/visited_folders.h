@@ -11,8 +11,8 @@
 namespace kvl::scan {
 
 struct FolderIdentity {
-  uint32_t volume = 0;  // the volume's serial number
-  uint64_t index = 0;   // the folder's file index on that volume
+  uint64_t volume = 0;  // the volume (Windows: its serial number; elsewhere its device)
+  uint64_t index = 0;   // the folder's file index (inode) on that volume
 };
 
 class VisitedFolders {
@@ -21,7 +21,7 @@ class VisitedFolders {
   bool Enter(const FolderIdentity& folder) { return entered_.emplace(folder.volume, folder.index).second; }
 
  private:
-  std::set<std::pair<uint32_t, uint64_t>> entered_;
+  std::set<std::pair<uint64_t, uint64_t>> entered_;
 };
 
 }  // namespace kvl::scan

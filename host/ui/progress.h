@@ -1,8 +1,8 @@
 // The program's one modeless progress window, polled by long operations on
-// the window thread, and the "Wait" window shown while sorting.
+// the window thread, and the "Wait" window shown while sorting. Where there
+// are no windows (progress_headless.cpp) none is ever open: the operations
+// run as on Windows without a window.
 #pragma once
-
-#include <windows.h>
 
 #include "plugin/kvl_plugin.h"
 

@@ -52,9 +52,15 @@ struct AudioFilePlugin {
   AudioSeekTimeSlot SeekTime;
 };
 
-/* The export every audio plug-in provides, as _GetAudioFilePlugin@0. */
+/* The export every audio plug-in provides: _GetAudioFilePlugin@0 on
+ * Windows (stdcall decoration), GetAudioFilePlugin elsewhere (ELF reads an
+ * '@' in a symbol name as a symbol version). */
 typedef AudioFilePlugin* (WINAPI* GetAudioFilePluginFn)(void);
+#ifdef _WIN32
 #define KVL_AUDIO_EXPORT_NAME "_GetAudioFilePlugin@0"
+#else
+#define KVL_AUDIO_EXPORT_NAME "GetAudioFilePlugin"
+#endif
 
 #ifdef __cplusplus
 }

@@ -2,7 +2,7 @@
 #ifndef KVL_RECORDS_H
 #define KVL_RECORDS_H
 
-#include <windows.h>
+#include "plugin/kvl_types.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -48,8 +48,14 @@ struct ResourceFilePlugin {
   ResourceReadSlot Read;
 };
 
+/* The export every resource plug-in provides: _GetResourceFilePlugin@0 on
+ * Windows, GetResourceFilePlugin elsewhere. */
 typedef ResourceFilePlugin* (WINAPI* GetResourceFilePluginFn)(void);
+#ifdef _WIN32
 #define KVL_RESOURCE_EXPORT_NAME "_GetResourceFilePlugin@0"
+#else
+#define KVL_RESOURCE_EXPORT_NAME "GetResourceFilePlugin"
+#endif
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,10 @@
 // module definition file names them).
 #include <cstdint>
 
+#ifndef _WIN32
+#define __cdecl  // the one convention there is
+#endif
+
 #include "libs/dclpack/dclpack.h"
 
 extern "C" {

@@ -1,7 +1,6 @@
 #include "plugins/common/plugin_options.h"
 
-#include <windows.h>
-
+#include "platform/settings.h"
 #include "plugins/common/option_texts.h"
 
 namespace kvl::common {
@@ -9,7 +8,7 @@ namespace kvl::common {
 namespace {
 
 // Switches and numbers are read into 40 characters, choices into 256.
-DWORD ValueSize(const OptionSpec& form) { return form.kind == OptionKind::kChoice ? 256 : 40; }
+size_t ValueSize(const OptionSpec& form) { return form.kind == OptionKind::kChoice ? 256 : 40; }
 
 // Whether the section has no line at all (or the file no such section, or
 // there is no file): every key of it then reads as its default. One look
@@ -17,8 +16,7 @@ DWORD ValueSize(const OptionSpec& form) { return form.kind == OptionKind::kChoic
 // time (a third of a millisecond under Wine, for a dozen plug-ins' options
 // at every start).
 bool SectionHasNoLines(const char* iniPath, const char* section) {
-  char lines[64];
-  return GetPrivateProfileSectionA(section, lines, sizeof lines, iniPath) == 0;
+  return platform::SectionIsEmpty(iniPath, section);
 }
 
 }  // namespace
@@ -31,10 +29,9 @@ void LoadOptions(OptionsView options, const char* iniPath, const char* section) 
       options.values[i] = wanted.Default();
       continue;
     }
-    char text[256] = {};
     std::string fallback = OptionText(wanted, wanted.Default());
-    GetPrivateProfileStringA(section, wanted.key, fallback.c_str(), text, ValueSize(wanted), iniPath);
-    options.values[i] = OptionValue(wanted, text);
+    std::string text = platform::ReadSetting(iniPath, section, wanted.key, fallback.c_str(), ValueSize(wanted));
+    options.values[i] = OptionValue(wanted, text.c_str());
   }
 }
 
@@ -42,7 +39,7 @@ void SaveOptions(OptionsView options, const char* iniPath, const char* section) 
   if (iniPath == nullptr) return;
   for (size_t i = 0; i < options.specs.size(); ++i) {
     std::string text = OptionText(options.specs[i], options.values[i]);
-    WritePrivateProfileStringA(section, options.specs[i].key, text.c_str(), iniPath);
+    platform::WriteSetting(iniPath, section, options.specs[i].key, text.c_str());
   }
 }
 

@@ -3,7 +3,7 @@
 // slot that reports errors sets the system's code for the cause.
 #pragma once
 
-#include <windows.h>
+#include "platform/last_error.h"
 
 #include <new>
 
@@ -15,9 +15,9 @@ inline void SetErrorOfCurrentException() noexcept {
   try {
     throw;
   } catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    kvl::platform::SetLastErrorCode(kvl::platform::SystemError::kOutOfMemory);
   } catch (...) {
-    SetLastError(ERROR_INVALID_DATA);
+    kvl::platform::SetLastErrorCode(kvl::platform::SystemError::kInvalidData);
   }
 }
 

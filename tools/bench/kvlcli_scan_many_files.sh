@@ -17,23 +17,7 @@ build=build/win64
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-python3 - "$dir/tree" "$files" <<'PY'
-import os, random, struct, sys
-root, count = sys.argv[1], int(sys.argv[2])
-rng = random.Random(5)
-pcm = bytes((i * 37) & 0xFF for i in range(800))
-fmt = struct.pack('<HHIIHH', 1, 1, 8000, 8000, 1, 8)
-body = b'WAVE' + b'fmt ' + struct.pack('<I', 16) + fmt + b'data' + struct.pack('<I', len(pcm)) + pcm
-item = b'RIFF' + struct.pack('<I', len(body)) + body
-for i in range(count):
-    sub = os.path.join(root, 'd%02d' % (i % 10))
-    os.makedirs(sub, exist_ok=True)
-    data = bytearray(rng.randbytes(rng.randint(1024, 8192)))
-    if i % 50 == 0:
-        at = rng.randint(0, len(data))
-        data[at:at] = item
-    open(os.path.join(sub, 'f%05d.bin' % i), 'wb').write(data)
-PY
+python3 tools/bench/many_files.py "$dir/tree" "$files"
 printf 'RIFF\nXAI\0\nXAJ\0\n' > "$dir/ids"
 x86_64-w64-mingw32-g++-posix -O2 -static tools/bench/open_read_floor.cpp -o "$dir/floor.exe"
 

@@ -16,12 +16,16 @@ fi
 for f in "${flavours[@]}"; do
   dir=build/$f
   args=(-S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}")
+  target=()
   case $f in
     native) ;;
+    # The native deliverable: optimised, no sanitizers, only kvlcli, its
+    # plug-ins and the demo folder (dist/linux).
+    linux) args+=(-DKVL_LINUX_DIST=ON); target=(--target kvl_native_dist) ;;
     win32|win64|fuzz) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$f.cmake") ;;
     *) echo "unknown flavour: $f" >&2; exit 2 ;;
   esac
   echo "== build $f"
   [ -f "$dir/build.ninja" ] || cmake "${args[@]}" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" "${target[@]}"
 done

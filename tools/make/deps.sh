@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   wine wine64 libwine fonts-wine xvfb xauth wine32:i386
   dynamite ffmpeg sox time ripgrep
-  libgsm1-dev
+  libasound2-dev libgsm1-dev
 )
 
 missing=()

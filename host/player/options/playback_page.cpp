@@ -5,6 +5,7 @@
 
 #include "host/player/options/options_resources.h"
 #include "host/plugins/reporting.h"
+#include "host/plugins/system_reports.h"
 
 namespace kvl::player::options {
 

@@ -1,10 +1,18 @@
 // The Rivulet DLL's exports, for programs that load it. All four use the
 // stdcall convention; in 32-bit builds they are exported as
 // _RivuletGetInfo@24, _RivuletInit@8, _RivuletReadAndDecompress@12 and
-// _RivuletShutdown@4 (the same names in 64-bit builds).
+// _RivuletShutdown@4 (the same names in 64-bit builds); elsewhere the
+// library (Rivulet.so) exports them undecorated.
 #pragma once
 
-#include <windows.h>
+#include <stdint.h>
+
+#include "plugin/kvl_types.h"
+
+#ifndef _WIN32
+typedef uintptr_t UINT_PTR;
+typedef int16_t SHORT;
+#endif
 
 struct AcmDecoder;
 
@@ -24,6 +32,7 @@ typedef AcmDecoder*(WINAPI* RivuletInitFn)(RivuletReadCallback callback, UINT_PT
 typedef DWORD(WINAPI* RivuletReadAndDecompressFn)(AcmDecoder* decoder, SHORT* samples, DWORD byte_count);
 typedef void(WINAPI* RivuletShutdownFn)(AcmDecoder* decoder);
 
+#ifdef _WIN32
 inline constexpr const char* kRivuletGetInfoName = "_RivuletGetInfo@24";
 inline constexpr const char* kRivuletInitName = "_RivuletInit@8";
 inline constexpr const char* kRivuletReadAndDecompressName = "_RivuletReadAndDecompress@12";
@@ -34,3 +43,9 @@ template <typename Fn>
 Fn RivuletProc(HMODULE module, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
+#else
+inline constexpr const char* kRivuletGetInfoName = "RivuletGetInfo";
+inline constexpr const char* kRivuletInitName = "RivuletInit";
+inline constexpr const char* kRivuletReadAndDecompressName = "RivuletReadAndDecompress";
+inline constexpr const char* kRivuletShutdownName = "RivuletShutdown";
+#endif

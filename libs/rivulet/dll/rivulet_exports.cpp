@@ -1,6 +1,4 @@
 // The Rivulet DLL: four stdcall exports around the portable decoder.
-#include <windows.h>
-
 #include <memory>
 #include <new>
 
@@ -72,9 +70,11 @@ DWORD WINAPI RivuletReadAndDecompress(AcmDecoder* decoder, SHORT* samples, DWORD
 
 void WINAPI RivuletShutdown(AcmDecoder* decoder) { delete decoder; }
 
+#ifdef _WIN32
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
   return TRUE;
 }
+#endif
 
 }  // extern "C"

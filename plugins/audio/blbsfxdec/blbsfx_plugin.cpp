@@ -43,7 +43,7 @@ struct BlbSfxFormat {
     if (state == nullptr) return IDS_NO_STATE_MEMORY;
     uint8_t* input = nullptr;
     if (IsBlbCompressed(*shift)) {
-      input = static_cast<uint8_t*>(GlobalAlloc(GPTR, kBlbInputBufferSize));
+      input = static_cast<uint8_t*>(kvl::platform::AllocShared(kBlbInputBufferSize));
       if (input == nullptr) return IDS_NO_BUFFER_MEMORY;  // the frame frees the state
     }
     StartBlbDecode(*state, *shift, input, call.Source());

@@ -58,7 +58,7 @@ struct BnkFormat {
     if (header->compression != kEaAdpcmCompression || !IsBnkDecodable(*header)) return IDS_UNSUPPORTED;
     State* state = call.NewState();
     if (state == nullptr) return IDS_NO_STATE_MEMORY;
-    auto* data = static_cast<uint8_t*>(GlobalAlloc(GPTR, kBnkDataBufferSize));
+    auto* data = static_cast<uint8_t*>(kvl::platform::AllocShared(kBnkDataBufferSize));
     if (data == nullptr) return IDS_NO_BUFFER_MEMORY;
     StartBnkDecode(*state, *header, data, call.Source());
     call.format = {state->sample_rate, state->channels, state->bits};

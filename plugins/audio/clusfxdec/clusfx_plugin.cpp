@@ -38,7 +38,7 @@ struct CluSfxFormat {
     if (!ReadCluPredictor(call.Source(), predictor)) return IDS_NO_PREDICTOR;
     State* state = call.NewState();
     if (state == nullptr) return IDS_NO_STATE_MEMORY;
-    auto* input = static_cast<uint8_t*>(GlobalAlloc(GPTR, kCluInputBufferSize));
+    auto* input = static_cast<uint8_t*>(kvl::platform::AllocShared(kCluInputBufferSize));
     if (input == nullptr) return IDS_NO_BUFFER_MEMORY;  // the frame frees the state
     StartCluDecode(*state, predictor, input);
     call.format = {state->sample_rate, state->channels, state->bits};

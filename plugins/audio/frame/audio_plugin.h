@@ -34,10 +34,11 @@
 //
 // The optional ItemInfo parameters give the node's texts and the resource
 // plug-in's type name. The plug-in exports AudioPlugin<Format>::Descriptor()
-// as _GetAudioFilePlugin@0.
+// as _GetAudioFilePlugin@0 (GetAudioFilePlugin outside Windows).
+//
+// Config, About and InfoBox show windows: they are built for Windows only,
+// and elsewhere those slots stay null.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 #include <new>
@@ -45,8 +46,10 @@
 #include <span>
 #include <type_traits>
 
+#include "platform/last_error.h"
+#include "platform/library.h"
+#include "platform/memory.h"
 #include "plugin/kvl_plugin.h"
-#include "plugins/common/config_dialog.h"
 #include "plugins/audio/frame/host_byte_source.h"
 #include "plugins/audio/frame/info_box.h"
 #include "plugins/audio/frame/item_info.h"
@@ -55,7 +58,10 @@
 #include "plugins/common/plugin_options.h"
 #include "plugins/audio/frame/probe_call.h"
 #include "plugins/common/slot_guard.h"
+#ifdef _WIN32
+#include "plugins/common/config_dialog.h"
 #include "plugins/common/dialogs.h"
+#endif
 
 namespace kvl::audio {
 
@@ -113,7 +119,7 @@ class OpenCall {
   // the stream; null when it cannot be allocated. On a failed Open the frame
   // releases and frees it again.
   State* NewState() {
-    void* memory = GlobalAlloc(GPTR, sizeof(State));
+    void* memory = kvl::platform::AllocShared(sizeof(State));
     if (memory == nullptr) return nullptr;
     stream_->DecoderState = memory;
     return new (memory) State();
@@ -230,9 +236,11 @@ class AudioPlugin {
     d.TypeName = t.type_name;
     d.IdCount = static_cast<DWORD>(t.ids.size());
     d.IdTable = t.ids.empty() ? nullptr : t.ids.data();
+#ifdef _WIN32
     d.About = About;
-    d.Init = Init;
     d.InfoBox = InfoBox;
+#endif
+    d.Init = Init;
     d.Open = Open;
     d.Close = Close;
     d.Decode = Decode;
@@ -240,7 +248,9 @@ class AudioPlugin {
     d.ProbeFile = ProbeFile;
     d.GetTime = GetTime;
     if constexpr (kHasOptions) {
+#ifdef _WIN32
       d.Config = Config;
+#endif
       d.Shutdown = Shutdown;
     }
     if constexpr (kSeeks) d.SeekTime = SeekTime;
@@ -252,7 +262,7 @@ class AudioPlugin {
 
   static int WINAPI Init() try {
     AudioFilePlugin& d = Descriptor();
-    DisableThreadLibraryCalls(d.Instance);
+    kvl::platform::SkipThreadNotifications(d.Instance);
     if constexpr (kHasOptions) LoadOptions(Format::Options(), d.IniPath, d.Description);
     AfterOptionsChanged();
     return 1;
@@ -267,6 +277,7 @@ class AudioPlugin {
     return 0;
   }
 
+#ifdef _WIN32
   static int WINAPI Config(HWND owner) try {
     if constexpr (kHasOptions) {
       int result =
@@ -295,12 +306,14 @@ class AudioPlugin {
   } catch (...) {
   }
 
+#endif
+
   // Releases and frees the state of a stream whose Open failed.
   static void DiscardState(NodeStream* stream) {
     State* state = StateOf(stream);
     if (state == nullptr) return;
     Format::Release(*state);
-    GlobalFree(state);
+    kvl::platform::FreeShared(state);
     stream->DecoderState = nullptr;
   }
 
@@ -313,7 +326,7 @@ class AudioPlugin {
     }
     if (error != 0) {
       DiscardState(stream);
-      if (error != kOpenFailsQuietly) SetLastError(KVL_PLUGIN_ERROR(error));
+      if (error != kOpenFailsQuietly) kvl::platform::SetLastErrorCode(KVL_PLUGIN_ERROR(error));
       return FALSE;
     }
     if (rate != nullptr) *rate = call.format.sample_rate;
@@ -332,7 +345,7 @@ class AudioPlugin {
   static BOOL WINAPI Close(NodeStream* stream) try {
     if (stream == nullptr || stream->DecoderState == nullptr) return TRUE;
     if (!Format::Release(*StateOf(stream))) return FALSE;
-    if (GlobalFree(stream->DecoderState) != nullptr) return FALSE;
+    if (!kvl::platform::FreeShared(stream->DecoderState)) return FALSE;
     stream->DecoderState = nullptr;
     return TRUE;
   } catch (...) {

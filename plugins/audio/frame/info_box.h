@@ -3,8 +3,7 @@
 // length of the node.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -53,10 +52,10 @@ struct InfoBoxFormat {
 // kInfoBoxWarning, the text of the warning it would show. Test programs
 // read every plug-in's texts this way without a window on the screen.
 inline constexpr char kInfoBoxTextProperty[] = "KvlInfoBoxText";
-inline constexpr ULONG_PTR kInfoBoxFields = 1;
-inline constexpr ULONG_PTR kInfoBoxWarning = 2;
+inline constexpr uintptr_t kInfoBoxFields = 1;
+inline constexpr uintptr_t kInfoBoxWarning = 2;
 
-// Opens the node, describes it and shows the dialog; warns with the
+// Windows only: opens the node, describes it and shows the dialog; warns with the
 // plug-in's description as caption when the node cannot be opened ("Cannot
 // open file.") or is not of the format (the refusal text with the type
 // name). A null node does nothing.

@@ -1,17 +1,20 @@
 #include "plugins/audio/frame/probe_call.h"
 
+#include "platform/memory.h"
+#include "platform/window.h"
+
 namespace kvl::audio {
 
 void ProbeCall::Status(const char* text) const {
-  if (progress_ != nullptr) SendMessageA(progress_, KVL_PM_STEP_TEXT, 0, reinterpret_cast<LPARAM>(text));
+  platform::SendToWindow(progress_, KVL_PM_STEP_TEXT, 0, reinterpret_cast<intptr_t>(text));
 }
 
 void ProbeCall::ReportPosition() const {
-  if (progress_ != nullptr) SendMessageA(progress_, KVL_PM_HANDLE_PROGRESS, 0, reinterpret_cast<LPARAM>(resource_));
+  platform::SendToWindow(progress_, KVL_PM_HANDLE_PROGRESS, 0, reinterpret_cast<intptr_t>(resource_));
 }
 
 bool ProbeCall::SkipRequested() const {
-  return progress_ != nullptr && SendMessageA(progress_, KVL_PM_QUERY_SKIP, 0, 0) != 0;
+  return platform::SendToWindow(progress_, KVL_PM_QUERY_SKIP, 0, 0) != 0;
 }
 
 uint32_t ProbeCall::ResourceSize() const { return resource_->Plugin->GetSize(resource_); }
@@ -37,7 +40,7 @@ HostByteSource ProbeCall::Window(uint32_t offset, uint32_t length) {
 }
 
 PlaylistNode* NewItemNode(uint32_t start, uint32_t length) {
-  auto* node = static_cast<PlaylistNode*>(GlobalAlloc(GPTR, sizeof(PlaylistNode)));
+  auto* node = static_cast<PlaylistNode*>(kvl::platform::AllocShared(sizeof(PlaylistNode)));
   if (node == nullptr) return nullptr;
   node->Start = start;
   node->Length = length;

@@ -3,8 +3,6 @@
 // a NodeStream window built here around the handle.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 
 #include "plugin/kvl_plugin.h"

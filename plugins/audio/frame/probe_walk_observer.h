@@ -5,7 +5,7 @@
 // blocks would otherwise spend its time on the window's messages.
 #pragma once
 
-#include <windows.h>
+#include "platform/clock.h"
 
 #include "plugins/audio/frame/probe_call.h"
 #include "plugins/audio/frame/walk_observer.h"
@@ -17,7 +17,7 @@ class ProbeWalkObserver final : public WalkObserver {
 
  public:
   ProbeWalkObserver(const ProbeCall& call, bool can_stop)
-      : call_(call), can_stop_(can_stop), asked_at_(GetTickCount() - kPaceMs), shown_at_(GetTickCount()) {}
+      : call_(call), can_stop_(can_stop), asked_at_(kvl::platform::TickCount() - kPaceMs), shown_at_(kvl::platform::TickCount()) {}
   bool StopRequested() override { return can_stop_ && Due(asked_at_) && call_.SkipRequested(); }
   void Moved() override {
     if (Due(shown_at_)) call_.ReportPosition();
@@ -25,7 +25,7 @@ class ProbeWalkObserver final : public WalkObserver {
 
  private:
   static bool Due(DWORD& last) {
-    DWORD now = GetTickCount();
+    DWORD now = kvl::platform::TickCount();
     if (now - last < kPaceMs) return false;
     last = now;
     return true;

@@ -85,7 +85,7 @@ struct MgiFormat {
     MgiChecks checks = Checks();
     uint64_t bytes = uint64_t(header->count) * sizeof(MgiSection);
     bool fits = MgiTableFits(source, *header) && bytes <= 0x7FFFFFFF;
-    auto* sections = fits ? static_cast<MgiSection*>(GlobalAlloc(GPTR, size_t(bytes))) : nullptr;
+    auto* sections = fits ? static_cast<MgiSection*>(kvl::platform::AllocShared(size_t(bytes))) : nullptr;
     MgiTableResult table =
         sections != nullptr ? ReadMgiSections(source, *header, checks, sections, nullptr) : MgiTableResult::kUnreadable;
     if (table != MgiTableResult::kAccepted) {
@@ -98,7 +98,7 @@ struct MgiFormat {
       return IDS_NO_STATE_MEMORY;
     }
     state->sections = sections;  // freed with the state from here on
-    auto* data = static_cast<uint8_t*>(GlobalAlloc(GPTR, kMgiDataBufferSize));
+    auto* data = static_cast<uint8_t*>(kvl::platform::AllocShared(kMgiDataBufferSize));
     if (data == nullptr) return IDS_NO_BUFFER_MEMORY;
     StartMgiDecode(*state, sections, header->count, data, source);
     call.format = {state->sample_rate, state->channels, state->bits};

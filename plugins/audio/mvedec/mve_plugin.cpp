@@ -2,12 +2,10 @@
 // whole or embedded. The playing time needs a walk over the whole movie,
 // which the option NoWalk (on by default) leaves out.
 #include "plugins/audio/frame/audio_plugin.h"
-
-#include <commctrl.h>
-
 #include "plugins/audio/frame/info_texts.h"
 #include "plugins/audio/frame/probe_walk_observer.h"
 #include "plugins/audio/mvedec/mve_decoder.h"
+#include "plugins/audio/mvedec/mve_walk_display.h"
 #include "plugins/audio/mvedec/mvedec_resources.h"
 
 namespace kvl::mvedec {
@@ -35,62 +33,6 @@ const audio::PluginTable kTable = {
     .info_refusal = "This is not %s file or no soundtrack present.",
 };
 
-constexpr UINT kDrainMessages = WM_USER + 1;
-
-// The modeless "Walking" window shown while the time walk runs: a progress
-// bar over the movie, and the window's own messages drained (not
-// dispatched) for at most 10 ms after each audio opcode.
-class WalkingWindow final : public audio::WalkObserver {
- public:
-  WalkingWindow(const AudioFilePlugin& plugin, ByteSource& source) : source_(source) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-    focus_ = GetFocus();
-    window_ = CreateDialogParamA(plugin.Instance, "Walking", plugin.MainWindow, Procedure, 0);
-    if (window_ != nullptr) {
-      SendDlgItemMessageA(window_, IDC_MVE_WALK_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-      SendDlgItemMessageA(window_, IDC_MVE_WALK_PROGRESS, PBM_SETPOS, 0, 0);
-    }
-  }
-  WalkingWindow(const WalkingWindow&) = delete;
-  WalkingWindow& operator=(const WalkingWindow&) = delete;
-  ~WalkingWindow() {
-    SetFocus(focus_);
-    if (window_ != nullptr) DestroyWindow(window_);
-    if (focus_ != nullptr) UpdateWindow(focus_);
-  }
-
-  bool StopRequested() override { return false; }
-  void Moved() override {
-    if (window_ == nullptr) return;
-    uint32_t percent = common::MulDivRound(100, source_.Tell(), source_.Size());
-    SendDlgItemMessageA(window_, IDC_MVE_WALK_PROGRESS, PBM_SETPOS, percent == common::kUnknown ? 0 : percent, 0);
-    SendMessageA(window_, kDrainMessages, 0, 0);
-  }
-
- private:
-  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM, LPARAM) try {
-    if (message == WM_INITDIALOG) {
-      common::CenterDialog(window);
-      return TRUE;
-    }
-    if (message == kDrainMessages) {
-      DWORD start = GetTickCount();
-      MSG pending;
-      while (GetTickCount() - start < 10 && PeekMessageA(&pending, window, 0, 0, PM_REMOVE)) {
-      }
-      return TRUE;
-    }
-    return FALSE;
-  } catch (...) {
-    return FALSE;
-  }
-
-  ByteSource& source_;
-  HWND focus_ = nullptr;
-  HWND window_ = nullptr;
-};
-
 }  // namespace
 
 struct MveFormat {
@@ -110,7 +52,7 @@ struct MveFormat {
     if (state == nullptr) return IDS_NO_STATE_MEMORY;
     StartMveDecode(*state, *track, nullptr);
     if (track->compressed) {
-      state->data = static_cast<uint8_t*>(GlobalAlloc(GPTR, kMveDataBufferSize));
+      state->data = static_cast<uint8_t*>(platform::AllocShared(kMveDataBufferSize));
       if (state->data == nullptr) return IDS_NO_BUFFER_MEMORY;
     }
     call.Source().SeekTo(kMveHeaderSize);
@@ -119,7 +61,7 @@ struct MveFormat {
   }
 
   static bool Release(State& state) {
-    if (state.data != nullptr && GlobalFree(state.data) != nullptr) return false;
+    if (state.data != nullptr && !kvl::platform::FreeShared(state.data)) return false;
     state.data = nullptr;
     return true;
   }
@@ -132,8 +74,8 @@ struct MveFormat {
     if (g_options[kNoWalk]) return common::kUnknown;
     std::optional<MveSoundtrack> track = ReadMveSoundtrack(source);
     if (!track) return common::kUnknown;
-    WalkingWindow window(AudioPluginDescriptor(), source);
-    return WalkMveTime(source, *track, &window);
+    std::unique_ptr<WalkDisplay> display = ShowWalk(AudioPluginDescriptor(), source);
+    return WalkMveTime(source, *track, display.get());
   }
 
   static bool Accepts(ByteSource& source) { return ReadMveSoundtrack(source).has_value(); }

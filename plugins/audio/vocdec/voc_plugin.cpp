@@ -49,7 +49,7 @@ struct VocFormat {
       return IDS_NO_STATE_MEMORY;
     }
     StartVocDecode(*state, summary, list, nullptr);
-    state->conversion = static_cast<uint8_t*>(GlobalAlloc(GPTR, kVocConversionBufferSize));
+    state->conversion = static_cast<uint8_t*>(kvl::platform::AllocShared(kVocConversionBufferSize));
     if (state->conversion == nullptr) return IDS_NO_RESAMPLING_BUFFER;
     call.format = {summary.rate, summary.channels, summary.bits};
     return 0;
@@ -57,7 +57,7 @@ struct VocFormat {
 
   static bool Release(State& state) {
     FreeVocBlocks(state.list);
-    if (state.conversion != nullptr && GlobalFree(state.conversion) != nullptr) return false;
+    if (state.conversion != nullptr && !kvl::platform::FreeShared(state.conversion)) return false;
     state.conversion = nullptr;
     return true;
   }

@@ -1,20 +1,21 @@
 // The WAV plug-in: RIFF WAVE items, whole or embedded. 8- and 16-bit PCM is
 // read straight into the host's buffer; 24- and 32-bit integer and 32- and
 // 64-bit float samples are converted to 16-bit PCM here; every other format
-// tag is converted to PCM by the Audio Compression Manager with whatever
-// codec the system has for it.
+// tag is converted to PCM by the codecs of wav_conversion.h (on Windows the
+// Audio Compression Manager with whatever codec the system has for it).
 #include <algorithm>
 #include <utility>
 
 #include "plugins/audio/frame/audio_plugin.h"
 #include "plugins/audio/frame/info_texts.h"
-#include "plugins/audio/wavdec/wav_acm.h"
+#include "plugins/audio/wavdec/wav_conversion.h"
 #include "plugins/audio/wavdec/wav_format_record.h"
 #include "plugins/audio/wavdec/wav_header.h"
 #include "plugins/audio/wavdec/wav_sample_conversion.h"
 #include "plugins/audio/wavdec/wav_sample_format.h"
 #include "plugins/audio/wavdec/wav_timing.h"
 #include "plugins/audio/wavdec/wavdec_resources.h"
+#include "platform/memory.h"
 
 namespace kvl::wavdec {
 
@@ -34,37 +35,33 @@ struct WavStream {
   WavDataPath path;
   WavConversion samples;  // kConverted: what the data holds
   uint16_t block_align;
-  uint32_t frame_bytes;       // one frame of the PCM delivered: Decode returns whole frames
   uint32_t data_frame_bytes;  // one frame of the data (kPcm, kConverted): read and sought in whole frames
   uint32_t output_rate;
   uint32_t data_start;
   uint32_t data_size;
   uint32_t remaining;
   uint32_t fact_frames;  // 0 for PCM; -1 for compressed data without "fact"
-  HACMSTREAM conversion;  // codec data only
-  uint8_t* buffer;        // source bytes of codec data or converted samples
+  CodecConversion* conversion;  // codec data only
+  uint8_t* buffer;              // source bytes of converted samples
   uint32_t buffer_size;
 };
 
-// Closes an ACM stream unless it was handed on.
-class AcmStreamGuard {
+// Closes a codec conversion unless it was handed on.
+class CodecGuard {
  public:
-  AcmStreamGuard() = default;
-  AcmStreamGuard(const AcmStreamGuard&) = delete;
-  AcmStreamGuard& operator=(const AcmStreamGuard&) = delete;
-  ~AcmStreamGuard() {
-    if (stream_ != nullptr) acmStreamClose(stream_, 0);
+  CodecGuard() = default;
+  CodecGuard(const CodecGuard&) = delete;
+  CodecGuard& operator=(const CodecGuard&) = delete;
+  ~CodecGuard() {
+    if (conversion_ != nullptr) CloseCodec(conversion_);
   }
-  HACMSTREAM* Out() { return &stream_; }
-  HACMSTREAM Release() { return std::exchange(stream_, nullptr); }
+  void Hold(CodecConversion* conversion) { conversion_ = conversion; }
+  CodecConversion* Get() const { return conversion_; }
+  CodecConversion* Release() { return std::exchange(conversion_, nullptr); }
 
  private:
-  HACMSTREAM stream_ = nullptr;
+  CodecConversion* conversion_ = nullptr;
 };
-
-const WAVEFORMATEX* AsFormat(const std::vector<uint8_t>& record) {
-  return reinterpret_cast<const WAVEFORMATEX*>(record.data());
-}
 
 uint32_t WholeFrames(uint32_t count, uint32_t frame_bytes) { return count - count % frame_bytes; }
 
@@ -79,46 +76,20 @@ uint32_t DecodePcm(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t s
   return WholeFrames(got, s.data_frame_bytes);
 }
 
-// A codec's output on damaged data may end inside a frame: only whole
-// frames are delivered.
-uint32_t DecodeCompressed(WavStream& s, ByteSource& source, uint8_t* buffer, uint32_t size) {
-  uint32_t produced = 0;
-  uint32_t wanted = WholeFrames(size, s.frame_bytes);
-  while (wanted != 0) {
-    DWORD needed = 0;
-    if (acmStreamSize(s.conversion, wanted, &needed, ACM_STREAMSIZEF_DESTINATION) != 0) break;
-    uint32_t n = std::min({s.buffer_size, s.remaining, static_cast<uint32_t>(needed)});
-    if (n == 0) break;
-    uint32_t got = source.Read(s.buffer, n);
-    if (got == 0) break;
-    s.remaining -= got;
-    std::optional<uint32_t> written = ConvertBlocks(s.conversion, s.buffer, got, buffer + produced, wanted);
-    if (!written) break;
-    produced += *written;
-    wanted -= *written;
-  }
-  return WholeFrames(produced, s.frame_bytes);
-}
-
 // The PCM a codec suggests for codec data; the plug-in's own 16-bit PCM for
 // samples it converts.
-std::optional<WAVEFORMATEX> OutputFormat(const WavHeader& header, WavDataPath path, const WAVEFORMATEX* record) {
-  if (path != WavDataPath::kConverted) return SuggestPcmFormat(record);
-  WAVEFORMATEX pcm{};
-  pcm.wFormatTag = WAVE_FORMAT_PCM;
-  pcm.nChannels = header.format.channels;
-  pcm.nSamplesPerSec = header.format.sample_rate;
-  pcm.wBitsPerSample = 16;
-  return pcm;
+std::optional<CodecPcm> OutputFormat(const WavHeader& header, WavDataPath path) {
+  if (path != WavDataPath::kConverted) return SuggestCodecPcm(header.fmt_body);
+  return CodecPcm{header.format.sample_rate, header.format.channels, 16};
 }
 
-std::string OutputText(const std::optional<WAVEFORMATEX>& pcm) {
-  if (!pcm || pcm->nChannels == 0 || pcm->nSamplesPerSec == 0 || pcm->wBitsPerSample == 0) {
+std::string OutputText(const std::optional<CodecPcm>& pcm) {
+  if (!pcm || pcm->channels == 0 || pcm->sample_rate == 0 || pcm->bits == 0) {
     return "None suggested.\r\nPlayback impossible.";
   }
   return audio::FormatText("Format: PCM (%u)\r\nChannels: %u %s\r\nSample Rate: %lu Hz\r\nResolution: %u-bit", 1u,
-                           unsigned(pcm->nChannels), audio::ChannelWord(pcm->nChannels),
-                           static_cast<unsigned long>(pcm->nSamplesPerSec), unsigned(pcm->wBitsPerSample));
+                           unsigned(pcm->channels), audio::ChannelWord(pcm->channels),
+                           static_cast<unsigned long>(pcm->sample_rate), unsigned(pcm->bits));
 }
 
 }  // namespace
@@ -134,21 +105,19 @@ struct WavFormatPlugin {
     if (!header || header->format.block_align == 0) return IDS_NOT_WAV;
     const WavFormat& f = header->format;
     const WavSamples samples = WavSamplesOf(*header);
-    AcmStreamGuard conversion;
+    CodecGuard conversion;
     uint32_t fact_frames = 0;
     if (samples.path == WavDataPath::kPcm) {
       call.format = {f.sample_rate, f.channels, f.bits_per_sample};
     } else if (samples.path == WavDataPath::kConverted) {
       call.format = {f.sample_rate, f.channels, 16};
     } else {
-      std::vector<uint8_t> record = MakeCodecFormatRecord(header->fmt_body);
-      std::optional<WAVEFORMATEX> out = SuggestPcmFormat(AsFormat(record));
+      std::optional<CodecPcm> out = SuggestCodecPcm(header->fmt_body);
       if (!out) return IDS_NO_CODEC;
-      call.format = {out->nSamplesPerSec, out->nChannels, out->wBitsPerSample};
-      if (acmStreamOpen(conversion.Out(), nullptr, const_cast<WAVEFORMATEX*>(AsFormat(record)), &*out, nullptr, 0, 0,
-                        0) != 0) {
-        return IDS_NO_ACM_STREAM;
-      }
+      call.format = {out->sample_rate, out->channels, out->bits};
+      unsigned error = IDS_NO_ACM_STREAM;
+      conversion.Hold(OpenCodec(header->fmt_body, error));
+      if (conversion.Get() == nullptr) return error;
       fact_frames = ReadWavFactFrames(source);
     }
     call.SetSeekable(samples.path != WavDataPath::kCodec || fact_frames != kUnknown);
@@ -159,29 +128,27 @@ struct WavFormatPlugin {
     s->path = samples.path;
     s->samples = {samples.coding, f.channels};
     s->block_align = f.block_align;
-    s->frame_bytes = WavFrameBytes(call.format.bits, call.format.channels, f.block_align);
     s->data_frame_bytes = samples.frame_bytes;
     s->output_rate = call.format.sample_rate;
     s->data_start = data->body_start;
     s->data_size = s->remaining = data->size;
     s->fact_frames = fact_frames;
     s->conversion = conversion.Release();
-    if (samples.path != WavDataPath::kPcm) {
-      bool codec = samples.path == WavDataPath::kCodec;
-      s->buffer_size = WavConversionBufferSize(codec ? f.block_align : samples.frame_bytes);
-      s->buffer = static_cast<uint8_t*>(GlobalAlloc(GPTR, s->buffer_size));
-      if (s->buffer == nullptr) return codec ? IDS_NO_BUFFER_MEMORY : IDS_NO_SAMPLE_BUFFER_MEMORY;
+    if (samples.path == WavDataPath::kConverted) {
+      s->buffer_size = WavConversionBufferSize(samples.frame_bytes);
+      s->buffer = static_cast<uint8_t*>(platform::AllocShared(s->buffer_size));
+      if (s->buffer == nullptr) return IDS_NO_SAMPLE_BUFFER_MEMORY;
     }
     return 0;
   }
 
   static bool Release(State& s) {
     if (s.conversion != nullptr) {
-      if (acmStreamClose(s.conversion, 0) != 0) return false;
+      if (!CloseCodec(s.conversion)) return false;
       s.conversion = nullptr;
     }
     if (s.buffer != nullptr) {
-      if (GlobalFree(s.buffer) != nullptr) return false;
+      if (!platform::FreeShared(s.buffer)) return false;
       s.buffer = nullptr;
     }
     return true;
@@ -193,7 +160,7 @@ struct WavFormatPlugin {
       case WavDataPath::kPcm: return DecodePcm(s, source, buffer, size);
       case WavDataPath::kConverted:
         return DecodeConvertedWav(s.samples, source, s.remaining, {s.buffer, s.buffer_size}, buffer, size);
-      case WavDataPath::kCodec: return DecodeCompressed(s, source, buffer, size);
+      case WavDataPath::kCodec: return DecodeCodec(*s.conversion, source, s.remaining, buffer, size);
     }
     return 0;
   }
@@ -207,7 +174,7 @@ struct WavFormatPlugin {
       // stream that cannot be positioned.
       if (s.fact_frames == kUnknown) return;
       target = WavSeekCompressed(ms, s.output_rate, s.fact_frames, s.block_align, s.data_size);
-      acmStreamReset(s.conversion, 0);
+      ResetCodec(*s.conversion);
     }
     source.SeekTo(s.data_start + target.data_offset);
     s.remaining = target.remaining;
@@ -231,14 +198,13 @@ struct WavFormatPlugin {
     std::optional<WavHeader> header = ReadWavHeader(source, FmtBody::kWhole);
     if (!header) return std::nullopt;
     const WavFormat& f = header->format;
-    std::vector<uint8_t> record = MakeCodecFormatRecord(header->fmt_body);
     audio::InfoBoxTexts texts;
     texts.format = audio::FormatText(
         "Format: %s (%u)\r\nChannels: %u %s\r\nSample Rate: %lu Hz\r\nResolution: %u-bit\r\nBlock Align: %u",
         FormatTagName(f.format_tag).c_str(), unsigned(f.format_tag), unsigned(f.channels),
         audio::ChannelWord(f.channels), static_cast<unsigned long>(f.sample_rate), unsigned(f.bits_per_sample),
         unsigned(f.block_align));
-    texts.output = OutputText(OutputFormat(*header, WavSamplesOf(*header).path, AsFormat(record)));
+    texts.output = OutputText(OutputFormat(*header, WavSamplesOf(*header).path));
     return texts;
   }
 };

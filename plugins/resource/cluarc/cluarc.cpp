@@ -1,7 +1,5 @@
 // The CLU resource plug-in: Revolution cluster files: members without names, listed as "%08lX.CLUSFX" of their index.
 // Everything but the format and the texts comes from the archive frame.
-#include <windows.h>
-
 #include "plugins/resource/frame/archive_plugin.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/cluarc/clu_format.h"

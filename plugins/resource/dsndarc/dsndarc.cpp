@@ -1,7 +1,5 @@
 // The DSND resource plug-in: Parallax DSND sound files and PIG files: every sound is a member "NAME.raw".
 // Everything but the format and the texts comes from the archive frame.
-#include <windows.h>
-
 #include "plugins/resource/frame/archive_plugin.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/dsndarc/dsnd_format.h"

@@ -4,8 +4,6 @@
 // fills its descriptor with ArchiveDescriptor().
 #pragma once
 
-#include <windows.h>
-
 #include "plugin/kvl_plugin.h"
 #include "plugins/common/plugin_options.h"
 #include "plugins/resource/frame/archive_format.h"

@@ -1,21 +1,26 @@
 // The slots every archive plug-in shares: settings, Config and About, the
-// member list, and Open's search for a member.
-#include <windows.h>
-
+// member list, and Open's search for a member. Config, About and the
+// selection dialog show windows: Windows only; elsewhere those slots stay
+// null and every listing takes all members.
 #include <cstring>
 #include <new>
 
-#include "plugins/common/config_dialog.h"
+#include "platform/last_error.h"
+#include "platform/library.h"
+#include "platform/memory.h"
 #include "plugins/resource/frame/archive_directory.h"
 #include "plugins/resource/frame/archive_plugin.h"
-#include "plugins/common/dialogs.h"
 #include "plugins/resource/frame/entry_chain.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/frame/header_peek.h"
 #include "plugins/resource/frame/index_cache.h"
 #include "plugins/resource/frame/member_window.h"
-#include "plugins/resource/frame/selection_dialog.h"
 #include "plugins/resource/frame/shared_archive.h"
+#ifdef _WIN32
+#include "plugins/common/config_dialog.h"
+#include "plugins/common/dialogs.h"
+#include "plugins/resource/frame/selection_dialog.h"
+#endif
 
 namespace kvl::archive {
 
@@ -62,8 +67,12 @@ ArchiveEntry* ListMembers(const char* path) {
   LeavePeek(path, *archive.get());
   const std::optional<OpenedDirectory>& opened = archive->Opened();
   if (!opened || opened->count == 0) return nullptr;
+#ifdef _WIN32
   ArchiveEntry* list = AskSelect() ? RunSelectionDialog(plugin, path, *archive.get(), *opened)
                                    : ListAll(*archive.get(), *plugin.format, *opened);
+#else
+  ArchiveEntry* list = ListAll(*archive.get(), *plugin.format, *opened);
+#endif
   HoldIfListed(list, archive.get());
   return list;
 }
@@ -78,20 +87,21 @@ ResourceHandle* OpenMember(const char* path, const char* name) {
   if (archive.get() == nullptr) return nullptr;
   const std::optional<OpenedDirectory>& opened = archive->Opened();
   if (!opened) {
-    SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NOT_FORMAT));
+    kvl::platform::SetLastErrorCode(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NOT_FORMAT));
     return nullptr;
   }
   std::shared_ptr<const MemberIndex> index;
   if (LookupWalks(*plugin.format, name)) index = archive->Index(*plugin.format);
   FindResult found = FindMember(*archive.get(), *plugin.format, *opened, name != nullptr ? name : "", index.get());
   if (found.status != FindStatus::kFound) {
-    SetLastError(FindError(found.status));
+    kvl::platform::SetLastErrorCode(FindError(found.status));
     return nullptr;
   }
   Window32 window = *ToWindow32(found.member);
   return NewMemberHandle(plugin.descriptor, archive.get(), window.start, window.size);
 }
 
+#ifdef _WIN32
 int WINAPI Config(HWND owner) try {
   const ArchivePlugin& p = ThisArchive();
   return common::ShowConfigDialog(p.descriptor->Instance, owner, p.options, p.defaults_button);
@@ -107,9 +117,14 @@ int WINAPI About(HWND owner) try {
   return 0;
 }
 
+#else
+constexpr ResourceConfigSlot Config = nullptr;
+constexpr ResourceAboutSlot About = nullptr;
+#endif
+
 int WINAPI Init() try {
   const ArchivePlugin& p = ThisArchive();
-  DisableThreadLibraryCalls(p.descriptor->Instance);
+  kvl::platform::SkipThreadNotifications(p.descriptor->Instance);
   common::LoadOptions(p.options, p.descriptor->IniPath, p.descriptor->Description);
   return 1;
 } catch (...) {
@@ -136,7 +151,7 @@ ResourceHandle* WINAPI Open(const char* path, const char* name) {
   try {
     return OpenMember(path, name);
   } catch (...) {
-    SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
+    kvl::platform::SetLastErrorCode(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
     return nullptr;
   }
 }
@@ -148,9 +163,9 @@ bool AskSelect() { return ThisArchive().options.IsOn("AskSelect"); }
 bool AddIndex() { return ThisArchive().options.IsOn("AddIndex"); }
 
 bool EntryChain::Append(const std::string& name) {
-  auto* entry = static_cast<ArchiveEntry*>(GlobalAlloc(GPTR, sizeof(ArchiveEntry)));
+  auto* entry = static_cast<ArchiveEntry*>(kvl::platform::AllocShared(sizeof(ArchiveEntry)));
   if (entry == nullptr) return false;
-  lstrcpynA(entry->Name, name.c_str(), KVL_ENTRY_NAME_SIZE);
+  name.copy(entry->Name, KVL_ENTRY_NAME_SIZE - 1);
   (tail_ != nullptr ? tail_->Next : head_) = entry;
   tail_ = entry;
   return true;
@@ -165,7 +180,7 @@ ArchiveEntry* EntryChain::Release() {
 void EntryChain::FreeEntryChain(ArchiveEntry* list) {
   while (list != nullptr) {
     ArchiveEntry* next = list->Next;
-    GlobalFree(list);
+    kvl::platform::FreeShared(list);
     list = next;
   }
 }

@@ -6,14 +6,15 @@
 // plug-in that opens a file leaves its first bytes here; the next one,
 // finding the same file (path, size and write time), tells from those
 // bytes alone when the file is not of its format, without opening it.
+// Windows only (the bytes are shared through named shared memory); the
+// native build has none, and each plug-in opens the file.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/files.h"
 #include "plugins/resource/frame/archive_format.h"
 
 namespace kvl::archive {
@@ -21,13 +22,13 @@ namespace kvl::archive {
 struct FileIdentity {
   std::string path;
   uint64_t size = 0;
-  FILETIME written{};
+  uint64_t written = 0;  // the last write time, in the system's units
 };
 
 // The file at `path` as it is now; nothing when it cannot be asked.
 std::optional<FileIdentity> IdentityOfPath(const char* path);
 // The open file `file` of `size` bytes, known by `path`.
-std::optional<FileIdentity> IdentityOfFile(const char* path, HANDLE file, uint64_t size);
+std::optional<FileIdentity> IdentityOfFile(const char* path, platform::FileHandle file, uint64_t size);
 
 // True when the shared bytes are of `identity` and show, with no byte
 // beyond them, that the file holds no member list of `format`.

@@ -12,14 +12,10 @@ namespace {
 // also asks for the volume's, which costs far more than the index saves.
 struct FileIdentity {
   std::string path;
-  LARGE_INTEGER size{};
-  FILETIME written{};
+  uint64_t size = 0;
+  uint64_t written = 0;
 
-  bool operator==(const FileIdentity& other) const {
-    return path == other.path && size.QuadPart == other.size.QuadPart &&
-           written.dwLowDateTime == other.written.dwLowDateTime &&
-           written.dwHighDateTime == other.written.dwHighDateTime;
-  }
+  bool operator==(const FileIdentity& other) const = default;
 };
 
 std::mutex g_lock;
@@ -33,11 +29,13 @@ bool LookupWalks(const ArchiveFormat& format, const char* memberName) {
   return memberName == nullptr || std::strchr(memberName, '/') == nullptr || format.layout.data_offset < 0;
 }
 
-std::shared_ptr<const MemberIndex> IndexOf(const char* path, HANDLE file, ByteReader& reader,
+std::shared_ptr<const MemberIndex> IndexOf(const char* path, platform::FileHandle file, ByteReader& reader,
                                            const ArchiveFormat& format, const OpenedDirectory& opened) {
   FileIdentity identity{path};
-  identity.size.QuadPart = static_cast<LONGLONG>(reader.Size());
-  if (!GetFileTime(file, nullptr, nullptr, &identity.written)) return nullptr;
+  identity.size = reader.Size();
+  std::optional<uint64_t> written = platform::WriteStamp(file);
+  if (!written) return nullptr;
+  identity.written = *written;
   {
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_index != nullptr && g_file == identity) return g_index;

@@ -4,10 +4,9 @@
 // indexed again; one archive at a time keeps the memory bounded.
 #pragma once
 
-#include <windows.h>
-
 #include <memory>
 
+#include "platform/files.h"
 #include "plugins/resource/frame/archive_format.h"
 #include "plugins/resource/frame/member_index.h"
 
@@ -20,7 +19,7 @@ bool LookupWalks(const ArchiveFormat& format, const char* memberName);
 // The index of the open archive `path` (the file `file`, read with
 // `reader`), made now when the one kept is of another file; null when the
 // file cannot be described or the index cannot be made.
-std::shared_ptr<const MemberIndex> IndexOf(const char* path, HANDLE file, ByteReader& reader,
+std::shared_ptr<const MemberIndex> IndexOf(const char* path, platform::FileHandle file, ByteReader& reader,
                                            const ArchiveFormat& format, const OpenedDirectory& opened);
 
 }  // namespace kvl::archive

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/last_error.h"
+#include "platform/memory.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/frame/shared_archive.h"
 
@@ -17,31 +19,31 @@ MemberWindow* WindowOf(ResourceHandle* handle) {
 
 // The position relative to the member's start, as an unsigned 32-bit
 // value: what Tell and Seek report.
-DWORD Relative(const MemberWindow* w, LONGLONG position) { return static_cast<DWORD>(position - w->start); }
+DWORD Relative(const MemberWindow* w, int64_t position) { return static_cast<DWORD>(position - w->start); }
 
 // The bytes of the member from the file position on: none before the
 // member's start or at and after its end, compared on the whole 64-bit
 // position so that a position 4 GB away never reads as inside.
-DWORD BytesLeft(const MemberWindow* w, LONGLONG position) {
-  if (position < LONGLONG{w->start} || position - w->start >= LONGLONG{w->size}) return 0;
+DWORD BytesLeft(const MemberWindow* w, int64_t position) {
+  if (position < int64_t{w->start} || position - w->start >= int64_t{w->size}) return 0;
   return static_cast<DWORD>(w->size - (position - w->start));
 }
 
 }  // namespace
 
 ResourceHandle* NewMemberHandle(ResourceFilePlugin* plugin, SharedArchive* archive, DWORD start, DWORD size) {
-  auto* window = static_cast<MemberWindow*>(GlobalAlloc(GPTR, sizeof(MemberWindow)));
+  auto* window = static_cast<MemberWindow*>(kvl::platform::AllocShared(sizeof(MemberWindow)));
   if (window == nullptr) {
-    SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
+    kvl::platform::SetLastErrorCode(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
     return nullptr;
   }
-  auto* handle = static_cast<ArchiveHandle*>(GlobalAlloc(GPTR, sizeof(ArchiveHandle)));
+  auto* handle = static_cast<ArchiveHandle*>(kvl::platform::AllocShared(sizeof(ArchiveHandle)));
   if (handle == nullptr) {
-    GlobalFree(window);
-    SetLastError(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
+    kvl::platform::FreeShared(window);
+    kvl::platform::SetLastErrorCode(KVL_PLUGIN_ERROR(IDS_ARCHIVE_NO_MEMORY));
     return nullptr;
   }
-  *window = {archive->Handle(), start, size, LONGLONG{start}, archive};
+  *window = {archive->Handle(), start, size, int64_t{start}, archive};
   AddReference(archive);
   handle->Plugin = plugin;
   handle->Window = window;
@@ -53,8 +55,8 @@ BOOL WINAPI MemberClose(ResourceHandle* handle) {
   MemberWindow* w = WindowOf(handle);
   if (w == nullptr) return FALSE;
   ReleaseArchive(w->archive);
-  bool ok = GlobalFree(w) == nullptr;
-  ok = GlobalFree(handle) == nullptr && ok;
+  bool ok = kvl::platform::FreeShared(w);
+  ok = kvl::platform::FreeShared(handle) && ok;
   return ok ? TRUE : FALSE;
 }
 
@@ -78,15 +80,15 @@ BOOL WINAPI MemberIsEof(ResourceHandle* handle) {
 // position does not move).
 DWORD WINAPI MemberSeek(ResourceHandle* handle, LONG offset, DWORD origin) {
   MemberWindow* w = WindowOf(handle);
-  LONGLONG base = 0;
+  int64_t base = 0;
   if (w == nullptr) return kFailure;
   switch (origin) {
-    case FILE_BEGIN: base = w->start; break;
-    case FILE_CURRENT: base = w->position; break;
-    case FILE_END: base = LONGLONG{w->start} + w->size; break;
+    case KVL_SEEK_BEGIN: base = w->start; break;
+    case KVL_SEEK_CURRENT: base = w->position; break;
+    case KVL_SEEK_END: base = int64_t{w->start} + w->size; break;
     default: return kFailure;
   }
-  LONGLONG target = base + offset;
+  int64_t target = base + offset;
   if (target < 0) return kFailure;
   w->position = target;
   return Relative(w, target);
@@ -98,11 +100,11 @@ BOOL WINAPI MemberRead(ResourceHandle* handle, void* buffer, DWORD count, DWORD*
   if (w == nullptr) return FALSE;
   DWORD left = BytesLeft(w, w->position);
   if (left == 0) return TRUE;
-  DWORD got = 0;
-  BOOL ok = w->archive->ReadSome(static_cast<uint64_t>(w->position), buffer, std::min(count, left), &got);
+  uint32_t got = 0;
+  bool ok = w->archive->ReadSome(static_cast<uint64_t>(w->position), buffer, std::min(count, left), &got);
   w->position += got;
   if (bytesRead != nullptr) *bytesRead = got;
-  return ok;
+  return ok ? TRUE : FALSE;
 }
 
 }  // namespace kvl::archive

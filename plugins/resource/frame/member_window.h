@@ -4,19 +4,18 @@
 // of one archive may share its file, so each keeps its own file position.
 #pragma once
 
-#include <windows.h>
-
 #include "plugin/kvl_plugin.h"
+#include "platform/files.h"
 
 namespace kvl::archive {
 
 class SharedArchive;
 
 struct MemberWindow {
-  HANDLE file;  // the archive's, read through `archive`
+  platform::FileHandle file;  // the archive's, read through `archive`
   DWORD start;
   DWORD size;
-  LONGLONG position;  // this handle's position in the archive file
+  int64_t position;  // this handle's position in the archive file
   SharedArchive* archive;
 };
 

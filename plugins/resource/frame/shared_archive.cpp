@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/last_error.h"
 #include "plugins/resource/frame/index_cache.h"
 
 namespace kvl::archive {
@@ -31,15 +32,15 @@ SharedArchive* FindHeld(const std::vector<std::pair<const ArchiveEntry*, SharedA
 
 }  // namespace
 
-SharedArchive::SharedArchive(std::string path, HANDLE file) : path_(std::move(path)), reader_(file) {
+SharedArchive::SharedArchive(std::string path, FileHandle file) : path_(std::move(path)), reader_(file) {
   reader_.Size();  // asked now, while no other thread reads
 }
 
-SharedArchive::~SharedArchive() { CloseHandle(reader_.Handle()); }
+SharedArchive::~SharedArchive() { platform::CloseFile(reader_.Handle()); }
 
-BOOL SharedArchive::ReadSome(uint64_t offset, void* buffer, DWORD count, DWORD* got) {
+bool SharedArchive::ReadSome(uint64_t offset, void* buffer, uint32_t count, uint32_t* got) {
   std::lock_guard<std::mutex> hold(read_lock_);
-  return ReadFileAt(reader_.Handle(), offset, buffer, count, got);
+  return platform::ReadAt(reader_.Handle(), offset, buffer, count, got);
 }
 
 size_t SharedArchive::ReadAt(uint64_t offset, void* buffer, size_t count) {
@@ -63,13 +64,13 @@ SharedArchive* AcquireArchive(const char* path, const ArchiveFormat& format) {
       return archive;
     }
   }
-  HANDLE file = OpenArchiveFile(path);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  FileHandle file = OpenArchiveFile(path);
+  if (file == kNoFile) return nullptr;
   std::unique_ptr<SharedArchive> archive;
   try {
     archive = std::make_unique<SharedArchive>(path, file);
   } catch (...) {
-    CloseHandle(file);
+    platform::CloseFile(file);
     return nullptr;
   }
   archive->opened_ = DetectDirectory(*archive, format);
@@ -82,14 +83,13 @@ void AddReference(SharedArchive* archive) {
 }
 
 void ReleaseArchive(SharedArchive* archive) {
-  const DWORD error = GetLastError();
+  platform::KeepLastError keep;
   bool last = false;
   {
     std::lock_guard<std::mutex> hold(Held().lock);
     last = --archive->references_ == 0;
   }
   if (last) delete archive;
-  SetLastError(error);
 }
 
 void HoldForList(const ArchiveEntry* head, SharedArchive* archive) {

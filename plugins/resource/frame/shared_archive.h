@@ -7,8 +7,6 @@
 // meanwhile read that one file, each at a position of its own.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,7 +22,7 @@ namespace kvl::archive {
 
 class SharedArchive final : public ByteReader {
  public:
-  SharedArchive(std::string path, HANDLE file);
+  SharedArchive(std::string path, FileHandle file);
   ~SharedArchive() override;
   SharedArchive(const SharedArchive&) = delete;
   SharedArchive& operator=(const SharedArchive&) = delete;
@@ -33,11 +31,11 @@ class SharedArchive final : public ByteReader {
   // read comes between; fewer bytes at the end of the file, 0 on failure.
   size_t ReadAt(uint64_t offset, void* buffer, size_t count) override;
   // ReadAt with the system read's own result and count.
-  BOOL ReadSome(uint64_t offset, void* buffer, DWORD count, DWORD* got);
+  bool ReadSome(uint64_t offset, void* buffer, uint32_t count, uint32_t* got);
   uint64_t Size() override { return reader_.Size(); }
 
   const std::string& Path() const { return path_; }
-  HANDLE Handle() const { return reader_.Handle(); }
+  FileHandle Handle() const { return reader_.Handle(); }
   // The format's directory, found once when the archive was opened;
   // nothing when the file is not of the format.
   const std::optional<OpenedDirectory>& Opened() const { return opened_; }

@@ -1,7 +1,5 @@
 // The GRP resource plug-in: 3D Realms GRP archives: every stored file is a member.
 // Everything but the format and the texts comes from the archive frame.
-#include <windows.h>
-
 #include "plugins/resource/frame/archive_plugin.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/grparc/grp_format.h"

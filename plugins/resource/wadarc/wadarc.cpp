@@ -1,7 +1,5 @@
 // The WAD resource plug-in: id Software WAD files: every lump is a member.
 // Everything but the format and the texts comes from the archive frame.
-#include <windows.h>
-
 #include "plugins/resource/frame/archive_plugin.h"
 #include "plugins/resource/frame/frame_resources.h"
 #include "plugins/resource/wadarc/wad_format.h"

@@ -59,7 +59,10 @@ check "a picture of the play window is in $picture" bash -c "head -c 2 '$picture
 
 # 2. A playlist of the user's own stays the last playlist.
 own=$work/Own.zpl
-head -n 2 "$playlist" | sed "s|<\([A-Za-z0-9_]*\.wav\)> <PLAIN>|<$(winpath "$copy/Demo")\\\\\1> <PLAIN>|" >"$own"
+# The folder as sed's replacement text: its backslashes doubled (a folder
+# such as \native would otherwise read as a line break).
+demo_folder=$(winpath "$copy/Demo" | sed 's/\\/\\\\/g')
+head -n 2 "$playlist" | sed "s|<\([A-Za-z0-9_]*\.wav\)> <PLAIN>|<$demo_folder\\\\\1> <PLAIN>|" >"$own"
 python3 - "$copy/KVL.ini" "$(winpath "$own")" <<'PY'
 import sys
 ini, own = sys.argv[1:3]

@@ -85,15 +85,11 @@ HWND CreatePlayerWindow(PlayerEngine* engine) {
 }
 
 int Run(const Args& args) {
-  ParsedArgs parsed = ParseArgs(args, {"--item"});
-  if (!parsed.error.empty()) return UsageError(kPlayCommand, parsed.error);
-  if (parsed.positional.size() != 1) return UsageError(kPlayCommand, "Name one file.");
-  auto item = ItemNumber(parsed);
-  if (!item) return UsageError(kPlayCommand, "--item takes a number from 1.");
-  std::string path = FullPath(parsed.positional[0]);
+  std::optional<OneItemArgs> one = ParseOneItemArgs(kPlayCommand, args);
+  if (!one) return 2;
   CliHost host;
   ItemList items;
-  PlaylistNode* node = host.FindItem(path, *item, items);
+  PlaylistNode* node = host.FindItem(one->path, one->item, items);
   if (node == nullptr) return 1;
   kvl::player::PlaybackSettings settings =
       kvl::player::ReadPlaybackSettings(host.Program().iniPath);

@@ -1,5 +1,7 @@
 #include "plugins/resource/frame/header_peek.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,7 +18,7 @@ struct PeekBlock {
   LONG lock;
   char path[MAX_PATH];
   uint64_t size;
-  FILETIME written;
+  uint64_t written;
   uint32_t length;
   uint8_t bytes[kPeekBytes];
 };
@@ -48,7 +50,7 @@ class BlockLock {
 };
 
 bool Same(const PeekBlock& block, const FileIdentity& identity) {
-  return block.size == identity.size && CompareFileTime(&block.written, &identity.written) == 0 &&
+  return block.size == identity.size && block.written == identity.written &&
          identity.path == block.path;
 }
 
@@ -85,15 +87,16 @@ uint64_t Size64(DWORD high, DWORD low) { return (uint64_t{high} << 32) | low; }
 std::optional<FileIdentity> IdentityOfPath(const char* path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return std::nullopt;
-  return FileIdentity{path, Size64(data.nFileSizeHigh, data.nFileSizeLow), data.ftLastWriteTime};
+  return FileIdentity{path, Size64(data.nFileSizeHigh, data.nFileSizeLow),
+                      Size64(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime)};
 }
 
-std::optional<FileIdentity> IdentityOfFile(const char* path, HANDLE file, uint64_t size) {
+std::optional<FileIdentity> IdentityOfFile(const char* path, platform::FileHandle file, uint64_t size) {
   // The whole file information would also ask for the file's name, which
   // under Wine is a server round trip; the times are not.
   FILETIME written;
-  if (!GetFileTime(file, nullptr, nullptr, &written)) return std::nullopt;
-  return FileIdentity{path, size, written};
+  if (!GetFileTime(reinterpret_cast<HANDLE>(file), nullptr, nullptr, &written)) return std::nullopt;
+  return FileIdentity{path, size, Size64(written.dwHighDateTime, written.dwLowDateTime)};
 }
 
 bool PeekRulesOut(const FileIdentity& identity, const ArchiveFormat& format) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/plugins/reporting.h"
+#include "host/plugins/system_reports.h"
 
 namespace kvl::saving {
 namespace {
@@ -26,7 +27,24 @@ DWORD SourceBlockSize(HACMSTREAM stream, const WAVEFORMATEX& source, WORD target
   return size == 0 ? 1 : size;
 }
 
+WAVEFORMATEX SourceFormat(const PcmFormat& pcm) {
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = pcm.channels;
+  format.nSamplesPerSec = pcm.samplesPerSec;
+  format.nAvgBytesPerSec = pcm.AvgBytesPerSec();
+  format.nBlockAlign = pcm.BlockAlign();
+  format.wBitsPerSample = pcm.bitsPerSample;
+  return format;
+}
+
 }  // namespace
+
+std::unique_ptr<Compressor> OpenCompressor(const PcmFormat& source, uint32_t tag) {
+  auto compressor = std::make_unique<AcmCompressor>();
+  if (!compressor->Open(SourceFormat(source), tag)) return nullptr;
+  return compressor;
+}
 
 AcmCompressor::~AcmCompressor() { Close(); }
 
@@ -91,7 +109,14 @@ void AcmCompressor::PadTail() {
   padding_ += fill;
 }
 
-MMRESULT AcmCompressor::Compress() {
+bool AcmCompressor::Compress() {
+  MMRESULT code = CompressBlocks();
+  if (code == MMSYSERR_NOERROR) return true;
+  host::ReportWaveError(code, "Error during compression.");
+  return false;
+}
+
+MMRESULT AcmCompressor::CompressBlocks() {
   used_ = 0;
   usedPcm_ = 0;
   for (DWORD flags : {DWORD(ACM_STREAMCONVERTF_BLOCKALIGN), DWORD(0)}) {
