@@ -140,15 +140,11 @@ class ReplacingFile {
 
 std::string FileNameOf(const std::string& path) { return std::string(host::FileNamePart(path)); }
 
-// The folder of a playlist file as a full path ending in '\': relative
-// names in the file are taken relative to it. Empty when the system cannot
-// tell it.
+// The folder of a playlist file as a full path ending in its separator:
+// relative names in the file are taken relative to it. Empty when the
+// system cannot tell it.
 std::string FolderOf(const std::string& path) {
-  char full[MAX_PATH];
-  char* name = nullptr;
-  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, &name);
-  if (n == 0 || n >= MAX_PATH) return {};
-  return std::string(host::DirectoryPart(full));
+  return std::string(host::DirectoryPart(platform::FullPath(path)));
 }
 
 }  // namespace
