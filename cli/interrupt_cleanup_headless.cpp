@@ -3,12 +3,12 @@
 // by one thread of their own, which deletes the registered files, says so
 // and ends the program as the signal would have.
 #include "cli/interrupt_cleanup.h"
+#include "cli/interrupt_registry.h"
 
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -71,17 +71,7 @@ void InstallInterruptCleanup() {
   }
 }
 
-DeletedOnInterrupt::DeletedOnInterrupt(std::string path) : path_(std::move(path)) {
-  InterruptDeferred deferred;
-  TheRegistry().files.push_back(path_);
-}
-
-DeletedOnInterrupt::~DeletedOnInterrupt() {
-  InterruptDeferred deferred;
-  std::vector<std::string>& files = TheRegistry().files;
-  auto it = std::find(files.begin(), files.end(), path_);
-  if (it != files.end()) files.erase(it);
-}
+std::vector<std::string>& RegisteredInterruptFiles() { return TheRegistry().files; }
 
 InterruptDeferred::InterruptDeferred() { TheRegistry().lock.lock(); }
 

@@ -1,8 +1,8 @@
 #include "cli/interrupt_cleanup.h"
+#include "cli/interrupt_registry.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace kvlcli {
@@ -45,17 +45,7 @@ void InstallInterruptCleanup() {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
-DeletedOnInterrupt::DeletedOnInterrupt(std::string path) : path_(std::move(path)) {
-  InterruptDeferred deferred;
-  TheRegistry().files.push_back(path_);
-}
-
-DeletedOnInterrupt::~DeletedOnInterrupt() {
-  InterruptDeferred deferred;
-  std::vector<std::string>& files = TheRegistry().files;
-  auto it = std::find(files.begin(), files.end(), path_);
-  if (it != files.end()) files.erase(it);
-}
+std::vector<std::string>& RegisteredInterruptFiles() { return TheRegistry().files; }
 
 InterruptDeferred::InterruptDeferred() { EnterCriticalSection(&TheRegistry().lock); }
 
