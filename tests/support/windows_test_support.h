@@ -82,6 +82,29 @@ class UnixSymlink {
 void CopyFiles(const std::string& from, const std::string& to,
                const std::vector<std::string>& names);
 
+// The program's current folder for one test, put back afterwards.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& folder) {
+    GetCurrentDirectoryA(MAX_PATH, previous_);
+    SetCurrentDirectoryA(folder.c_str());
+  }
+  ~CurrentFolder() { SetCurrentDirectoryA(previous_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+  // The folder current now, with a trailing backslash.
+  static std::string Now() {
+    char now[MAX_PATH] = {};
+    DWORD n = GetCurrentDirectoryA(MAX_PATH, now);
+    std::string folder(now);
+    if (n > 0 && folder.back() != '\\') folder += '\\';
+    return folder;
+  }
+
+ private:
+  char previous_[MAX_PATH] = {};
+};
+
 struct ProcessResult {
   DWORD exitCode = 0;
   std::string out;

@@ -141,18 +141,7 @@ TEST(PlaylistFile, CancelStopsLoadingALargeFile) {
   EXPECT_EQ(calls, 5);
 }
 
-// The program's current folder for one test, put back afterwards.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::string& folder) {
-    GetCurrentDirectoryA(MAX_PATH, previous_);
-    SetCurrentDirectoryA(folder.c_str());
-  }
-  ~CurrentFolder() { SetCurrentDirectoryA(previous_); }
-
- private:
-  char previous_[MAX_PATH] = {};
-};
+using kvl::test::CurrentFolder;
 
 // A playlist that names its items relative to its own folder (as Demo.zpl
 // does): they are taken relative to that folder, whatever folder is

@@ -841,23 +841,7 @@ TEST_P(PlaylistWindowTest, ASaveOrConvertRunKeepsItsNodesUntilItEnds) {
   EXPECT_EQ(Rows(), 0);
 }
 
-// The program's current folder for one test, put back afterwards.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::string& folder) {
-    GetCurrentDirectoryA(MAX_PATH, previous_);
-    SetCurrentDirectoryA(folder.c_str());
-  }
-  ~CurrentFolder() { SetCurrentDirectoryA(previous_); }
-  static std::string Now() {
-    char now[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, now);
-    return host::WithTrailingBackslash(now);
-  }
-
- private:
-  char previous_[MAX_PATH] = {};
-};
+using kvl::test::CurrentFolder;
 
 // README, "Try it", step 4: the demo playlist names its items relative to
 // its folder, and KVL runs in that folder. Convert File(s) and Save File(s)
